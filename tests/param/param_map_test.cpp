@@ -96,6 +96,10 @@ TEST(ParamMapAddTest, RefusesBadEntriesWithTheirLines) {
         {"", "e",
          "param_map:N ***ERROR*** ParamMap::add(). "
          "Empty parameter name! parameter was not registered.\n"},
+        // Emptiness is checked first.
+        {"", "a=",
+         "param_map:N ***ERROR*** ParamMap::add(). "
+         "Empty parameter name! parameter was not registered.\n"},
         {"a=b", "",
          "param_map:N ***ERROR***  the option name [a=b] or [] "
          "contains an illegal character '='.\n"},
