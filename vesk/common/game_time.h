@@ -8,7 +8,7 @@ namespace vesk {
 // The simulator's time stamp. While the play mode stops the clock, the
 // stopped count numbers the decisions taken within one cycle.
 class GameTime {
-public:
+  public:
     GameTime() : M_cycle(0), M_stopped(0) {}
     GameTime(long cycle, long stopped) : M_cycle(cycle), M_stopped(stopped) {}
 
@@ -26,7 +26,7 @@ public:
     }
     bool operator!=(const GameTime & other) const { return !(*this == other); }
 
-private:
+  private:
     long M_cycle;
     long M_stopped;
 };
