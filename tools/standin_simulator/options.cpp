@@ -66,6 +66,21 @@ bool toDouble(const std::string & text, double min, double max, double * result)
 }
 
 // A team name travels bare inside parenthesised messages.
+const char * const VALUE_OPTIONS[] = {
+    "host",          "port",      "cycle-ms",   "cycles",     "think-timeout-ms",
+    "kick-off-wait", "left-team", "right-team", "left-count", "right-count",
+    "ball-rand",     "seed",      "record",     "silence-ms",
+};
+
+bool isValueOption(const std::string & name) {
+    for (const char * option : VALUE_OPTIONS) {
+        if (name == option) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool validTeamName(const std::string & name) {
     if (name.empty() || name.size() > 15) {
         return false;
@@ -119,11 +134,17 @@ bool Options::parse(int argc, const char * const * argv, std::ostream & err) {
         if (eq != std::string::npos) {
             value = arg.substr(eq + 1);
             arg.erase(eq);
-        } else if (i + 1 < argc) {
-            value = argv[++i];
-        } else {
-            err << "standin_simulator: option [--" << arg << "] needs a value\n";
+        }
+        if (!isValueOption(arg)) {
+            err << "standin_simulator: unknown option [--" << arg << "]\n";
             return false;
+        }
+        if (eq == std::string::npos) {
+            if (i + 1 >= argc) {
+                err << "standin_simulator: option [--" << arg << "] needs a value\n";
+                return false;
+            }
+            value = argv[++i];
         }
         if (!set(arg, value, err)) {
             return false;
@@ -166,12 +187,9 @@ bool Options::set(const std::string & name, const std::string & value, std::ostr
     } else if (name == "record") {
         M_record_file = value;
         ok = !value.empty();
-    } else if (name == "silence-ms") {
+    } else {  // silence-ms
         ok = toLong(value, 1, 86400000, &n);
         M_silence_msec = static_cast<int>(n);
-    } else {
-        err << "standin_simulator: unknown option [--" << name << "]\n";
-        return false;
     }
     if (!ok) {
         err << "standin_simulator: bad value for --" << name << " [" << value << "]\n";
