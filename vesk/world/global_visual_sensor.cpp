@@ -69,7 +69,9 @@ inline bool isBlank(char c) {
     return std::isspace(u) != 0;
 }
 
-inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
+inline bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Reads the message's fixed patterns without the cost of sscanf. It claims a
 // match only where sscanf would read the same characters to the same values:
