@@ -1,0 +1,82 @@
+#ifndef VESK_NETWORK_BASIC_CLIENT_H
+#define VESK_NETWORK_BASIC_CLIENT_H
+
+#include <boost/shared_ptr.hpp>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace vesk {
+
+class GZCompressor;
+class GZDecompressor;
+class SoccerAgent;
+class UDPSocket;
+
+// The client side of the connection to the simulator and the program's only
+// loop: waits on the socket for at most one interval and hands every arrival
+// to the agent's message handler and every expired wait to its timeout
+// handler, until the agent clears the server-alive flag. Offline it replays
+// "msg_logs/DEBUG.log" batch by batch instead and sends nothing.
+class BasicClient {
+  public:
+    static const int BUFFER_SIZE = 8192;
+
+    BasicClient();
+    virtual ~BasicClient();
+
+    // agent must not be null. Returns after the agent's exit handler has run.
+    void run(SoccerAgent * agent);
+
+    bool connectTo(const char * hostname, int port, const long & interval_msec);
+
+    // Sends msg with its terminating NUL as one datagram (compressed while
+    // compression is on). Returns the bytes sent, 0 when nothing was sent or
+    // -1 on a socket error; offline 1 without sending anything.
+    int sendMessage(const char * msg);
+
+    // Fetches the next message. Online: bytes received, 0 when nothing is
+    // waiting, -1 on a socket error. Offline: 1 for each replayed line, 0 at a
+    // batch marker or the end of the replay.
+    int recvMessage();
+
+    const char * message() const { return M_received_message.c_str(); }
+
+    void setServerAlive(bool alive) { M_server_alive = alive; }
+    bool isServerAlive() const { return M_server_alive; }
+
+    // Accepts values of at least 10; others are reported and ignored.
+    void setIntervalMSec(const long & interval_msec);
+
+    // Accepts 0 (off) to 9 and returns the previous level; other values are
+    // reported and the current level is returned.
+    int setCompressionLevel(int level);
+
+  private:
+    BasicClient(const BasicClient &) = delete;
+    BasicClient & operator=(const BasicClient &) = delete;
+
+    void runOnline(SoccerAgent * agent);
+    void runOffline(SoccerAgent * agent);
+    int recvMessageFromSocket();
+    int recvMessageFromFile();
+
+    boost::shared_ptr<UDPSocket> M_socket;
+    bool M_server_alive;
+    long M_interval_msec;
+    char M_buffer[BUFFER_SIZE];
+    boost::shared_ptr<GZCompressor> M_compressor;
+    boost::shared_ptr<GZDecompressor> M_decompressor;
+    int M_compression_level;
+    std::string M_compressed_message;
+    std::string M_received_message;
+    bool M_offline;
+    bool M_offline_file_opened;
+    std::unique_ptr<std::ifstream> M_offline_file;
+    // Lines read from the replay file, for error lines.
+    long M_offline_line_number;
+};
+
+}  // namespace vesk
+
+#endif

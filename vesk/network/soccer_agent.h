@@ -1,0 +1,46 @@
+#ifndef VESK_NETWORK_SOCCER_AGENT_H
+#define VESK_NETWORK_SOCCER_AGENT_H
+
+namespace vesk {
+
+class BasicClient;
+class CmdLineParser;
+
+// The agent driven by BasicClient::run: one initialisation from the command
+// line, then the start, message, timeout and exit handlers of the loop.
+class SoccerAgent {
+  public:
+    // Set by the command-line parser for "--offline"; taken over by the client
+    // when run starts.
+    static bool isOffline;
+    // Set by the client once the replay file is exhausted.
+    static bool isOfflineFinished;
+
+    SoccerAgent() : M_client(nullptr) {}
+    virtual ~SoccerAgent() {}
+
+    // client must not be null. The parser built here lives only for this call.
+    bool init(BasicClient * client, int argc, const char * const * argv);
+
+  protected:
+    virtual bool initImpl(CmdLineParser & cmd_parser) = 0;
+
+  public:
+    virtual bool handleStart() = 0;
+    // Called once per wake-up; drains the client with recvMessage().
+    virtual void handleMessage() = 0;
+    // The number of consecutive timeouts and the silent time in milliseconds.
+    virtual void handleTimeout(int timeout_count, int waited_msec) = 0;
+    virtual void handleExit() = 0;
+
+  protected:
+    BasicClient * M_client;
+
+  private:
+    SoccerAgent(const SoccerAgent &) = delete;
+    SoccerAgent & operator=(const SoccerAgent &) = delete;
+};
+
+}  // namespace vesk
+
+#endif
