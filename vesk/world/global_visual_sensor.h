@@ -1,0 +1,53 @@
+#ifndef VESK_WORLD_GLOBAL_VISUAL_SENSOR_H
+#define VESK_WORLD_GLOBAL_VISUAL_SENSOR_H
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "vesk/common/game_time.h"
+#include "vesk/world/global_ball_object.h"
+#include "vesk/world/global_player_object.h"
+
+namespace vesk {
+
+// Reads see_global messages: the ball and every player of one snapshot. The
+// team names persist across messages; the time, the ball and the players
+// describe the last message parsed.
+class GlobalVisualSensor {
+  public:
+    typedef std::vector<GlobalPlayerObject> PlayerCont;
+
+    GlobalVisualSensor();
+
+    // Parses one message in place. Protocol versions below 7 use the long
+    // object names. A malformed message is reported on standard error and
+    // whatever was read before the fault is kept.
+    void parse(const char * msg, const double & version, const GameTime & current);
+
+    const GameTime & time() const { return M_time; }
+    const std::string & teamNameLeft() const { return M_team_name_left; }
+    const std::string & teamNameRight() const { return M_team_name_right; }
+    const GlobalBallObject & ball() const { return M_ball; }
+    const PlayerCont & players() const { return M_players; }
+
+    std::ostream & print(std::ostream & os) const;
+
+  private:
+    struct TeamTokens;
+
+    // Each returns false when parsing must stop.
+    bool parseBall(const char ** cursor, bool old_grammar);
+    bool parsePlayer(const char ** cursor, bool old_grammar, TeamTokens * teams);
+    void updateTeamNames(const TeamTokens & teams, bool old_grammar);
+
+    GameTime M_time;
+    std::string M_team_name_left;
+    std::string M_team_name_right;
+    GlobalBallObject M_ball;
+    PlayerCont M_players;
+};
+
+}  // namespace vesk
+
+#endif
