@@ -1,0 +1,194 @@
+#include "tools/standin_simulator/options.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace standin {
+
+namespace {
+
+const char * const USAGE =
+    "Usage: standin_simulator [options]\n"
+    "A small stand-in for the soccer simulator's trainer port, for tests and demos.\n"
+    "\n"
+    "  --host ADDR            address to bind (default 127.0.0.1)\n"
+    "  --port N               trainer port; 0 picks a free one (default 6001).\n"
+    "                         The port is printed on the first line of standard output.\n"
+    "  --cycle-ms N           length of a cycle in milliseconds (default 100)\n"
+    "  --cycles N             cycles after the trainer's init until time_over (default 6000)\n"
+    "  --synch                synchronous mode: (think) after each see_global, then\n"
+    "                         wait for (done)\n"
+    "  --think-timeout-ms N   longest wait for (done) in synchronous mode (default 1250)\n"
+    "  --kick-off-wait N      kick off by itself N cycles after the init; 0 waits for\n"
+    "                         (start) or a mode change (default 20)\n"
+    "  --left-team NAME       left team name (default ORVANE2007)\n"
+    "  --left-count N         left players, 0..11 (default 3)\n"
+    "  --left-goalie          left player 1 is the goalie\n"
+    "  --right-team NAME      right team name (default Opp)\n"
+    "  --right-count N        right players, 0..11 (default 2)\n"
+    "  --right-goalie         right player 1 is the goalie\n"
+    "  --ball-rand R          ball noise, 0 for none (default 0.05)\n"
+    "  --seed N               seed of the noise (default 1)\n"
+    "  --record FILE          write every command received, with its cycle, to FILE\n"
+    "  --silence-ms N         exit after N milliseconds without a message (default 30000)\n"
+    "  --help                 print this help\n"
+    "\n"
+    "Exit status: 0 after time_over, 1 on a bad option or socket error,\n"
+    "2 after a silence or when the trainer keeps missing (done).\n";
+
+bool toLong(const std::string & text, long min, long max, long * result) {
+    if (text.empty()) {
+        return false;
+    }
+    errno = 0;
+    char * end = nullptr;
+    const long v = std::strtol(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || v < min || v > max) {
+        return false;
+    }
+    *result = v;
+    return true;
+}
+
+bool toDouble(const std::string & text, double min, double max, double * result) {
+    if (text.empty()) {
+        return false;
+    }
+    char * end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    if (*end != '\0' || !std::isfinite(v) || v < min || v > max) {
+        return false;
+    }
+    *result = v;
+    return true;
+}
+
+// A team name travels bare inside parenthesised messages.
+bool validTeamName(const std::string & name) {
+    if (name.empty() || name.size() > 15) {
+        return false;
+    }
+    for (char c : name) {
+        if (std::strchr(" \t\r\n()\"", c) != nullptr || c < ' ' || c > '~') {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+Options::Options()
+    : M_help(false),
+      M_host("127.0.0.1"),
+      M_port(6001),
+      M_cycle_msec(100),
+      M_cycles(6000),
+      M_synch(false),
+      M_think_timeout_msec(1250),
+      M_kick_off_wait(20),
+      M_left_team("ORVANE2007"),
+      M_right_team("Opp"),
+      M_left_count(3),
+      M_right_count(2),
+      M_left_goalie(false),
+      M_right_goalie(false),
+      M_ball_rand(0.05),
+      M_seed(1),
+      M_silence_msec(30000) {}
+
+bool Options::parse(int argc, const char * const * argv, std::ostream & err) {
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg.compare(0, 2, "--") != 0) {
+            err << "standin_simulator: unexpected argument [" << arg << "]\n";
+            return false;
+        }
+        arg.erase(0, 2);
+        if (arg == "help" || arg == "synch" || arg == "left-goalie" || arg == "right-goalie") {
+            M_help = M_help || arg == "help";
+            M_synch = M_synch || arg == "synch";
+            M_left_goalie = M_left_goalie || arg == "left-goalie";
+            M_right_goalie = M_right_goalie || arg == "right-goalie";
+            continue;
+        }
+        std::string value;
+        const std::string::size_type eq = arg.find('=');
+        if (eq != std::string::npos) {
+            value = arg.substr(eq + 1);
+            arg.erase(eq);
+        } else if (i + 1 < argc) {
+            value = argv[++i];
+        } else {
+            err << "standin_simulator: option [--" << arg << "] needs a value\n";
+            return false;
+        }
+        if (!set(arg, value, err)) {
+            return false;
+        }
+    }
+    return checkTeams(err);
+}
+
+bool Options::set(const std::string & name, const std::string & value, std::ostream & err) {
+    long n = 0;
+    bool ok = true;
+    if (name == "host") {
+        M_host = value;
+        ok = !value.empty();
+    } else if (name == "port") {
+        ok = toLong(value, 0, 65535, &n);
+        M_port = static_cast<int>(n);
+    } else if (name == "cycle-ms") {
+        ok = toLong(value, 1, 60000, &n);
+        M_cycle_msec = static_cast<int>(n);
+    } else if (name == "cycles") {
+        ok = toLong(value, 1, 100000000, &M_cycles);
+    } else if (name == "think-timeout-ms") {
+        ok = toLong(value, 1, 600000, &n);
+        M_think_timeout_msec = static_cast<int>(n);
+    } else if (name == "kick-off-wait") {
+        ok = toLong(value, 0, 100000000, &n);
+        M_kick_off_wait = static_cast<int>(n);
+    } else if (name == "left-team" || name == "right-team") {
+        ok = validTeamName(value);
+        (name == "left-team" ? M_left_team : M_right_team) = value;
+    } else if (name == "left-count" || name == "right-count") {
+        ok = toLong(value, 0, 11, &n);
+        (name == "left-count" ? M_left_count : M_right_count) = static_cast<int>(n);
+    } else if (name == "ball-rand") {
+        ok = toDouble(value, 0.0, 1.0, &M_ball_rand);
+    } else if (name == "seed") {
+        ok = toLong(value, 0, 4294967295L, &n);
+        M_seed = static_cast<unsigned long>(n);
+    } else if (name == "record") {
+        M_record_file = value;
+        ok = !value.empty();
+    } else if (name == "silence-ms") {
+        ok = toLong(value, 1, 86400000, &n);
+        M_silence_msec = static_cast<int>(n);
+    } else {
+        err << "standin_simulator: unknown option [--" << name << "]\n";
+        return false;
+    }
+    if (!ok) {
+        err << "standin_simulator: bad value for --" << name << " [" << value << "]\n";
+    }
+    return ok;
+}
+
+bool Options::checkTeams(std::ostream & err) const {
+    if (M_left_count > 0 && M_right_count > 0 && M_left_team == M_right_team) {
+        err << "standin_simulator: both teams are named [" << M_left_team << "]\n";
+        return false;
+    }
+    return true;
+}
+
+void Options::printHelp(std::ostream & os) {
+    os << USAGE;
+}
+
+}  // namespace standin

@@ -1,0 +1,71 @@
+#ifndef VESK_STANDIN_SIMULATOR_WORLD_H
+#define VESK_STANDIN_SIMULATOR_WORLD_H
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "tools/standin_simulator/player_type_table.h"
+#include "tools/standin_simulator/vec2.h"
+#include "tools/standin_simulator/virtual_player.h"
+
+namespace standin {
+
+class Options;
+
+// The pitch: the clock, the play mode, the ball and the virtual players.
+class World {
+  public:
+    enum TypeChange {
+        TYPE_CHANGED,
+        NO_TEAM,
+        OUT_OF_RANGE,
+        NO_PLAYER,
+    };
+
+    explicit World(const Options & options);
+
+    long time() const { return M_time; }
+    const std::string & playMode() const { return M_play_mode; }
+    void setPlayMode(const std::string & mode) { M_play_mode = mode; }
+    bool clockStopped() const;
+    // As "(start)" does: the left team kicks off, but only at time 0.
+    bool kickOff();
+
+    // One cycle: time moves on, the ball rolls and left player 1 chases it,
+    // unless the play mode stops the clock.
+    void step(std::mt19937 & rng);
+
+    const Vec2 & ballPos() const { return M_ball_pos; }
+    const Vec2 & ballVel() const { return M_ball_vel; }
+    void moveBall(const Vec2 & pos, const Vec2 & vel);
+    // An unknown team or number changes nothing, as in the simulator.
+    void movePlayer(const std::string & team, int unum, const Vec2 & pos, bool has_body,
+                    double body);
+    TypeChange changePlayerType(const std::string & team, int unum, int type);
+    // "goal_l", "goal_r", "in_field" or "out_of_field".
+    std::string ballStatus() const;
+
+    // Empty when the side has no players.
+    const std::string & leftTeam() const { return M_left_team; }
+    const std::string & rightTeam() const { return M_right_team; }
+    const std::vector<VirtualPlayer> & players() const { return M_players; }
+
+  private:
+    VirtualPlayer * find(const std::string & team, int unum);
+    void rollBall(std::mt19937 & rng);
+
+    PlayerTypeTable M_types;
+    double M_ball_rand;
+    long M_time;
+    std::string M_play_mode;
+    Vec2 M_ball_pos;
+    Vec2 M_ball_vel;
+    std::string M_left_team;
+    std::string M_right_team;
+    std::vector<VirtualPlayer> M_players;
+};
+
+}  // namespace standin
+
+#endif
