@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "tests/compression/real_datagrams.h"
+#include "tests/network/recording_agent.h"
+#include "tests/network/test_peer.h"
+#include "vesk/network/basic_client.h"
+#include "vesk/network/soccer_agent.h"
+
+namespace vesk {
+
+using testing_net::RecordingAgent;
+using testing_net::TestPeer;
+
+typedef std::vector<std::string> Batch;
+
+namespace {
+
+// Every replay in these tests ends well before this many handler calls.
+const size_t MAX_HANDLER_CALLS = 200;
+
+std::string readFile(const std::string & path) {
+    std::ifstream in(path.c_str(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+// Runs each test in a fresh working directory, where the client looks for
+// msg_logs/DEBUG.log.
+class OfflineReplayTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_NE(nullptr, ::getcwd(M_old_dir, sizeof(M_old_dir)));
+        char dir[] = "/tmp/vesk_offline_XXXXXX";
+        ASSERT_NE(nullptr, ::mkdtemp(dir));
+        M_dir = dir;
+        ASSERT_EQ(0, ::chdir(M_dir.c_str()));
+        SoccerAgent::isOffline = true;
+        SoccerAgent::isOfflineFinished = false;
+        ASSERT_TRUE(server.ok());
+
+        agent.on_start = [this] {
+            if (!client.connectTo("127.0.0.1", server.port(), 10)) {
+                return false;
+            }
+            start_send_result = client.sendMessage("(init (version 9.4))");
+            return true;
+        };
+        // A handler that never sees the end would loop forever.
+        agent.on_message = [this] {
+            if (agent.batches.size() > MAX_HANDLER_CALLS) {
+                SoccerAgent::isOfflineFinished = true;
+            }
+        };
+    }
+
+    void TearDown() override {
+        std::remove("msg_logs/DEBUG.log");
+        ::rmdir("msg_logs");
+        EXPECT_EQ(0, ::chdir(M_old_dir));
+        ::rmdir(M_dir.c_str());
+        SoccerAgent::isOffline = false;
+        SoccerAgent::isOfflineFinished = false;
+    }
+
+    void writeReplay(const std::string & content) {
+        ASSERT_EQ(0, ::mkdir("msg_logs", 0755));
+        std::ofstream out("msg_logs/DEBUG.log", std::ios::binary);
+        out << content;
+    }
+
+    // Runs the client; returns what it wrote to standard output.
+    std::string run() {
+        testing::internal::CaptureStdout();
+        client.run(&agent);
+        return testing::internal::GetCapturedStdout();
+    }
+
+    void expectNothingSent() {
+        std::string data;
+        EXPECT_FALSE(server.receive(&data, 100)) << data;
+    }
+
+    TestPeer server;
+    BasicClient client;
+    RecordingAgent agent{client};
+    int start_send_result = -2;
+
+  private:
+    char M_old_dir[PATH_MAX];
+    std::string M_dir;
+};
+
+TEST_F(OfflineReplayTest, ReplaysBatchByBatchAndSendsNothing) {
+    writeReplay("(a)\n(b)\nENDOFCHARZUV\n(c)\n");
+    EXPECT_EQ("In offline mode.\n", run());
+    EXPECT_EQ(std::vector<Batch>({{"(a)", "(b)"}, {"(c)"}}), agent.batches);
+    EXPECT_EQ(1, start_send_result);
+    EXPECT_TRUE(SoccerAgent::isOfflineFinished);
+    EXPECT_TRUE(agent.timeouts.empty());
+    EXPECT_EQ(1, agent.exit_count);
+    expectNothingSent();
+}
+
+TEST_F(OfflineReplayTest, MissingReplayFileEndsTheReplayAtOnce) {
+    EXPECT_EQ("In offline mode.\n", run());
+    EXPECT_EQ(std::vector<Batch>({{}}), agent.batches);
+    EXPECT_EQ(1, agent.exit_count);
+    expectNothingSent();
+}
+
+TEST_F(OfflineReplayTest, LinesTooLongForTheBufferAreSkippedWithOneErrorLine) {
+    const std::string longest(8191, 'x');
+    writeReplay("(a)\n" + longest + "\n" + std::string(8192, 'y') + "\n(b)\nENDOFCHARZUV\n" +
+                std::string(20000, 'z'));
+    testing::internal::CaptureStderr();
+    run();
+    EXPECT_EQ(
+        "***ERROR*** BasicClient::recvMessage() skipped line 3 of msg_logs/DEBUG.log: longer than "
+        "8191 characters.\n"
+        "***ERROR*** BasicClient::recvMessage() skipped line 6 of msg_logs/DEBUG.log: longer than "
+        "8191 characters.\n",
+        testing::internal::GetCapturedStderr());
+    EXPECT_EQ(std::vector<Batch>({{"(a)", longest, "(b)"}, {}}), agent.batches);
+}
+
+TEST_F(OfflineReplayTest, CompressedLinesAreDecompressedWhole) {
+    // The recorded bytes hold NUL bytes but no newline.
+    const testing_data::RealDatagram d = testing_data::loadRealDatagrams().at(0);
+    ASSERT_EQ(std::string::npos, d.bytes.find('\n'));
+    writeReplay(d.bytes + "\nENDOFCHARZUV\n");
+    agent.on_start = [this] {
+        client.setCompressionLevel(3);
+        return true;
+    };
+    run();
+    EXPECT_EQ(std::vector<Batch>({{"(ok eye on)"}, {}}), agent.batches);
+}
+
+TEST_F(OfflineReplayTest, ReplaysARecordedSession) {
+    const std::string session = readFile(VESK_TEST_DATA_DIR "/network_real_trainer_session.log");
+    ASSERT_FALSE(session.empty());
+    writeReplay(session);
+    run();
+
+    // The recording ends with a marker, so the last call finds only the end.
+    ASSERT_EQ(49u, agent.batches.size());
+    EXPECT_TRUE(agent.batches.back().empty());
+    EXPECT_EQ("(init ok)", agent.batches.front().front());
+    size_t messages = 0;
+    for (const Batch & batch : agent.batches) {
+        messages += batch.size();
+        for (const std::string & m : batch) {
+            EXPECT_EQ('(', m[0]) << m;
+        }
+    }
+    EXPECT_EQ(90u, messages);
+}
+
+TEST_F(OfflineReplayTest, FailedStartReplaysNothing) {
+    writeReplay("(a)\n");
+    agent.on_start = [this] { return client.connectTo("bad host name", 6001, 10); };
+    testing::internal::CaptureStderr();
+    EXPECT_EQ("", run());
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(agent.batches.empty());
+    EXPECT_EQ(1, agent.exit_count);
+    EXPECT_FALSE(SoccerAgent::isOfflineFinished);
+}
+
+}  // namespace vesk
