@@ -19,7 +19,6 @@ namespace vesk {
 
 using testing_net::RecordingAgent;
 using testing_net::TestPeer;
-using testing_net::waitReadable;
 
 typedef std::vector<std::string> Batch;
 

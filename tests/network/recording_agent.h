@@ -2,12 +2,14 @@
 #define VESK_TESTS_NETWORK_RECORDING_AGENT_H
 
 #include <functional>
+#include <list>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "vesk/network/basic_client.h"
 #include "vesk/network/soccer_agent.h"
+#include "vesk/param/cmd_line_parser.h"
 
 namespace vesk {
 namespace testing_net {
@@ -19,7 +21,11 @@ class RecordingAgent : public SoccerAgent {
     // Bounds every drain, in case the client never reports an empty queue.
     static const int MAX_DRAIN = 10000;
 
-    explicit RecordingAgent(BasicClient & client) : exit_count(0), M_test_client(client) {}
+    explicit RecordingAgent(BasicClient & client)
+        : exit_count(0), init_result(true), init_count(0), M_test_client(client) {}
+
+    // The client given to init.
+    BasicClient * initClient() const { return M_client; }
 
     bool handleStart() override { return on_start ? on_start() : true; }
 
@@ -50,8 +56,16 @@ class RecordingAgent : public SoccerAgent {
     std::vector<std::pair<int, int>> timeouts;
     int exit_count;
 
+    bool init_result;
+    int init_count;
+    std::list<std::string> init_args;
+
   protected:
-    bool initImpl(CmdLineParser &) override { return true; }
+    bool initImpl(CmdLineParser & cmd_parser) override {
+        ++init_count;
+        init_args = cmd_parser.args();
+        return init_result;
+    }
 
   private:
     BasicClient & M_test_client;

@@ -41,6 +41,7 @@ inline void settle() {
 class TestPeer {
   public:
     explicit TestPeer(const char * host = "127.0.0.1", int port = 0) : M_fd(-1), M_port(0) {
+        std::memset(&M_last_sender, 0, sizeof(M_last_sender));
         M_fd = ::socket(AF_INET, SOCK_DGRAM, 0);
         sockaddr_in addr = makeAddress(host, port);
         socklen_t len = sizeof(addr);

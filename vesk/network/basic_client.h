@@ -2,7 +2,7 @@
 #define VESK_NETWORK_BASIC_CLIENT_H
 
 #include <boost/shared_ptr.hpp>
-#include <fstream>
+#include <iosfwd>
 #include <memory>
 #include <string>
 
