@@ -1,0 +1,21 @@
+#include "vesk/agent/trainer_change_player_type_command.h"
+
+#include <iostream>
+
+#include "vesk/param/player_param.h"
+
+namespace vesk {
+
+TrainerChangePlayerTypeCommand::TrainerChangePlayerTypeCommand(const std::string & team_name,
+                                                               int unum, int type)
+    : M_team_name(team_name), M_unum(unum), M_type(type) {}
+
+std::ostream & TrainerChangePlayerTypeCommand::toStr(std::ostream & os) const {
+    if (M_type < -1 || PlayerParam::i().playerTypes() <= M_type) {
+        std::cerr << "TranierChangePlayerTypeCommand: illegal type Id" << M_type << std::endl;
+        return os;
+    }
+    return os << "(change_player_type " << M_team_name << " " << M_unum << " " << M_type << ")";
+}
+
+}  // namespace vesk

@@ -1,0 +1,74 @@
+#include "vesk/agent/trainer_config.h"
+
+#include <iostream>
+
+#include "vesk/param/bool_switch.h"
+#include "vesk/param/cmd_line_parser.h"
+#include "vesk/param/conf_file_parser.h"
+#include "vesk/param/param_map.h"
+
+namespace vesk {
+
+TrainerConfig::TrainerConfig() : M_team_name(), M_host() {
+    setDefaultParam();
+}
+
+void TrainerConfig::setDefaultParam() {
+    M_team_name = DEFAULT_TEAM_NAME;
+    M_version = DEFAULT_VERSION;
+    M_server_wait_seconds = DEFAULT_SERVER_WAIT_SECONDS;
+    M_host = DEFAULT_HOST;
+    M_port = DEFAULT_PORT;
+    M_compression = DEFAULT_COMPRESSION;
+    M_use_eye = DEFAULT_USE_EYE;
+    M_use_ear = DEFAULT_USE_EAR;
+}
+
+void TrainerConfig::createParamMap(ParamMap & param_map) {
+    // clang-format off
+    param_map.add()
+        ("team_name", "t", &M_team_name, "")
+        ("version", "v", &M_version, "")
+        ("server_wait_seconds", "", &M_server_wait_seconds, "")
+        ("host", "h", &M_host, "")
+        ("port", "p", &M_port, "")
+        ("compression", "", &M_compression, "")
+        ("use_eye", "", &M_use_eye, "")
+        ("use_ear", "", &M_use_ear, "");
+    // clang-format on
+}
+
+bool TrainerConfig::loadOptions(CmdLineParser & cmd_parser) {
+    bool help = false;
+    std::string config_file;
+
+    ParamMap system_options("System options");
+    // clang-format off
+    system_options.add()
+        ("help", "", BoolSwitch(&help), "print help message.")
+        ("trainer-config", "", &config_file, "specifies trainer config file.");
+    // clang-format on
+
+    ParamMap trainer_options("Trainer options");
+    createParamMap(trainer_options);
+
+    cmd_parser.parse(system_options);
+
+    if (help) {
+        system_options.printHelp(std::cout, true);
+        trainer_options.printHelp(std::cout, true);
+        return false;
+    }
+
+    // An unreadable file is reported by the parser and does not stop the
+    // command line from being read.
+    if (!config_file.empty()) {
+        ConfFileParser conf_parser(config_file, ":=", "");
+        conf_parser.parse(trainer_options);
+    }
+
+    cmd_parser.parse(trainer_options);
+    return true;
+}
+
+}  // namespace vesk

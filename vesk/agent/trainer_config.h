@@ -1,0 +1,62 @@
+#ifndef VESK_AGENT_TRAINER_CONFIG_H
+#define VESK_AGENT_TRAINER_CONFIG_H
+
+#include <string>
+
+namespace vesk {
+
+class CmdLineParser;
+class ParamMap;
+
+// The trainer's own settings: the simulator to connect to, the protocol
+// version, the wait for a silent server, compression, and whether the eye and
+// the ear are switched on after the handshake.
+class TrainerConfig {
+  public:
+    static constexpr const char * DEFAULT_TEAM_NAME = "ORVANE2007";
+    static constexpr double DEFAULT_VERSION = 9.4;
+    static constexpr int DEFAULT_SERVER_WAIT_SECONDS = 5;
+    static constexpr const char * DEFAULT_HOST = "localhost";
+    static constexpr int DEFAULT_PORT = 6001;
+    static constexpr int DEFAULT_COMPRESSION = -1;
+    static constexpr bool DEFAULT_USE_EYE = true;
+    static constexpr bool DEFAULT_USE_EAR = false;
+
+    TrainerConfig();
+
+    void setDefaultParam();
+
+    // Registers the options of the "Trainer options" group, bound to this
+    // object's members.
+    void createParamMap(ParamMap & param_map);
+
+    // Fills the settings the way the trainer's initialisation does: the
+    // "System options" (help, trainer-config) from the command line, then the
+    // configuration file, then the command line again, which therefore
+    // overrides the file. When help is asked for, prints the help of both
+    // groups to standard output, reads nothing further and returns false.
+    bool loadOptions(CmdLineParser & cmd_parser);
+
+    const std::string & teamName() const { return M_team_name; }
+    const double & version() const { return M_version; }
+    int serverWaitSeconds() const { return M_server_wait_seconds; }
+    const std::string & host() const { return M_host; }
+    int port() const { return M_port; }
+    int compression() const { return M_compression; }
+    bool useEye() const { return M_use_eye; }
+    bool useEar() const { return M_use_ear; }
+
+  private:
+    std::string M_team_name;
+    double M_version;
+    int M_server_wait_seconds;  // seconds
+    std::string M_host;
+    int M_port;
+    int M_compression;  // only 1..9 ask for compression
+    bool M_use_eye;
+    bool M_use_ear;
+};
+
+}  // namespace vesk
+
+#endif
