@@ -32,7 +32,9 @@ long long fieldAt(const Bytes & bytes, std::size_t offset, std::size_t width) {
                       : static_cast<long long>(u);
 }
 
-long long scaled(double v) { return std::llrint(v * 65536.0); }
+long long scaled(double v) {
+    return std::llrint(v * 65536.0);
+}
 
 TEST(RcgPlayerTypeRecordTest, FieldsLieAtTheirOffsets) {
     const PlayerType t(ServerParam::i(), 5, 1.05, 44.6811, 0.310303, 2.75757, 0.00605314, 0.3,
@@ -43,7 +45,7 @@ TEST(RcgPlayerTypeRecordTest, FieldsLieAtTheirOffsets) {
     const Bytes bytes = recordBytes(record);
 
     EXPECT_EQ(5, fieldAt(bytes, 0, 2));
-    const double values[] = {1.05,     44.6811,  0.310303, 2.75757, 0.00605314, 0.3,
+    const double values[] = {1.05,     44.6811,  0.310303, 2.75757,  0.00605314, 0.3,
                              0.786813, 0.186813, 79.9046,  0.880382, 0.480382};
     for (int i = 0; i < 11; ++i) {
         SCOPED_TRACE(i);
@@ -56,8 +58,8 @@ TEST(RcgPlayerTypeRecordTest, FieldsLieAtTheirOffsets) {
 
 TEST(RcgPlayerTypeRecordTest, RoundTripKeepsTheValuesToTheRecordsResolution) {
     const ServerParam & sp = ServerParam::i();
-    const PlayerType original(sp, 6, 1.05, 47.6092, 0.458848, 6.47119, 0.00556513, 0.3,
-                              0.611705, 0.0117052, 97.378, 0.810488, 0.410488);
+    const PlayerType original(sp, 6, 1.05, 47.6092, 0.458848, 6.47119, 0.00556513, 0.3, 0.611705,
+                              0.0117052, 97.378, 0.810488, 0.410488);
     rcg::player_type_t record;
     std::memset(&record, 0, sizeof(record));
     original.convertTo(record);
