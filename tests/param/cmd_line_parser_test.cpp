@@ -1,0 +1,307 @@
+#include "vesk/param/cmd_line_parser.h"
+
+#include <gtest/gtest.h>
+
+#include <list>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "vesk/param/param_map.h"
+
+namespace vesk {
+namespace {
+
+typedef std::list<std::string> Args;
+typedef std::vector<std::string> Strings;
+
+const std::string BAD_CAST =
+    "bad lexical cast: source type value could not be interpreted as target";
+
+// Builds the parser from a program's argument vector; "trainer" is prepended
+// as the program name.
+class ArgvParser {
+  public:
+    ArgvParser(const Strings & args, const std::string & scope_name = "") {
+        std::vector<const char *> argv;
+        argv.push_back("trainer");
+        for (const std::string & arg : args) {
+            argv.push_back(arg.c_str());
+        }
+        argv.push_back(nullptr);
+        testing::internal::CaptureStdout();
+        M_parser.reset(new CmdLineParser(static_cast<int>(argv.size()) - 1, argv.data(), M_offline,
+                                         scope_name));
+        M_stdout = testing::internal::GetCapturedStdout();
+    }
+
+    CmdLineParser & parser() { return *M_parser; }
+    bool offline() const { return M_offline; }
+    const std::string & out() const { return M_stdout; }
+
+  private:
+    bool M_offline = false;
+    std::string M_stdout;
+    std::unique_ptr<CmdLineParser> M_parser;
+};
+
+// The options the tests register.
+struct Options {
+    bool help = false;
+    bool verbose = false;
+    int port = 6000;
+    int version = 0;
+    double speed = 1.0;
+    std::string name = "none";
+
+    void registerTo(ParamMap & map) {
+        map.add()("help", "h", BoolSwitch(&help), "")("verbose", "", &verbose, "")(
+            "port", "p", &port, "")("version", "v", &version, "")("speed", "", &speed, "")(
+            "name", "", &name, "");
+    }
+};
+
+struct ParseResult {
+    bool ok;
+    std::string err;
+};
+
+ParseResult parseCapturing(CmdLineParser & parser, ParamMap & map) {
+    testing::internal::CaptureStderr();
+    const bool ok = parser.parse(map);
+    return ParseResult{ok, testing::internal::GetCapturedStderr()};
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ construction
+
+TEST(CmdLineParserBuildTest, OfflineIsConsumedAndReported) {
+    ArgvParser p({"--offline", "--port", "6002"});
+    EXPECT_TRUE(p.offline());
+    EXPECT_EQ("Playing in offline mode.\n", p.out());
+    EXPECT_EQ(Args({"--port", "6002"}), p.parser().args());
+
+    ArgvParser q({"--port", "6002"});
+    EXPECT_FALSE(q.offline());
+    EXPECT_EQ("", q.out());
+
+    // Only the exact word counts; "--offline=1" is split like any option.
+    ArgvParser r({"--offline=1", "-offline"});
+    EXPECT_FALSE(r.offline());
+    EXPECT_EQ(Args({"--offline", "1", "-offline"}), r.parser().args());
+}
+
+TEST(CmdLineParserBuildTest, SplitsNameValueArguments) {
+    struct Case {
+        Strings argv;
+        Args args;
+    };
+    const Case cases[] = {
+        {{"--port=6001"}, {"--port", "6001"}},
+        {{"-p=6001"}, {"-p", "6001"}},
+        {{"--name=a=b"}, {"--name", "a=b"}},
+        {{"--name=\"a b\""}, {"--name", "\"a b\""}},
+        {{"--name='x'=y"}, {"--name", "'x'=y"}},
+        {{"--na\"me=x"}, {"--na\"me=x"}},
+        {{"-'p=1"}, {"-'p=1"}},
+        {{"--name="}, {"--name="}},
+        {{"name=value"}, {"name=value"}},
+        {{"=x"}, {"=x"}},
+        {{"="}, {}},
+        {{"-=1"}, {"-", "1"}},
+        {{"--=1"}, {"--", "1"}},
+        {{"plain", "-", "--"}, {"plain", "-", "--"}},
+    };
+    for (const Case & c : cases) {
+        ArgvParser p(c.argv);
+        EXPECT_EQ(c.args, p.parser().args()) << c.argv.front();
+        EXPECT_TRUE(p.parser().positionalArgs().empty());
+    }
+}
+
+TEST(CmdLineParserBuildTest, ListIsTakenUnchanged) {
+    const Args args = {"--offline", "--port=1", "=", "x"};
+    CmdLineParser parser(args, "");
+    EXPECT_EQ(args, parser.args());
+}
+
+TEST(CmdLineParserBuildTest, SkipsOnlyTheProgramName) {
+    const char * const argv[] = {"trainer", nullptr};
+    bool offline = false;
+    CmdLineParser parser(1, argv, offline, "");
+    EXPECT_TRUE(parser.args().empty());
+    CmdLineParser none(0, nullptr, offline, "");
+    EXPECT_TRUE(none.args().empty());
+}
+
+// ------------------------------------------------------------------- parse
+
+TEST(CmdLineParserParseTest, SetsOptionsAndConsumesArguments) {
+    ArgvParser p({"--port=6002", "-v", "9", "--speed", "-1.5e2", "--help", "--name", "--other",
+                  "--verbose", "on"});
+    Options o;
+    ParamMap map("Test");
+    o.registerTo(map);
+    const ParseResult r = parseCapturing(p.parser(), map);
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ("", r.err);
+    EXPECT_EQ(6002, o.port);
+    EXPECT_EQ(9, o.version);
+    EXPECT_DOUBLE_EQ(-150.0, o.speed);
+    EXPECT_TRUE(o.help);
+    EXPECT_EQ("--other", o.name);
+    EXPECT_TRUE(o.verbose);
+    EXPECT_TRUE(p.parser().args().empty());
+    EXPECT_TRUE(p.parser().positionalArgs().empty());
+}
+
+TEST(CmdLineParserParseTest, LaterValueWins) {
+    CmdLineParser parser(Args{"--port", "1", "-p", "2"}, "");
+    Options o;
+    ParamMap map("Test");
+    o.registerTo(map);
+    EXPECT_TRUE(parser.parse(map));
+    EXPECT_EQ(2, o.port);
+}
+
+TEST(CmdLineParserParseTest, LeavesWhatItCannotUse) {
+    struct Case {
+        Args args;
+        bool ok;
+        Args left;
+        Strings positional;
+        std::string err;
+    };
+    const Case cases[] = {
+        // A switch takes no value: 'off' stays behind.
+        {{"--help", "off"}, false, {"off"}, {"off"}, ""},
+        {{"--foo", "5"}, false, {"--foo", "5"}, {"5"}, ""},
+        {{"--", "-", "x"},
+         false,
+         {"--", "-", "x"},
+         {"-", "x"},
+         "***ERROR*** CmdLineParser. Empty parameter name\n"},
+        {{"-v"},
+         false,
+         {"-v"},
+         {},
+         "***ERROR*** CmdLineParser. Value must be specified for [--v]\n"},
+        {{"--port"},
+         false,
+         {"--port"},
+         {},
+         "***ERROR*** CmdLineParser. Value must be specified for [--port]\n"},
+        {{"--port", "abc"},
+         false,
+         {"--port", "abc"},
+         {"abc"},
+         BAD_CAST +
+             "  [abc]\n***ERROR*** CmdLineParser. Invalid option. name=[port] value=[abc]\n"},
+        // The refused value is examined as an argument of its own: here a
+        // switch, which is consumed.
+        {{"--port", "--help"},
+         false,
+         {"--port"},
+         {},
+         BAD_CAST + "  [--help]\n"
+                    "***ERROR*** CmdLineParser. Invalid option. name=[port] value=[--help]\n"},
+        {{"--verbose", "Yes", "x"},
+         false,
+         {"--verbose", "Yes", "x"},
+         {"Yes", "x"},
+         "param_map:LINE ***ERROR*** Unexpected value string: type bool. [Yes]\n"
+         "***ERROR*** CmdLineParser. Invalid option. name=[verbose] value=[Yes]\n"},
+        // Short names are looked up among short names only, long among long.
+        {{"-port", "1", "--p", "2"}, false, {"-port", "1", "--p", "2"}, {"1", "2"}, ""},
+        {{}, true, {}, {}, ""},
+    };
+    for (const Case & c : cases) {
+        CmdLineParser parser(c.args, "");
+        Options o;
+        ParamMap map("Test");
+        o.registerTo(map);
+        ParseResult r = parseCapturing(parser, map);
+        // The registry's location prefix carries a line number of its own.
+        const std::string::size_type colon = r.err.find("param_map:");
+        if (colon != std::string::npos) {
+            const std::string::size_type end = r.err.find(' ', colon);
+            r.err.replace(colon + 10, end - colon - 10, "LINE");
+        }
+        EXPECT_EQ(c.ok, r.ok) << c.err;
+        EXPECT_EQ(c.left, parser.args()) << c.err;
+        EXPECT_EQ(c.positional, parser.positionalArgs()) << c.err;
+        EXPECT_EQ(c.err, r.err);
+        EXPECT_EQ(6000, o.port);
+        EXPECT_EQ(0, o.version);
+        EXPECT_FALSE(o.verbose);
+    }
+}
+
+TEST(CmdLineParserParseTest, HelpEqualsOffTurnsTheSwitchOn) {
+    ArgvParser p({"--help=off"});
+    Options o;
+    ParamMap map("Test");
+    o.registerTo(map);
+    const ParseResult r = parseCapturing(p.parser(), map);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ("", r.err);
+    EXPECT_TRUE(o.help);
+    EXPECT_EQ(Args({"off"}), p.parser().args());
+    EXPECT_EQ(Strings({"off"}), p.parser().positionalArgs());
+}
+
+TEST(CmdLineParserParseTest, MapsTakeTheirOwnOptionsInTurn) {
+    ArgvParser p({"--offline", "--help", "--port=7000", "--gain", "2.5", "rest"});
+    bool help = false;
+    ParamMap system("System options");
+    system.add()("help", "", BoolSwitch(&help), "");
+    int port = 0;
+    double gain = 0.0;
+    ParamMap trainer("Trainer options");
+    trainer.add()("port", "", &port, "")("gain", "g", &gain, "");
+
+    EXPECT_FALSE(p.parser().parse(system));
+    EXPECT_TRUE(help);
+    EXPECT_EQ(Args({"--port", "7000", "--gain", "2.5", "rest"}), p.parser().args());
+    EXPECT_EQ(Strings({"7000", "2.5", "rest"}), p.parser().positionalArgs());
+
+    EXPECT_FALSE(p.parser().parse(trainer));
+    EXPECT_EQ(7000, port);
+    EXPECT_DOUBLE_EQ(2.5, gain);
+    EXPECT_EQ(Args({"rest"}), p.parser().args());
+    EXPECT_EQ(Strings({"rest"}), p.parser().positionalArgs());
+
+    std::ostringstream os;
+    p.parser().print(os);
+    EXPECT_EQ("rest ", os.str());
+}
+
+TEST(CmdLineParserParseTest, ScopePrefixNamesLongOptions) {
+    CmdLineParser parser(
+        Args{"trainer::port", "6100", "--speed", "3", "trainer::", "other::p", "1"}, "trainer");
+    Options o;
+    ParamMap map("Test");
+    o.registerTo(map);
+    const ParseResult r = parseCapturing(parser, map);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ("***ERROR*** CmdLineParser. Empty parameter name\n", r.err);
+    EXPECT_EQ(6100, o.port);
+    EXPECT_DOUBLE_EQ(3.0, o.speed);
+    EXPECT_EQ(Args({"trainer::", "other::p", "1"}), parser.args());
+    EXPECT_EQ(Strings({"trainer::", "other::p", "1"}), parser.positionalArgs());
+}
+
+TEST(CmdLineParserParseTest, PrintWritesEachArgumentWithABlank) {
+    CmdLineParser parser(Args{"a", "--b", "c d"}, "");
+    std::ostringstream os;
+    parser.print(os);
+    EXPECT_EQ("a --b c d ", os.str());
+    CmdLineParser empty(Args{}, "");
+    std::ostringstream none;
+    empty.print(none);
+    EXPECT_EQ("", none.str());
+}
+
+}  // namespace vesk

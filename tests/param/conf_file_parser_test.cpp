@@ -1,0 +1,248 @@
+#include "vesk/param/conf_file_parser.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "vesk/param/param_map.h"
+
+namespace vesk {
+namespace {
+
+const std::string BAD_CAST =
+    "bad lexical cast: source type value could not be interpreted as target";
+
+// A configuration file in the test's temporary directory, removed afterwards.
+class ConfFile {
+  public:
+    explicit ConfFile(const std::string & contents) {
+        const testing::TestInfo * info = testing::UnitTest::GetInstance()->current_test_info();
+        M_path = testing::TempDir() + "vesk_conf_" + info->test_suite_name() + "_" + info->name() +
+                 "_" + std::to_string(S_count++) + ".conf";
+        std::ofstream out(M_path.c_str(), std::ios::binary);
+        out << contents;
+    }
+    ~ConfFile() { std::remove(M_path.c_str()); }
+
+    const std::string & path() const { return M_path; }
+
+  private:
+    static int S_count;
+    std::string M_path;
+};
+
+int ConfFile::S_count = 0;
+
+struct Options {
+    bool use_eye = false;
+    bool quiet = false;
+    int port = 6000;
+    double speed = 1.0;
+    std::string host = "localhost";
+    std::string team = "none";
+
+    void registerTo(ParamMap & map) {
+        map.add()("use_eye", "u", &use_eye, "")("quiet", "", BoolSwitch(&quiet), "")(
+            "port", "p", &port, "")("speed", "", &speed, "")("host", "", &host, "")("team", "",
+                                                                                    &team, "");
+    }
+};
+
+struct ParseResult {
+    bool ok;
+    std::string err;
+    std::string out;
+};
+
+ParseResult parseFile(const std::string & path, ParamMap & map,
+                      const std::string & delimiters = ":=", const std::string & scope = "") {
+    ConfFileParser parser(path, delimiters, scope);
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    const bool ok = parser.parse(map);
+    const std::string out = testing::internal::GetCapturedStdout();
+    return ParseResult{ok, testing::internal::GetCapturedStderr(), out};
+}
+
+std::string maskLine(std::string text) {
+    const std::string prefix = "param_map:";
+    const std::string::size_type pos = text.find(prefix);
+    if (pos != std::string::npos) {
+        const std::string::size_type end = text.find(' ', pos);
+        text.replace(pos + prefix.size(), end - pos - prefix.size(), "N");
+    }
+    return text;
+}
+
+}  // namespace
+
+TEST(ConfFileParserTest, DelimiterForms) {
+    struct Case {
+        const char * line;
+        int port;
+        std::string err;
+    };
+    const Case cases[] = {
+        {"port : 6001", 6001, ""},
+        {"port:6001", 6001, ""},
+        {"port = 6001", 6001, ""},
+        {"port=6001", 6001, ""},
+        {"port 6001", 6001, ""},
+        {"\t port\t6001  trailing words", 6001, ""},
+        {"port 6001\r", 6001, ""},
+        // Only the first delimiter is replaced, so '=' becomes the value.
+        {"port := 6001", 6000,
+         BAD_CAST + "  [=]\n"
+                    "***ERROR*** ConfFileParser. Parse error at line 1 name=[port] value=[=]\n"},
+        {"port 60:01", 60, ""},
+        {"port", 6000,
+         BAD_CAST + "  []\n"
+                    "***ERROR*** ConfFileParser. Parse error at line 1 name=[port] value=[]\n"},
+        {":=", 6000, ""},
+        {"-p 1", 6000, ""},
+        {"p 1", 6000, ""},
+        {"unknown 1", 6000, ""},
+        {"Port 1", 6000, ""},
+    };
+    for (const Case & c : cases) {
+        ConfFile file(std::string(c.line) + "\n");
+        Options o;
+        ParamMap map("Trainer options");
+        o.registerTo(map);
+        const ParseResult r = parseFile(file.path(), map);
+        EXPECT_TRUE(r.ok) << c.line;
+        EXPECT_EQ(c.port, o.port) << c.line;
+        EXPECT_EQ(c.err, r.err) << c.line;
+        EXPECT_EQ("", r.out);
+    }
+}
+
+TEST(ConfFileParserTest, ReadsAWholeFileSkippingComments) {
+    ConfFile file(
+        "# a comment\n"
+        "\n"
+        "   \t \n"
+        "  ; port 1\n"
+        "\t// port 2\n"
+        "port: 6001\n"
+        "host local:host\n"
+        "speed=bad\n"
+        "team \"blue team\"\n"
+        "use_eye\n"
+        "quiet\n"
+        "port 6002\n"
+        "speed = 2.5e-1");
+    Options o;
+    ParamMap map("Trainer options");
+    o.registerTo(map);
+    const ParseResult r = parseFile(file.path(), map);
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(6002, o.port);
+    EXPECT_EQ("local", o.host);
+    EXPECT_DOUBLE_EQ(0.25, o.speed);
+    EXPECT_EQ("\"blue", o.team);
+    EXPECT_FALSE(o.use_eye);
+    EXPECT_TRUE(o.quiet);
+    EXPECT_EQ(BAD_CAST +
+                  "  [bad]\n"
+                  "***ERROR*** ConfFileParser. Parse error at line 8 name=[speed] value=[bad]\n"
+                  "***ERROR*** ConfFileParser. Parse error at line 10 name=[use_eye] value=[]\n",
+              r.err);
+}
+
+TEST(ConfFileParserTest, WindowsLineEnds) {
+    ConfFile file(
+        "# settings\r\n"
+        "\r\n"
+        "port = 6003\r\n"
+        "host:example\r\n"
+        "use_eye on\r\n"
+        "use_eye=bad\r\n");
+    Options o;
+    ParamMap map("Trainer options");
+    o.registerTo(map);
+    const ParseResult r = parseFile(file.path(), map);
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(6003, o.port);
+    EXPECT_EQ("example", o.host);
+    EXPECT_TRUE(o.use_eye);
+    EXPECT_EQ(
+        "param_map:N ***ERROR*** Unexpected value string: type bool. [bad]\n"
+        "***ERROR*** ConfFileParser. Parse error at line 6 name=[use_eye] value=[bad]\n",
+        maskLine(r.err));
+}
+
+TEST(ConfFileParserTest, ScopeSelectsLines) {
+    ConfFile file(
+        "trainer::port 6001\n"
+        "  trainer :: host : remote\n"
+        "player::speed 9\n"
+        "speed 8\n"
+        "trainer:port 7\n"
+        "trainer\t::team x\n"
+        "trainers::team y\n"
+        "trainer::\n"
+        "# trainer::port 1\n");
+    Options o;
+    ParamMap map("Trainer options");
+    o.registerTo(map);
+    const ParseResult r = parseFile(file.path(), map, ":=", "trainer");
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ("", r.err);
+    EXPECT_EQ(6001, o.port);
+    EXPECT_EQ("remote", o.host);
+    EXPECT_DOUBLE_EQ(1.0, o.speed);
+    EXPECT_EQ("none", o.team);
+}
+
+TEST(ConfFileParserTest, ScopeWordIsBounded) {
+    const std::string at_limit(255, 's');
+    const std::string too_long(256, 's');
+    ConfFile file(at_limit + "::port 6001\n" + too_long + "::host far\n");
+    Options o;
+    ParamMap map("Trainer options");
+    o.registerTo(map);
+    EXPECT_TRUE(parseFile(file.path(), map, ":=", at_limit).ok);
+    EXPECT_EQ(6001, o.port);
+    EXPECT_TRUE(parseFile(file.path(), map, ":=", too_long).ok);
+    EXPECT_EQ("localhost", o.host);
+}
+
+TEST(ConfFileParserTest, OtherDelimiters) {
+    ConfFile file("port|6004\nhost=a=b\n");
+    Options o;
+    ParamMap map("Trainer options");
+    o.registerTo(map);
+    EXPECT_TRUE(parseFile(file.path(), map, "|", "").ok);
+    EXPECT_EQ(6004, o.port);
+    EXPECT_EQ("localhost", o.host);
+    EXPECT_TRUE(parseFile(file.path(), map, "", "").ok);
+    EXPECT_EQ("localhost", o.host);
+}
+
+TEST(ConfFileParserTest, MissingFile) {
+    Options o;
+    ParamMap map("Trainer options");
+    o.registerTo(map);
+    const std::string path = testing::TempDir() + "vesk_no_such_dir/none.conf";
+    const ParseResult r = parseFile(path, map);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ("***ERROR*** ConfFileParser. Failed to open config file [" + path + "]\n", r.err);
+    EXPECT_EQ("", r.out);
+}
+
+TEST(ConfFileParserTest, ReadErrorIsReported) {
+    // A directory opens but cannot be read.
+    Options o;
+    ParamMap map("Trainer options");
+    o.registerTo(map);
+    const std::string path = testing::TempDir();
+    const ParseResult r = parseFile(path, map);
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ("***ERROR*** ConfFileParser. Parser did not reach the end of file. [" + path + "]\n",
+              r.err);
+}
+
+}  // namespace vesk

@@ -1,0 +1,108 @@
+#include "vesk/param/conf_file_parser.h"
+
+#include <cctype>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "vesk/param/param_map.h"
+
+namespace vesk {
+namespace {
+
+// The longest scope word a line may start with.
+const std::string::size_type MAX_SCOPE_LENGTH = 255;
+
+bool isCommentOrBlank(const std::string & line) {
+    const std::string::size_type pos = line.find_first_not_of(" \t");
+    return pos == std::string::npos || line[pos] == '#' || line[pos] == ';' ||
+           line.compare(pos, 2, "//") == 0;
+}
+
+std::string::size_type skipSpace(const std::string & line, std::string::size_type pos) {
+    while (pos < line.size() && std::isspace(static_cast<unsigned char>(line[pos]))) {
+        ++pos;
+    }
+    return pos;
+}
+
+}  // namespace
+
+ConfFileParser::ConfFileParser(const std::string & file_path, const std::string & delimiters,
+                               const std::string & scope_name)
+    : M_file_path(file_path), M_delimiters(delimiters), M_scope_name(scope_name) {}
+
+bool ConfFileParser::parse(ParamMap & param_map) {
+    std::ifstream fin(M_file_path.c_str());
+    if (!fin.is_open()) {
+        std::cerr << "***ERROR*** ConfFileParser. "
+                  << "Failed to open config file [" << M_file_path << "]" << std::endl;
+        return false;
+    }
+
+    std::string line;
+    int line_number = 0;
+    while (std::getline(fin, line)) {
+        ++line_number;
+        if (isCommentOrBlank(line)) {
+            continue;
+        }
+        if (!M_scope_name.empty() && !stripScope(line)) {
+            continue;
+        }
+        parseLine(param_map, line, line_number);
+    }
+
+    if (!fin.eof()) {
+        std::cerr << "***ERROR*** ConfFileParser. "
+                  << "Parser did not reach the end of file. [" << M_file_path << "]" << std::endl;
+    }
+    fin.close();
+    return true;
+}
+
+// Removes a leading "<scope> :: " from `line`; false when the line does not
+// begin with this parser's scope. The scope word is any run of up to
+// MAX_SCOPE_LENGTH characters other than blank and ':'.
+bool ConfFileParser::stripScope(std::string & line) const {
+    const std::string::size_type word_begin = skipSpace(line, 0);
+    const std::string::size_type word_end = line.find_first_of(" :", word_begin);
+    const std::string::size_type word_length =
+        (word_end == std::string::npos ? line.size() : word_end) - word_begin;
+    if (word_length == 0 || word_length > MAX_SCOPE_LENGTH ||
+        line.compare(word_begin, word_length, M_scope_name) != 0) {
+        return false;
+    }
+    std::string::size_type pos = skipSpace(line, word_begin + word_length);
+    if (line.compare(pos, 2, "::") != 0) {
+        return false;
+    }
+    line.erase(0, skipSpace(line, pos + 2));
+    return true;
+}
+
+void ConfFileParser::parseLine(ParamMap & param_map, std::string & line, int line_number) const {
+    const std::string::size_type delimiter = line.find_first_of(M_delimiters);
+    if (delimiter != std::string::npos) {
+        line[delimiter] = ' ';
+    }
+
+    std::istringstream words(line);
+    std::string name;
+    std::string value;
+    words >> name >> value;
+    if (name.empty()) {
+        return;
+    }
+    ParamPtr param = param_map.findLongName(name);
+    if (!param) {
+        return;
+    }
+    if (!param->analyze(value)) {
+        std::cerr << "***ERROR*** ConfFileParser. "
+                  << "Parse error at line " << line_number << " name=[" << name << "] value=["
+                  << value << "]" << std::endl;
+    }
+}
+
+}  // namespace vesk

@@ -1,0 +1,49 @@
+#ifndef VESK_PARAM_PARAM_ENTITY_H
+#define VESK_PARAM_PARAM_ENTITY_H
+
+#include <boost/shared_ptr.hpp>
+#include <ostream>
+#include <string>
+
+namespace vesk {
+
+// One named option of a ParamMap. The entry refers to a variable owned
+// elsewhere; it can set that variable from text and print it back.
+class ParamEntity {
+  public:
+    // A null description is taken as an empty one.
+    ParamEntity(const std::string & long_name, const std::string & short_name,
+                const char * description)
+        : M_long_name(long_name),
+          M_short_name(short_name),
+          M_description(description ? description : "") {}
+
+    ParamEntity(const ParamEntity &) = delete;
+    ParamEntity & operator=(const ParamEntity &) = delete;
+
+    virtual ~ParamEntity() {}
+
+    const std::string & longName() const { return M_long_name; }
+    const std::string & shortName() const { return M_short_name; }
+    const std::string & description() const { return M_description; }
+
+    virtual bool isString() const { return false; }
+    virtual bool isSwitch() const { return false; }
+
+    // Sets the variable from `value`; on failure the variable keeps its
+    // value and the reason is written to std::cerr.
+    virtual bool analyze(const std::string & value) = 0;
+
+    virtual std::ostream & printValue(std::ostream & os) const = 0;
+
+  private:
+    std::string M_long_name;
+    std::string M_short_name;
+    std::string M_description;
+};
+
+typedef boost::shared_ptr<ParamEntity> ParamPtr;
+
+}  // namespace vesk
+
+#endif

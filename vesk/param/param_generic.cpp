@@ -1,0 +1,59 @@
+#include "vesk/param/param_generic.h"
+
+#include <boost/lexical_cast.hpp>
+#include <cassert>
+#include <iostream>
+
+namespace vesk {
+
+template <typename T>
+ParamGeneric<T>::ParamGeneric(const std::string & long_name, const std::string & short_name,
+                              T * value_ptr, const char * description)
+    : ParamEntity(long_name, short_name, description), M_value_ptr(value_ptr) {
+    assert(value_ptr);
+}
+
+template <typename T>
+bool ParamGeneric<T>::isString() const {
+    return false;
+}
+
+template <>
+bool ParamGeneric<std::string>::isString() const {
+    return true;
+}
+
+// Numbers: the whole text must be one number, without surrounding blanks.
+template <typename T>
+bool ParamGeneric<T>::analyze(const std::string & value) {
+    try {
+        *M_value_ptr = boost::lexical_cast<T>(value);
+        return true;
+    } catch (const boost::bad_lexical_cast & e) {
+        std::cerr << e.what() << "  [" << value << "]" << std::endl;
+        return false;
+    }
+}
+
+template <>
+bool ParamGeneric<std::string>::analyze(const std::string & value) {
+    *M_value_ptr = value;
+    return true;
+}
+
+template <typename T>
+std::ostream & ParamGeneric<T>::printValue(std::ostream & os) const {
+    return os << *M_value_ptr;
+}
+
+template <>
+std::ostream & ParamGeneric<bool>::printValue(std::ostream & os) const {
+    return os << std::boolalpha << *M_value_ptr;
+}
+
+template class ParamGeneric<bool>;
+template class ParamGeneric<int>;
+template class ParamGeneric<double>;
+template class ParamGeneric<std::string>;
+
+}  // namespace vesk
