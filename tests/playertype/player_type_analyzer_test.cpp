@@ -416,6 +416,9 @@ TEST_F(PlayerTypeAnalyzerTest, NoDecisionWhereTheRefereeMayHaveMovedThePlayer) {
         {"their kick-in, near the ball", GameMode::KickIn, RIGHT, Vector2D(5.0, 10.0), true},
         {"our kick-in, far from the ball", GameMode::KickIn, LEFT, Vector2D(5.0, 13.0), true},
         {"our goal kick, before their goal", GameMode::GoalKick, LEFT, Vector2D(40.0, 5.0), false},
+        {"our kick-in, before their goal", GameMode::KickIn, LEFT, Vector2D(40.0, 5.0), true},
+        {"their goal kick, before their goal", GameMode::GoalKick, RIGHT, Vector2D(40.0, 5.0),
+         true},
         {"off the field", GameMode::PlayOn, NEUTRAL, Vector2D(56.0, 20.0), false},
     };
     for (const Case & c : cases) {
@@ -442,6 +445,58 @@ TEST_F(PlayerTypeAnalyzerTest, NoDecisionWhereTheRefereeMayHaveMovedThePlayer) {
             EXPECT_EQ(allTypesBut(-1), driver.ruledOut(7));  // the checks still ran
         }
         EXPECT_EQ(-1, driver.analyzer().heteroID(7));
+    }
+}
+
+TEST_F(PlayerTypeAnalyzerTest, PlayersThatMayHaveCollidedAreNotChecked) {
+    // Opponent 7 turns and slows down by 0.2, which fits no type, from
+    // `start` to `start` + (1, 0). Unless he may have collided, all types
+    // are ruled out and the analysis restarts.
+    struct Case {
+        const char * name;
+        Vector2D start;
+        Vector2D ball;
+        Vector2D other_opponent;
+        Vector2D teammate;
+        bool collided;
+    };
+    const Vector2D far_a(-30.0, -20.0);
+    const Vector2D far_b(30.0, -20.0);
+    const Case cases[] = {
+        {"nothing near", Vector2D(0.0, 10.0), Vector2D(0.0, 0.0), far_a, far_b, false},
+        {"ball 0.4 away", Vector2D(0.0, 10.0), Vector2D(1.4, 10.0), far_a, far_b, true},
+        {"ball 0.41 away", Vector2D(0.0, 10.0), Vector2D(1.41, 10.0), far_a, far_b, false},
+        {"opponent 0.6 away", Vector2D(0.0, 10.0), Vector2D(0.0, 0.0), Vector2D(1.0, 10.6), far_b,
+         true},
+        {"teammate 0.6 away", Vector2D(0.0, 10.0), Vector2D(0.0, 0.0), far_a, Vector2D(1.6, 10.0),
+         true},
+        {"teammate 0.63 away", Vector2D(0.0, 10.0), Vector2D(0.0, 0.0), far_a, Vector2D(1.63, 10.0),
+         false},
+        {"left goal post near", Vector2D(-52.0, -6.0), Vector2D(0.0, 0.0), far_a, far_b, true},
+        {"right goal post near", Vector2D(50.5, 8.0), Vector2D(0.0, 0.0), far_a, far_b, true},
+    };
+    for (const Case & c : cases) {
+        SCOPED_TRACE(c.name);
+        Driver driver;
+        Scene scene;
+        scene.ball_pos = c.ball;
+        scene.players.push_back(player(LEFT, 7, c.start, Vector2D(1.0, 0.0)));
+        scene.players.push_back(player(LEFT, 8, c.other_opponent));
+        scene.players.push_back(player(RIGHT, 3, c.teammate));
+
+        testing::internal::CaptureStdout();
+        driver.world.setPlayerType(LEFT, 7, -1);
+        driver.setPlayMode(GameMode::PlayOn, NEUTRAL, 0);
+        driver.see(0, scene);
+        coast(&scene.players[0], 0.2, 30.0);
+        driver.see(1, scene);
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(c.collided, driver.analyzer().opponentData(7)->M_maybe_collide);
+        EXPECT_EQ(c.collided
+                      ? ""
+                      : "[1, 0] Opp Coach: no player type for opponent 7. restart analysis.\n",
+                  out);
+        EXPECT_TRUE(driver.ruledOut(7).empty());
     }
 }
 

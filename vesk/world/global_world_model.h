@@ -70,6 +70,8 @@ class GlobalWorldModel {
     const PlayerPtrCont & playersRight() const { return M_players_right; }
     const boost::shared_ptr<AudioMemory> & audioMemory() const { return M_audio_memory; }
     const PlayerTypeAnalyzer & playerTypeAnalyzer() const { return M_player_type_analyzer; }
+    int freeformAllowedCount() const { return M_freeform_allowed_count; }
+    int freeformSendCount() const { return M_freeform_send_count; }
 
     // The player type id of a player, -1 when unknown or on bad arguments.
     int heteroID(SideID side, int unum) const;
