@@ -13,7 +13,7 @@ class World;
 class CommandHandler {
   public:
     // Longest text that (say) passes on.
-    static const std::string::size_type SAY_MSG_SIZE = 128;
+    static constexpr std::string::size_type SAY_MSG_SIZE = 128;
 
     CommandHandler(World & world, TrainerLink & link);
 

@@ -13,7 +13,7 @@ namespace standin {
 class DatagramCodec {
   public:
     // Inflated datagrams longer than this are cut; a bound against bombs.
-    static const int MAX_TEXT = 65536;
+    static constexpr int MAX_TEXT = 65536;
 
     explicit DatagramCodec(int level);
     ~DatagramCodec();

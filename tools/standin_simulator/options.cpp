@@ -17,12 +17,15 @@ const char * const USAGE =
     "  --port N               trainer port; 0 picks a free one (default 6001).\n"
     "                         The port is printed on the first line of standard output.\n"
     "  --cycle-ms N           length of a cycle in milliseconds (default 100)\n"
-    "  --cycles N             cycles after the trainer's init until time_over (default 6000)\n"
+    "  --cycles N             cycles of the clock from the trainer's init to time_over;\n"
+    "                         cycles in which the play mode stops the time count too\n"
+    "                         (default 6000)\n"
     "  --synch                synchronous mode: (think) after each see_global, then\n"
     "                         wait for (done)\n"
     "  --think-timeout-ms N   longest wait for (done) in synchronous mode (default 1250)\n"
-    "  --kick-off-wait N      kick off by itself N cycles after the init; 0 waits for\n"
-    "                         (start) or a mode change (default 20)\n"
+    "  --kick-off-wait N      kick off by itself N cycles after the init, if still\n"
+    "                         before kick-off at time 0; 0 waits for (start) or a mode\n"
+    "                         change (default 20)\n"
     "  --left-team NAME       left team name (default ORVANE2007)\n"
     "  --left-count N         left players, 0..11 (default 3)\n"
     "  --left-goalie          left player 1 is the goalie\n"
@@ -66,6 +69,21 @@ bool toDouble(const std::string & text, double min, double max, double * result)
 }
 
 // A team name travels bare inside parenthesised messages.
+const char * const VALUE_OPTIONS[] = {
+    "host",          "port",      "cycle-ms",   "cycles",     "think-timeout-ms",
+    "kick-off-wait", "left-team", "right-team", "left-count", "right-count",
+    "ball-rand",     "seed",      "record",     "silence-ms",
+};
+
+bool isValueOption(const std::string & name) {
+    for (const char * option : VALUE_OPTIONS) {
+        if (name == option) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool validTeamName(const std::string & name) {
     if (name.empty() || name.size() > 15) {
         return false;
@@ -119,11 +137,17 @@ bool Options::parse(int argc, const char * const * argv, std::ostream & err) {
         if (eq != std::string::npos) {
             value = arg.substr(eq + 1);
             arg.erase(eq);
-        } else if (i + 1 < argc) {
-            value = argv[++i];
-        } else {
-            err << "standin_simulator: option [--" << arg << "] needs a value\n";
+        }
+        if (!isValueOption(arg)) {
+            err << "standin_simulator: unknown option [--" << arg << "]\n";
             return false;
+        }
+        if (eq == std::string::npos) {
+            if (i + 1 >= argc) {
+                err << "standin_simulator: option [--" << arg << "] needs a value\n";
+                return false;
+            }
+            value = argv[++i];
         }
         if (!set(arg, value, err)) {
             return false;
@@ -166,12 +190,9 @@ bool Options::set(const std::string & name, const std::string & value, std::ostr
     } else if (name == "record") {
         M_record_file = value;
         ok = !value.empty();
-    } else if (name == "silence-ms") {
+    } else {  // silence-ms
         ok = toLong(value, 1, 86400000, &n);
         M_silence_msec = static_cast<int>(n);
-    } else {
-        err << "standin_simulator: unknown option [--" << name << "]\n";
-        return false;
     }
     if (!ok) {
         err << "standin_simulator: bad value for --" << name << " [" << value << "]\n";

@@ -23,11 +23,11 @@ class Options;
 // dedicated port, and the cycle clock that starts with the trainer's init.
 class Simulator {
   public:
-    static const int EXIT_TIME_OVER = 0;
-    static const int EXIT_ERROR = 1;
-    static const int EXIT_SILENCE = 2;
+    static constexpr int EXIT_TIME_OVER = 0;
+    static constexpr int EXIT_ERROR = 1;
+    static constexpr int EXIT_SILENCE = 2;
     // Consecutive cycles without (done) that end a synchronous run.
-    static const int MAX_MISSED_CYCLES = 20;
+    static constexpr int MAX_MISSED_CYCLES = 20;
 
     explicit Simulator(const Options & options);
 

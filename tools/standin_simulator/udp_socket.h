@@ -11,7 +11,7 @@ namespace standin {
 class UdpSocket {
   public:
     // Big enough for any datagram on loopback.
-    static const int MAX_DATAGRAM = 65536;
+    static constexpr int MAX_DATAGRAM = 65536;
 
     UdpSocket();
     ~UdpSocket();

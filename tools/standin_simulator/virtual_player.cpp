@@ -24,7 +24,8 @@ void VirtualPlayer::place(const Vec2 & pos) {
 void VirtualPlayer::chase(const Vec2 & target, double speed, double stop_dist, double decay) {
     const Vec2 to = target - M_pos;
     const double dist = to.length();
-    if (dist <= stop_dist) {
+    // Arrived, give or take rounding.
+    if (dist <= stop_dist + 1.0e-6) {
         M_vel = Vec2();
         return;
     }

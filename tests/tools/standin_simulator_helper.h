@@ -1,0 +1,97 @@
+#ifndef VESK_TESTS_TOOLS_STANDIN_SIMULATOR_HELPER_H
+#define VESK_TESTS_TOOLS_STANDIN_SIMULATOR_HELPER_H
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace standin_test {
+
+// The stand-in simulator as a child process, stopped by its pid.
+class StandinProcess {
+  public:
+    StandinProcess();
+    ~StandinProcess();
+    StandinProcess(const StandinProcess &) = delete;
+    StandinProcess & operator=(const StandinProcess &) = delete;
+
+    // Starts the binary with args and reads the first line of its standard
+    // output (the trainer port, or the help) within a few seconds.
+    bool start(const std::vector<std::string> & args);
+    // Starts it on a free port ("--port 0" is added).
+    bool startOnFreePort(const std::vector<std::string> & args);
+
+    const std::string & firstLine() const { return M_first_line; }
+    int port() const;
+    // The rest of standard output, read until the process closes it.
+    std::string readRest(int timeout_ms);
+
+    // Waits up to timeout_ms for the process to end; *status is its exit
+    // status, or 128 + the signal that ended it.
+    bool waitExit(int timeout_ms, int * status);
+    // SIGTERM, then SIGKILL if it does not end in time.
+    void stop();
+
+  private:
+    pid_t M_pid;
+    int M_out;
+    std::string M_first_line;
+};
+
+// A scripted trainer on a loopback UDP socket.
+class TrainerClient {
+  public:
+    TrainerClient();
+    ~TrainerClient();
+    TrainerClient(const TrainerClient &) = delete;
+    TrainerClient & operator=(const TrainerClient &) = delete;
+
+    bool sendTo(int port, const std::string & bytes);
+    // To the adopted (dedicated) port.
+    bool send(const std::string & bytes);
+    void adopt(int port) { M_peer_port = port; }
+    int peerPort() const { return M_peer_port; }
+
+    // The next datagram within timeout_ms, and the port it came from.
+    bool receive(int timeout_ms, std::string * bytes, int * from_port = nullptr);
+    // The next datagram that is neither a sight nor "(think)"; sights are
+    // appended to *sights when given.
+    bool receiveReply(int timeout_ms, std::string * bytes,
+                      std::vector<std::string> * sights = nullptr);
+    // The next sight ("(see_global ..." or "(see ...").
+    bool receiveSight(int timeout_ms, std::string * bytes);
+
+    // Sends "(init (version V))" to port, reads "(init ok)" and the expected
+    // parameter messages, adopts the port they came from.
+    bool init(int port, const std::string & version, int expected, std::vector<std::string> * got);
+
+    void close();
+
+  private:
+    int M_fd;
+    int M_peer_port;
+};
+
+// The message text: the datagram without its one terminating NUL.
+std::string text(const std::string & datagram);
+bool isSight(const std::string & datagram);
+// The cycle of "(see_global T", "(see T", "(ok look T", "(hear referee T"; -1 when none.
+long cycleOf(const std::string & message);
+// Every number token replaced by "#": the shape of a message.
+std::string shape(const std::string & message);
+// The bytes of one JSON string literal (quotes included), as in the recordings.
+std::string jsonString(const std::string & quoted);
+// One JSON string per line.
+std::vector<std::string> loadJsonLines(const std::string & path);
+std::vector<std::string> loadLines(const std::string & path);
+std::string fromHex(const std::string & hex);
+std::string toHex(const std::string & bytes);
+// A fresh zlib inflater per datagram; no stream end is expected.
+bool inflateDatagram(const std::string & bytes, std::string * out);
+// One zlib stream, closed by a sync flush (or by Z_FINISH).
+std::string deflateDatagram(const std::string & bytes, int level, bool finish);
+
+}  // namespace standin_test
+
+#endif
