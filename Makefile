@@ -23,8 +23,10 @@ test-sanitize: setup
 	cmake --build $(ASAN_DIR) -j $(JOBS)
 	cd $(ASAN_DIR) && ctest --output-on-failure -j $(JOBS)
 
+# The micro-benchmarks with their table, then the whole-process figures.
 bench: build
 	$(BUILD_DIR)/vesk_bench
+	bench/whole_process.sh $(BUILD_DIR)
 
 format:
 	find vesk program tools tests bench fuzz -name '*.h' -o -name '*.cpp' | xargs -r clang-format -i

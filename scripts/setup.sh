@@ -2,7 +2,7 @@
 # Installs the Debian packages the build needs; installs nothing already present.
 set -eu
 
-PACKAGES="g++ make cmake libboost-dev zlib1g-dev libgtest-dev libbenchmark-dev"
+PACKAGES="g++ make cmake libboost-dev zlib1g-dev libgtest-dev libbenchmark-dev time"
 
 missing=""
 for pkg in $PACKAGES; do

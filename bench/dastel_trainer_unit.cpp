@@ -1,0 +1,3 @@
+// The trainer's drill is compiled into the program, not the library; the
+// agent benchmark runs the very same code.
+#include "program/dastel_trainer.cpp"

@@ -1,0 +1,114 @@
+// Runs every benchmark (five repetitions each unless the command line says
+// otherwise) and ends with a table of the medians, each also as a multiple of
+// the floor measured in the same run.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char * const FLOOR = "BM_Floor_ScanSeeGlobal";
+
+struct Target {
+    const char * name;
+    double max_us;
+};
+
+// Medians this machine is held to, in microseconds.
+const Target TARGETS[] = {
+    {"BM_GlobalVisualSensor_Parse22", 5.0},
+    {"BM_TrainerAgent_Cycle/async_quiet", 15.0},
+    {"BM_TrainerAgent_Cycle/synch_quiet", 15.0},
+    {"BM_TrainerAgent_Cycle/synch_reset", 15.0},
+};
+
+double targetOf(const std::string & name) {
+    for (const Target & t : TARGETS) {
+        if (name == t.name) return t.max_us;
+    }
+    return 0.0;
+}
+
+// CPU time: on a machine shared with other work the wall clock also counts
+// the time this thread waited for a core.
+double toMicroseconds(const benchmark::BenchmarkReporter::Run & run) {
+    const double t = run.GetAdjustedCPUTime();
+    switch (run.time_unit) {
+        case benchmark::kNanosecond:
+            return t / 1000.0;
+        case benchmark::kMicrosecond:
+            return t;
+        case benchmark::kMillisecond:
+            return t * 1000.0;
+        default:
+            return t * 1.0e6;
+    }
+}
+
+// The console output as usual, and the medians (or the single runs without
+// repetitions) kept for the table.
+class TableReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run> & reports) override {
+        benchmark::ConsoleReporter::ReportRuns(reports);
+        for (const Run & run : reports) {
+            if (run.error_occurred) continue;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (median || (run.run_type == Run::RT_Iteration && run.repetitions <= 1)) {
+                M_rows.push_back(Row{run.run_name.str(), toMicroseconds(run)});
+            }
+        }
+    }
+
+    void Finalize() override {
+        benchmark::ConsoleReporter::Finalize();
+        double floor = 0.0;
+        for (const Row & row : M_rows) {
+            if (row.name == FLOOR) floor = row.us;
+        }
+        std::printf("\n%-40s %12s %10s %14s\n", "benchmark (median of CPU time)", "time [us]",
+                    "x floor", "target [us]");
+        for (const Row & row : M_rows) {
+            const double target = targetOf(row.name);
+            char ratio[32] = "-";
+            if (floor > 0.0) std::snprintf(ratio, sizeof(ratio), "%.1f", row.us / floor);
+            char goal[32] = "-";
+            if (target > 0.0) {
+                std::snprintf(goal, sizeof(goal), "<= %.0f %s", target,
+                              row.us <= target ? "ok" : "MISSED");
+            }
+            std::printf("%-40s %12.3f %10s %14s\n", row.name.c_str(), row.us, ratio, goal);
+        }
+        std::fflush(stdout);
+    }
+
+  private:
+    struct Row {
+        std::string name;
+        double us;
+    };
+    std::vector<Row> M_rows;
+};
+
+}  // namespace
+
+int main(int argc, char ** argv) {
+    // Defaults first, so that the caller's flags override them.
+    std::vector<char *> args;
+    args.push_back(argv[0]);
+    static char S_repetitions[] = "--benchmark_repetitions=5";
+    static char S_aggregates[] = "--benchmark_report_aggregates_only=true";
+    args.push_back(S_repetitions);
+    args.push_back(S_aggregates);
+    for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
+    int count = static_cast<int>(args.size());
+
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+    TableReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
