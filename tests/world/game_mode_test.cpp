@@ -35,7 +35,7 @@ TEST(GameModeTest, StartsBeforeKickOffNeutralWithNoTime) {
     EXPECT_EQ(GameTime(-1, 0), mode.time());
     EXPECT_EQ(0, mode.scoreLeft());
     EXPECT_EQ(0, mode.scoreRight());
-    EXPECT_EQ(1, mode.getServerPlayMode());
+    EXPECT_EQ(PM_BeforeKickOff, mode.getServerPlayMode());
 }
 
 TEST(GameModeTest, RefereeTableHoldsFortyNineTexts) {
@@ -214,6 +214,30 @@ TEST(GameModeTest, ServerPlayModeNumbers) {
         SCOPED_TRACE(c.side);
         EXPECT_EQ(c.server, GameMode(c.type, c.side, GameTime()).getServerPlayMode());
     }
+}
+
+// Every referee text that is also a change_mode name comes back as itself,
+// except drop_ball, which this system counts as play on.
+TEST(GameModeTest, ServerPlayModeRoundTripsWireNames) {
+    int round_trips = 0;
+    for (const auto & entry : MapHolder::instance().get()) {
+        const std::string & text = entry.first;
+        int wire = 0;
+        while (wire < PLAY_MODE_COUNT && text != playModeWireName(wire)) ++wire;
+        if (wire == PLAY_MODE_COUNT || text == "drop_ball") continue;
+        SCOPED_TRACE(text);
+        GameMode mode;
+        ASSERT_TRUE(mode.update(text, GameTime(1, 0)));
+        EXPECT_EQ(wire, mode.getServerPlayMode());
+        ++round_trips;
+    }
+    EXPECT_EQ(33, round_trips);
+
+    GameMode mode;
+    mode.update("drop_ball", GameTime(1, 0));
+    EXPECT_EQ(PM_PlayOn, mode.getServerPlayMode());
+    mode.update("goal_r_2", GameTime(2, 0));
+    EXPECT_STREQ("goal_r", playModeWireName(mode.getServerPlayMode()));
 }
 
 TEST(GameModeTest, Predicates) {

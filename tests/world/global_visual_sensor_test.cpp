@@ -197,6 +197,22 @@ TEST(GlobalVisualSensorTest, RealMessageAtProtocol9) {
     }
 }
 
+TEST(GlobalVisualSensorTest, GrammarChosenByVersion) {
+    // Recorded at protocol 7: the same text as at 9.4, the ball just shot
+    // with velocity (1.5, -0.5).
+    const std::string msg = readLines("world_see_global_v9.log")[8];
+    ASSERT_NE(std::string::npos, msg.find("((b) 0 0 1.5 -0.5)"));
+    GlobalVisualSensor sensor;
+    EXPECT_EQ("", parseCapturingErrors(&sensor, msg, 7.0, GameTime(0, 8)));
+    EXPECT_EQ(1.5, sensor.ball().vel().x);
+    EXPECT_EQ(-0.5, sensor.ball().vel().y);
+    EXPECT_EQ(5u, sensor.players().size());
+
+    const std::string err = parseCapturingErrors(&sensor, msg, 6.99, GameTime(0, 9));
+    expectErrorLine(err, "***ERROR*** invalide message(2) " + msg.substr(msg.find(" ((b)")) + "]");
+    EXPECT_TRUE(sensor.players().empty());
+}
+
 TEST(GlobalVisualSensorTest, WholeRealSessionParsesCleanly) {
     GlobalVisualSensor sensor;
     long stopped = 0;

@@ -119,9 +119,9 @@ bool GameMode::update(const std::string & text, const GameTime & current) {
     return true;
 }
 
-int GameMode::getServerPlayMode() const {
+PlayMode GameMode::getServerPlayMode() const {
     const ModeRow & row = MODE_ROWS[M_type];
-    return M_side == LEFT ? row.server_left : row.server_other;
+    return static_cast<PlayMode>(M_side == LEFT ? row.server_left : row.server_other);
 }
 
 bool GameMode::isServerCycleStoppedMode() const {

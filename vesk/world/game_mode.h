@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "vesk/agent/play_mode.h"
 #include "vesk/common/game_time.h"
 #include "vesk/common/side_id.h"
 
@@ -69,8 +70,9 @@ class GameMode {
     int scoreLeft() const { return M_score_left; }
     int scoreRight() const { return M_score_right; }
 
-    // The simulator's play-mode number for this mode (see PlayMode).
-    int getServerPlayMode() const;
+    // The simulator's own number for this mode; PM_NoServerMode (50) for the
+    // modes it has none for.
+    PlayMode getServerPlayMode() const;
 
     bool isServerCycleStoppedMode() const;
     bool isGameEndMode() const { return M_type == TimeOver; }

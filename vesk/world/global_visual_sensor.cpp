@@ -1,5 +1,8 @@
 #include "vesk/world/global_visual_sensor.h"
 
+#include <cctype>
+#include <clocale>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -58,13 +61,214 @@ const char * readFlags(const char * p, GlobalPlayerObject * player) {
     return p;
 }
 
+// isspace() as sscanf applies it: the six ASCII blanks are blanks in every
+// locale, so only other bytes need the library's call.
+inline bool isBlank(char c) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (u < 0x80) return u == ' ' || (u >= '\t' && u <= '\r');
+    return std::isspace(u) != 0;
+}
+
+inline bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Reads the message's fixed patterns without the cost of sscanf. It claims a
+// match only where sscanf would read the same characters to the same values:
+// plain decimal numbers that convert exactly (at most 19 significant digits,
+// a significand below 2^53, a power of ten up to 22, so one correctly rounded
+// operation gives strtod's result). Anything else is left to sscanf.
+class FastScan {
+  public:
+    explicit FastScan(const char * text) : M_start(text), M_p(text) {}
+
+    int consumed() const { return static_cast<int>(M_p - M_start); }
+
+    void skipSpace() {
+        while (isBlank(*M_p)) ++M_p;
+    }
+
+    bool literal(const char * text) {
+        for (; *text != '\0'; ++text, ++M_p) {
+            if (*M_p != *text) return false;
+        }
+        return true;
+    }
+
+    // " %lf": blanks, then the number.
+    bool number(double * value) {
+        skipSpace();
+        const char * p = M_p;
+        const bool negative = *p == '-';
+        if (*p == '-' || *p == '+') ++p;
+        std::uint64_t mantissa = 0;
+        int exponent = 0;
+        int digits = 0;
+        bool any = false;
+        if (!readDigits(&p, &mantissa, &digits, &any, nullptr)) return false;
+        if (*p == '.') {
+            ++p;
+            if (!readDigits(&p, &mantissa, &digits, &any, &exponent)) return false;
+        }
+        if (!any) return false;
+        if (*p == 'e' || *p == 'E') {
+            if (!readExponent(&p, &exponent)) return false;
+        }
+        // Nothing that could continue a number may follow.
+        if (!(*p == '\0' || *p == ')' || isBlank(*p))) {
+            return false;
+        }
+        if (!convert(mantissa, exponent, value)) return false;
+        if (negative) *value = -*value;
+        M_p = p;
+        return true;
+    }
+
+    // " %d" for a number of at most nine digits.
+    bool integer(int * value) {
+        skipSpace();
+        const char * p = M_p;
+        const bool negative = *p == '-';
+        if (*p == '-' || *p == '+') ++p;
+        int result = 0;
+        int digits = 0;
+        for (; isDigit(*p); ++p) {
+            if (++digits > 9) return false;
+            result = result * 10 + (*p - '0');
+        }
+        if (digits == 0) return false;
+        *value = negative ? -result : result;
+        M_p = p;
+        return true;
+    }
+
+    // " %31[^ ]" into a buffer of width + 1.
+    bool token(char * buffer, std::size_t width) {
+        skipSpace();
+        std::size_t len = 0;
+        while (len < width && M_p[len] != '\0' && M_p[len] != ' ') ++len;
+        if (len == 0) return false;
+        std::memcpy(buffer, M_p, len);
+        buffer[len] = '\0';
+        M_p += len;
+        return true;
+    }
+
+  private:
+    // Leading zeros are not significant; fraction digits lower the exponent.
+    static bool readDigits(const char ** p, std::uint64_t * mantissa, int * digits, bool * any,
+                           int * exponent) {
+        for (; isDigit(**p); ++*p) {
+            *any = true;
+            if (exponent) --*exponent;
+            if (*mantissa == 0 && **p == '0') continue;
+            if (++*digits > 19) return false;
+            *mantissa = *mantissa * 10 + static_cast<unsigned>(**p - '0');
+        }
+        return true;
+    }
+
+    static bool readExponent(const char ** p, int * exponent) {
+        const char * q = *p + 1;
+        const bool negative = *q == '-';
+        if (*q == '-' || *q == '+') ++q;
+        int value = 0;
+        int digits = 0;
+        for (; isDigit(*q); ++q) {
+            if (++digits > 4) return false;
+            value = value * 10 + (*q - '0');
+        }
+        if (digits == 0) return false;
+        *exponent += negative ? -value : value;
+        *p = q;
+        return true;
+    }
+
+    static bool convert(std::uint64_t mantissa, int exponent, double * value) {
+        static const double POW10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        if (mantissa == 0) {
+            *value = 0.0;
+            return true;
+        }
+        if (mantissa > (std::uint64_t(1) << 53) || exponent < -22 || exponent > 22) return false;
+        const double m = static_cast<double>(mantissa);
+        *value = exponent < 0 ? m / POW10[-exponent] : m * POW10[exponent];
+        return true;
+    }
+
+    const char * M_start;
+    const char * M_p;
+};
+
+// The shortcut assumes the C library reads '.' as the decimal point.
+bool fastScanUsable() {
+    const char * point = std::localeconv()->decimal_point;
+    return point[0] == '.' && point[1] == '\0';
+}
+
+// Each scan returns what sscanf with its pattern returns, and sets *n only
+// where sscanf's %n would be set.
+int scanBall(const char * text, bool old_grammar, bool fast, double v[4], int * n) {
+    const char * name = old_grammar ? "((ball)" : "((b)";
+    if (fast) {
+        FastScan scan(text);
+        scan.skipSpace();
+        if (scan.literal(name) && scan.number(&v[0]) && scan.number(&v[1]) && scan.number(&v[2]) &&
+            scan.number(&v[3]) && scan.literal(")")) {
+            scan.skipSpace();
+            *n = scan.consumed();
+            return 4;
+        }
+    }
+    const char * format =
+        old_grammar ? " ((ball) %lf %lf %lf %lf) %n " : " ((b) %lf %lf %lf %lf) %n ";
+    return std::sscanf(text, format, &v[0], &v[1], &v[2], &v[3], n);
+}
+
+int scanHead(const char * text, bool old_grammar, bool fast, char token[TEAM_TOKEN_SIZE],
+             int * unum, int * n) {
+    const char * name = old_grammar ? "((player" : "((p";
+    if (fast) {
+        FastScan scan(text);
+        scan.skipSpace();
+        if (scan.literal(name) && scan.token(token, TEAM_TOKEN_SIZE - 1) && scan.integer(unum)) {
+            scan.skipSpace();
+            *n = scan.consumed();
+            return 2;
+        }
+    }
+    const char * format = old_grammar ? " ((player %31[^ ] %d %n " : " ((p %31[^ ] %d %n ";
+    return std::sscanf(text, format, token, unum, n);
+}
+
+int scanNumbers(const char * text, bool fast, double v[6], int * n) {
+    if (fast) {
+        FastScan scan(text);
+        int i = 0;
+        while (i < 6 && scan.number(&v[i])) ++i;
+        if (i == 6) {
+            scan.skipSpace();
+            *n = scan.consumed();
+            return 6;
+        }
+    }
+    return std::sscanf(text, " %lf %lf %lf %lf %lf %lf %n ", &v[0], &v[1], &v[2], &v[3], &v[4],
+                       &v[5], n);
+}
+
 }  // namespace
 
-struct GlobalVisualSensor::TeamTokens {
+// The place in the message, how to read it, and the team tokens met so far.
+struct GlobalVisualSensor::Cursor {
+    const char * p;
+    bool old_grammar;
+    bool fast;
     char first[TEAM_TOKEN_SIZE];
     char second[TEAM_TOKEN_SIZE];
 
-    TeamTokens() {
+    Cursor(const char * msg, bool old) : p(msg), old_grammar(old), fast(fastScanUsable()) {
         first[0] = '\0';
         second[0] = '\0';
     }
@@ -96,46 +300,40 @@ void GlobalVisualSensor::parse(const char * msg, const double & version, const G
     M_time = current;
     M_players.clear();
 
-    const bool old_grammar = version < 7.0;
-    const char * p = skipToBall(msg);
-    if (!parseBall(&p, old_grammar)) return;
-
-    TeamTokens teams;
-    while (*p != '\0') {
-        p = skipTo(p, '(');
-        if (*p == '\0') break;
-        if (!parsePlayer(&p, old_grammar, &teams)) break;
+    Cursor cursor(skipToBall(msg), version < 7.0);
+    if (!parseBall(&cursor)) return;
+    while (*cursor.p != '\0') {
+        cursor.p = skipTo(cursor.p, '(');
+        if (*cursor.p == '\0') break;
+        if (!parsePlayer(&cursor)) break;
     }
-    updateTeamNames(teams, old_grammar);
+    updateTeamNames(cursor);
 }
 
-bool GlobalVisualSensor::parseBall(const char ** cursor, bool old_grammar) {
-    const char * format =
-        old_grammar ? " ((ball) %lf %lf %lf %lf) %n " : " ((b) %lf %lf %lf %lf) %n ";
-    double x, y, vx, vy;
+bool GlobalVisualSensor::parseBall(Cursor * cursor) {
+    double v[4];
     int n = 0;
-    if (std::sscanf(*cursor, format, &x, &y, &vx, &vy, &n) != 4) {
-        reportError(__LINE__, "***ERROR*** invalide message(2) ", *cursor);
+    if (scanBall(cursor->p, cursor->old_grammar, cursor->fast, v, &n) != 4) {
+        reportError(__LINE__, "***ERROR*** invalide message(2) ", cursor->p);
         return false;
     }
-    M_ball.setPos(x, y);
-    M_ball.setVel(vx, vy);
-    *cursor += n;
+    M_ball.setPos(v[0], v[1]);
+    M_ball.setVel(v[2], v[3]);
+    cursor->p += n;
     return true;
 }
 
-bool GlobalVisualSensor::parsePlayer(const char ** cursor, bool old_grammar, TeamTokens * teams) {
-    const char * p = *cursor;
+bool GlobalVisualSensor::parsePlayer(Cursor * cursor) {
+    const char * p = cursor->p;
     char token[TEAM_TOKEN_SIZE];
     int unum = 0;
     int n = 0;
-    const char * head = old_grammar ? " ((player %31[^ ] %d %n " : " ((p %31[^ ] %d %n ";
-    if (std::sscanf(p, head, token, &unum, &n) != 2) {
+    if (scanHead(p, cursor->old_grammar, cursor->fast, token, &unum, &n) != 2) {
         reportError(__LINE__, "***ERROR*** invalide message(3) [", p);
         return false;
     }
     SideID side = NEUTRAL;
-    if (!teams->side(token, &side)) {
+    if (!cursor->side(token, &side)) {
         reportError(__LINE__, "***ERROR*** invalide message(4) [", p);
         return false;
     }
@@ -144,39 +342,39 @@ bool GlobalVisualSensor::parsePlayer(const char ** cursor, bool old_grammar, Tea
     player.setTeam(side, unum, *p == 'g');
     p = skipPast(p, ')');
 
-    double x, y, vx, vy, body, neck;
+    double v[6];
     n = 0;
-    if (std::sscanf(p, " %lf %lf %lf %lf %lf %lf %n ", &x, &y, &vx, &vy, &body, &neck, &n) != 6) {
+    if (scanNumbers(p, cursor->fast, v, &n) != 6) {
         reportError(__LINE__, "***ERROR*** invalide message(5) [", p);
         return false;
     }
     p += n;
-    player.setPos(x, y);
-    player.setVel(vx, vy);
-    player.setAngle(body, neck);
-    if (!old_grammar) p = readFlags(p, &player);
+    player.setPos(v[0], v[1]);
+    player.setVel(v[2], v[3]);
+    player.setAngle(v[4], v[5]);
+    if (!cursor->old_grammar) p = readFlags(p, &player);
     M_players.push_back(player);
 
     p = skipTo(p, ')');
     while (*p == ')') ++p;
-    *cursor = p;
+    cursor->p = p;
     return true;
 }
 
-void GlobalVisualSensor::updateTeamNames(const TeamTokens & teams, bool old_grammar) {
-    if (old_grammar) {
-        if (teams.first[0] != '\0') M_team_name_left.assign(teams.first);
-        if (teams.second[0] != '\0') M_team_name_right.assign(teams.second);
+void GlobalVisualSensor::updateTeamNames(const Cursor & cursor) {
+    if (cursor.old_grammar) {
+        if (cursor.first[0] != '\0') M_team_name_left.assign(cursor.first);
+        if (cursor.second[0] != '\0') M_team_name_right.assign(cursor.second);
         return;
     }
     // The newer grammar quotes the names; once known a name stays.
-    const std::size_t first_len = std::strlen(teams.first);
+    const std::size_t first_len = std::strlen(cursor.first);
     if (M_team_name_left.empty() && first_len >= 3) {
-        M_team_name_left.assign(teams.first + 1, first_len - 2);
+        M_team_name_left.assign(cursor.first + 1, first_len - 2);
     }
-    const std::size_t second_len = std::strlen(teams.second);
+    const std::size_t second_len = std::strlen(cursor.second);
     if (M_team_name_right.empty() && second_len >= 3) {
-        M_team_name_right.assign(teams.second + 1, second_len - 2);
+        M_team_name_right.assign(cursor.second + 1, second_len - 2);
     }
 }
 

@@ -34,12 +34,12 @@ class GlobalVisualSensor {
     std::ostream & print(std::ostream & os) const;
 
   private:
-    struct TeamTokens;
+    struct Cursor;
 
     // Each returns false when parsing must stop.
-    bool parseBall(const char ** cursor, bool old_grammar);
-    bool parsePlayer(const char ** cursor, bool old_grammar, TeamTokens * teams);
-    void updateTeamNames(const TeamTokens & teams, bool old_grammar);
+    bool parseBall(Cursor * cursor);
+    bool parsePlayer(Cursor * cursor);
+    void updateTeamNames(const Cursor & cursor);
 
     GameTime M_time;
     std::string M_team_name_left;
