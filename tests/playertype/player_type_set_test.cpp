@@ -42,14 +42,15 @@ MessageValues readNamed(const std::string & msg) {
     while (pos != std::string::npos) {
         const std::string::size_type name_begin = pos + 2;
         const std::string::size_type blank = msg.find(' ', name_begin);
-        v.named[msg.substr(name_begin, blank - name_begin)] = std::strtod(msg.c_str() + blank, nullptr);
+        v.named[msg.substr(name_begin, blank - name_begin)] =
+            std::strtod(msg.c_str() + blank, nullptr);
         pos = msg.find(")(", blank);
     }
     return v;
 }
 
 class PlayerTypeSetTest : public testing::Test {
-protected:
+  protected:
     ParamRestorer M_restorer;
 };
 
@@ -183,7 +184,7 @@ int cyclesByClosedForm(double accel, double decay, double speed_max) {
 // The real simulator's handshake: server_param, player_param, then the 18
 // player types, as protocol 9.4 and protocol 7 send them.
 class RealMessagesTest : public testing::TestWithParam<const char *> {
-protected:
+  protected:
     ParamRestorer M_restorer;
 };
 

@@ -34,8 +34,8 @@ double distanceAfter(double a, double decay, int k) {
 // given.
 PlayerType makeType(double speed_max, double decay, double dash_power_rate,
                     double stamina_inc_max = 45.0, double effort_max = 1.0) {
-    return PlayerType(ServerParam::i(), 1, speed_max, stamina_inc_max, decay, 5.0,
-                      dash_power_rate, 0.3, 0.7, 0.0, 0.0, effort_max, 0.6);
+    return PlayerType(ServerParam::i(), 1, speed_max, stamina_inc_max, decay, 5.0, dash_power_rate,
+                      0.3, 0.7, 0.0, 0.0, effort_max, 0.6);
 }
 
 TEST(PlayerTypeTest, DefaultTypeTakesTheServerParameters) {
@@ -141,15 +141,15 @@ TEST(PlayerTypeTest, CyclesToReachDistanceSearchesTheTable) {
         int cycles;
     };
     const Case cases[] = {
-        {0.0, 1},
-        {-5.0, 1},
-        {d3, 3},
+        {0.0, 1},          // the first entry covers anything up to it
+        {-5.0, 1},         // so does a negative distance
+        {d3, 3},           // an entry itself
         {d3 + 0.0009, 3},  // within the 0.001 allowance
-        {d3 + 0.0011, 4},
-        {d3 - 0.01, 3},
-        {d50, 50},
-        {d50 + 0.3, 51},  // beyond the table: whole cycles at the top speed 1.0
-        {d50 + 2.5, 53},
+        {d3 + 0.0011, 4},  // just beyond it
+        {d3 - 0.01, 3},    // between entries 2 and 3
+        {d50, 50},         // the last entry
+        {d50 + 0.3, 51},   // beyond the table: whole cycles at the top speed 1.0
+        {d50 + 2.5, 53},   // three more
     };
     for (const Case & c : cases) {
         SCOPED_TRACE(c.dist);
@@ -237,15 +237,15 @@ TEST(PlayerTypeTest, MaxDashCyclesSavingStamina) {
         int cycles;
     };
     const Case cases[] = {
-        {100, 8000, 1, 99},       // (8000 - 2400 - 1 - 100) / (100 - 45) = 99.98
-        {-50, 8000, 1, 99},       // the same cost backwards
-        {100, 8000, 0.5, 70},     // 5499 / 77.5 = 70.95
-        {100, 2500, 1, 0},        // one short of the margin
-        {100, 2501, 1, 0},        // exactly at it
-        {100, 2556, 1, 1},        // 55 / 55
-        {45, 8000, 1, unlimited}, // regains what it spends
-        {10, 8000, 1, unlimited}, // regains more than it spends
-        {45, 2000, 1, 0},         // below the threshold already
+        {100, 8000, 1, 99},        // (8000 - 2400 - 1 - 100) / (100 - 45) = 99.98
+        {-50, 8000, 1, 99},        // the same cost backwards
+        {100, 8000, 0.5, 70},      // 5499 / 77.5 = 70.95
+        {100, 2500, 1, 0},         // one short of the margin
+        {100, 2501, 1, 0},         // exactly at it
+        {100, 2556, 1, 1},         // 55 / 55
+        {45, 8000, 1, unlimited},  // regains what it spends
+        {10, 8000, 1, unlimited},  // regains more than it spends
+        {45, 2000, 1, 0},          // below the threshold already
     };
     const ServerParam & sp = ServerParam::i();
     const PlayerType t(sp);
@@ -410,9 +410,9 @@ TEST(PlayerTypeTest, ExplicitValuesReportAnIdOutOfRange) {
 
 // The eleven parameters in message order, for whole comparisons.
 std::vector<double> paramsOf(const PlayerType & t) {
-    return {t.playerSpeedMax(), t.staminaIncMax(),  t.playerDecay(),    t.inertiaMoment(),
-            t.dashPowerRate(),  t.playerSize(),     t.kickableMargin(), t.kickRand(),
-            t.extraStamina(),   t.effortMax(),      t.effortMin()};
+    return {t.playerSpeedMax(), t.staminaIncMax(), t.playerDecay(),    t.inertiaMoment(),
+            t.dashPowerRate(),  t.playerSize(),    t.kickableMargin(), t.kickRand(),
+            t.extraStamina(),   t.effortMax(),     t.effortMin()};
 }
 
 // Server defaults, as the default type holds them.
@@ -445,9 +445,7 @@ TEST(PlayerTypeTest, NamedMessages) {
          2,
          {1.1, 45, 0.4, 5, 0.006, 0.3, 0.7, 0.0, 0.0, 1.0, 0.6},
          "player_type: param name error )\n"},
-        {"(player_type (id 2)(player_speed_max abc)(player_decay 0.5))",
-         2,
-         DEFAULTS,
+        {"(player_type (id 2)(player_speed_max abc)(player_decay 0.5))", 2, DEFAULTS,
          "PlayerType parameter read error: (player_speed_max abc)(player_decay 0.5))\n"},
         {"(player_type (id 2)(player_decay 0.5)(player_size)(player_speed_max 1))",
          2,
@@ -458,34 +456,20 @@ TEST(PlayerTypeTest, NamedMessages) {
          2,
          {1.2, 45, 0.5, 5, 0.006, 0.3, 0.7, 0.0, 0.0, 1.0, 0.6},
          "PlayerType parameter read error: (player_size )(player_speed_max 1))\n"},
-        {"(player_type (id 2)(player_decay 0.5",
-         2,
-         DEFAULTS,
+        {"(player_type (id 2)(player_decay 0.5", 2, DEFAULTS,
          "PlayerType parameter read error: (player_decay 0.5\n"},
-        {"(player_type (id 2)(player_decay 1e999)(player_size 0.2))",
-         2,
-         DEFAULTS,
+        {"(player_type (id 2)(player_decay 1e999)(player_size 0.2))", 2, DEFAULTS,
          "PlayerType parameter read error: (player_decay 1e999)(player_size 0.2))\n"},
-        {"(player_type (id 2)(player_decay nan))",
-         2,
-         DEFAULTS,
+        {"(player_type (id 2)(player_decay nan))", 2, DEFAULTS,
          "PlayerType parameter read error: (player_decay nan))\n"},
         {"(player_type (id 2)(player_decay_and_a_name_longer_than_the_buffer 0.5)"
          "(player_size 0.2))",
-         2,
-         DEFAULTS,
-         "player_type: param name error (player_size 0.2))\n"},
-        {"(player_type (id -1)(player_speed_max 1.1))",
-         0,
-         DEFAULTS,
+         2, DEFAULTS, "player_type: param name error (player_size 0.2))\n"},
+        {"(player_type (id -1)(player_speed_max 1.1))", 0, DEFAULTS,
          "PlayerType id read error. (player_type (id -1)(player_speed_max 1.1))\n"},
-        {"(player_type (id 99999999999)(player_speed_max 1.1))",
-         0,
-         DEFAULTS,
+        {"(player_type (id 99999999999)(player_speed_max 1.1))", 0, DEFAULTS,
          "PlayerType id read error. (player_type (id 99999999999)(player_speed_max 1.1))\n"},
-        {"(player_tipe (id 3)(player_speed_max 1.1))",
-         0,
-         DEFAULTS,
+        {"(player_tipe (id 3)(player_speed_max 1.1))", 0, DEFAULTS,
          "PlayerType id read error. (player_tipe (id 3)(player_speed_max 1.1))\n"},
         {"", 0, DEFAULTS, "PlayerType id read error. \n"},
     };
@@ -521,9 +505,12 @@ TEST(PlayerTypeTest, PositionalMessages) {
          "0.953016 0.553016)",
          7.0,
          1,
-         {1.05, 44.5312, 0.318907, 2.97268, 0.00607813, 0.3, 0.642312, 0.0423121, 61.746,
-          0.953016, 0.553016}},
-        {"(player_type 3 1.1 44 0.45", 7.0, 3, {1.1, 44, 0.45, 5, 0.006, 0.3, 0.7, 0.0, 0.0, 1.0, 0.6}},
+         {1.05, 44.5312, 0.318907, 2.97268, 0.00607813, 0.3, 0.642312, 0.0423121, 61.746, 0.953016,
+          0.553016}},
+        {"(player_type 3 1.1 44 0.45",
+         7.0,
+         3,
+         {1.1, 44, 0.45, 5, 0.006, 0.3, 0.7, 0.0, 0.0, 1.0, 0.6}},
         {"(player_type 3 1.1 abc 0.45 6)",
          7.0,
          3,

@@ -25,7 +25,9 @@ namespace {
 const std::string::size_type MAX_PARAM_NAME_LENGTH = 31;
 
 // A backward dash costs twice its magnitude.
-double dashCost(double dash_power) { return dash_power > 0.0 ? dash_power : -2.0 * dash_power; }
+double dashCost(double dash_power) {
+    return dash_power > 0.0 ? dash_power : -2.0 * dash_power;
+}
 
 // Converting a NaN or out-of-range double to int is undefined; counts that
 // overflow saturate instead, and a NaN count is 0.
@@ -45,7 +47,7 @@ int toIntSaturated(double v) {
 // strtod so that out-of-range text is a read error rather than undefined
 // behaviour.
 class TextCursor {
-public:
+  public:
     explicit TextCursor(const char * text) : M_pos(text) {}
 
     const char * pos() const { return M_pos; }
@@ -102,7 +104,7 @@ public:
         return true;
     }
 
-private:
+  private:
     const char * M_pos;
 };
 
@@ -116,8 +118,7 @@ PlayerType::PlayerType(const ServerParam & param) {
 PlayerType::PlayerType(const ServerParam & param, int id, double player_speed_max,
                        double stamina_inc_max, double player_decay, double inertia_moment,
                        double dash_power_rate, double player_size, double kickable_margin,
-                       double kick_rand, double extra_stamina, double effort_max,
-                       double effort_min)
+                       double kick_rand, double extra_stamina, double effort_max, double effort_min)
     : M_id(id),
       M_player_speed_max(player_speed_max),
       M_stamina_inc_max(stamina_inc_max),
@@ -373,8 +374,8 @@ int PlayerType::getMaxDashCyclesSavingStamina(const ServerParam & param, double 
     return toIntSaturated(std::floor(available / consumed));
 }
 
-void PlayerType::predictStaminaAfterDashes(const ServerParam & param, double dash_power,
-                                           int n_dash, double * stamina, double * effort,
+void PlayerType::predictStaminaAfterDashes(const ServerParam & param, double dash_power, int n_dash,
+                                           double * stamina, double * effort,
                                            double * recovery) const {
     if (n_dash <= 0) return;
 

@@ -19,7 +19,7 @@ struct player_type_t;
 // derived from them and the server parameters, and predictions built on the
 // simulator's stamina and movement model. A copyable value.
 class PlayerType {
-public:
+  public:
     // Longest run of full-power dashes kept in the distance table.
     static const int DASH_TABLE_SIZE = 50;
 
@@ -27,10 +27,10 @@ public:
     explicit PlayerType(const ServerParam & param);
 
     // An id out of [-1, player_types) is reported; the type is built anyway.
-    PlayerType(const ServerParam & param, int id, double player_speed_max,
-               double stamina_inc_max, double player_decay, double inertia_moment,
-               double dash_power_rate, double player_size, double kickable_margin,
-               double kick_rand, double extra_stamina, double effort_max, double effort_min);
+    PlayerType(const ServerParam & param, int id, double player_speed_max, double stamina_inc_max,
+               double player_decay, double inertia_moment, double dash_power_rate,
+               double player_size, double kickable_margin, double kick_rand, double extra_stamina,
+               double effort_max, double effort_min);
 
     // From a "(player_type ...)" message: the named form from protocol 8.0
     // on, the positional one before. Fields the message leaves unset keep
@@ -93,7 +93,7 @@ public:
 
     void convertTo(rcg::player_type_t & to) const;
 
-private:
+  private:
     void setDefaultParams(const ServerParam & param);
     void initAdditionalParams(const ServerParam & param);
     void parseV8(const char * msg);

@@ -15,7 +15,7 @@ class ServerParam;
 // type has arrived the fastest of them. The process uses the one instance();
 // separate sets exist only for tests.
 class PlayerTypeSet {
-public:
+  public:
     static PlayerTypeSet & instance();
     static const PlayerTypeSet & i() { return instance(); }
 
@@ -43,7 +43,7 @@ public:
 
     std::ostream & print(std::ostream & os) const;
 
-private:
+  private:
     std::map<int, PlayerType> M_player_type_map;
     PlayerType M_dummy_type;
 };
