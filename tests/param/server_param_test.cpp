@@ -447,6 +447,50 @@ TEST_F(ServerParamTest, PositionalMessageSetsExactlyThePositionalMembers) {
     EXPECT_DOUBLE_EQ(7.5, param().defaultRealSpeedMax());
 }
 
+struct FlagCase {
+    int position;
+    const char * name;
+    const char * flipped;
+};
+
+// Flags have only two values, so a swap of two flags can hide in a message
+// where both are set; flip one at a time instead.
+TEST_F(ServerParamTest, EachPositionalFlagLandsInItsOwnMember) {
+    const FlagCase cases[] = {
+        {22, "team_actuator_noise", "true"},
+        {59, "wind_none", "on"},
+        {60, "wind_random", "on"},
+        {82, "use_offside", "false"},
+        {83, "forbid_kick_off_offside", "false"},
+        {95, "coach", "on"},
+        {96, "coach_w_referee", "on"},
+        {97, "old_coach_hear", "on"},
+        {101, "fullstate_l", "true"},
+        {102, "fullstate_r", "true"},
+    };
+    const std::vector<std::string> words = splitWords(readDataFile("param_server_v7_defaults.txt"));
+    ASSERT_EQ(104u, words.size());
+    const std::string defaults = expectedText("param_server_defaults.txt");
+    for (const FlagCase & c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        std::string msg;
+        for (std::size_t i = 0; i < words.size(); ++i) {
+            const bool flip = static_cast<int>(i) == c.position;
+            msg += (flip ? (words[i] == "0" ? "1" : "0") : words[i]) + " ";
+        }
+        bool result = false;
+        EXPECT_EQ("", parse(msg, 7.0, &result));
+        EXPECT_TRUE(result);
+
+        std::string expected = defaults;
+        const std::string head = "(" + std::string(c.name) + " ";
+        const std::string::size_type begin = expected.find(head) + head.size();
+        expected.replace(begin, expected.find(')', begin) - begin, c.flipped);
+        EXPECT_EQ(expected, param().toStr());
+    }
+}
+
 TEST_F(ServerParamTest, PositionalReadingStopsAtTheFirstBadValue) {
     std::vector<std::string> words = splitWords(readDataFile("param_server_v7_distinct.txt"));
     ASSERT_EQ(104u, words.size());
