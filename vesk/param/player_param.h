@@ -6,6 +6,10 @@
 
 namespace vesk {
 
+namespace rcg {
+struct player_params_t;
+}
+
 class ParamMap;
 
 // The client's copy of the simulator's heterogeneous-player settings, a
@@ -50,6 +54,10 @@ class PlayerParam {
 
     // The set in the named message form, pairs sorted by name.
     std::string toStr() const;
+
+    // The binary game-log record of this set.
+    void convertTo(rcg::player_params_t & to) const;
+    void convertFrom(const rcg::player_params_t & from);
 
     int playerTypes() const { return M_player_types; }
 

@@ -6,6 +6,10 @@
 
 namespace vesk {
 
+namespace rcg {
+struct server_params_t;
+}
+
 class ParamMap;
 
 // The client's copy of the simulator's parameter set, a process-wide
@@ -231,6 +235,10 @@ class ServerParam {
 
     // The set in the named message form, pairs sorted by name.
     std::string toStr() const;
+
+    // The binary game-log record of this set; reading takes only values in range.
+    void convertTo(rcg::server_params_t & to) const;
+    void convertFrom(const rcg::server_params_t & from);
 
     const double & goalWidth() const { return M_goal_width; }
     double goalHalfWidth() const { return M_goal_width * 0.5; }
