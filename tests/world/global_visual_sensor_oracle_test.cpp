@@ -234,8 +234,59 @@ std::string randomNumber(std::mt19937 & rng) {
     return out;
 }
 
-// Replaces every number of the message that stands after a blank.
-std::string rewriteNumbers(const std::string & msg, std::mt19937 & rng) {
+// Plain decimal numbers that no single correctly rounded operation converts:
+// long significands, exponents far from zero, underflow and overflow, and the
+// forms of decaying speeds that "%g" writes.
+std::string farNumber(std::mt19937 & rng) {
+    static const char * const SPECIAL[] = {
+        "1.60694e-40",
+        "-4.94066e-324",
+        "2.47033e-324",
+        "2.47032e-324",
+        "1e-400",
+        "-0e-400",
+        "1.79769e+308",
+        "1.7976931348623159e308",
+        "1e309",
+        "-1e99999",
+        "1e000000000005",
+        "0.0000000000000000000000000000001",
+        "123456789012345678901234567890",
+        "9007199254740993.0000000000000001",
+        "1e-23",
+        "4.4e-24",
+    };
+    std::uniform_int_distribution<int> pick(0, 9);
+    if (pick(rng) == 0) {
+        std::uniform_int_distribution<std::size_t> s(0, sizeof(SPECIAL) / sizeof(SPECIAL[0]) - 1);
+        return SPECIAL[s(rng)];
+    }
+    char buf[64];
+    if (pick(rng) < 5) {
+        // A speed decaying by 0.4 a cycle, as the simulator writes it.
+        std::uniform_real_distribution<double> speed(-1.05, 1.05);
+        std::uniform_int_distribution<int> cycles(0, 900);
+        std::snprintf(buf, sizeof(buf), "%g", speed(rng) * std::pow(0.4, cycles(rng)));
+        return buf;
+    }
+    std::uniform_int_distribution<int> digits(1, 30);
+    std::uniform_int_distribution<int> digit(0, 9);
+    std::uniform_int_distribution<int> exp(-340, 340);
+    std::string out = pick(rng) < 3 ? "-" : "";
+    for (int i = digits(rng); i > 0; --i) out += static_cast<char>('0' + digit(rng));
+    if (pick(rng) < 6) {
+        out += '.';
+        for (int i = digits(rng); i > 0; --i) out += static_cast<char>('0' + digit(rng));
+    }
+    out += pick(rng) < 5 ? 'e' : 'E';
+    out += std::to_string(exp(rng));
+    return out;
+}
+
+// Replaces every number of the message that stands after a blank with one
+// from the generator.
+std::string rewriteNumbersWith(const std::string & msg, std::mt19937 & rng,
+                               std::string (*generate)(std::mt19937 &)) {
     std::string out;
     std::size_t i = 0;
     while (i < msg.size()) {
@@ -248,10 +299,14 @@ std::string rewriteNumbers(const std::string & msg, std::mt19937 & rng) {
         }
         std::size_t j = i + 1;
         while (j < msg.size() && msg[j] != ' ' && msg[j] != ')') ++j;
-        out += randomNumber(rng);
+        out += generate(rng);
         i = j;
     }
     return out;
+}
+
+std::string rewriteNumbers(const std::string & msg, std::mt19937 & rng) {
+    return rewriteNumbersWith(msg, rng, randomNumber);
 }
 
 std::string breakCharacters(std::string msg, std::mt19937 & rng) {
@@ -312,6 +367,18 @@ TEST(GlobalVisualSensorOracleTest, RewrittenNumbersAgree) {
     for (int i = 0; i < 3000; ++i) {
         const std::string & base = bases[i % 3];
         compare(rewriteNumbers(base, rng), &base == &bases[2]);
+        if (HasFailure()) return;
+    }
+}
+
+TEST(GlobalVisualSensorOracleTest, NumbersBeyondTheExactShortcutAgree) {
+    std::mt19937 rng(4049);
+    const std::string bases[] = {realMessage(), SYNTHETIC, OLD};
+    for (int i = 0; i < 3000; ++i) {
+        const std::string & base = bases[i % 3];
+        std::string msg = rewriteNumbersWith(base, rng, farNumber);
+        if (i % 2) msg = breakCharacters(msg, rng);
+        compare(msg, &base == &bases[2]);
         if (HasFailure()) return;
     }
 }

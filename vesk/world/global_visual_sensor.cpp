@@ -75,9 +75,9 @@ inline bool isDigit(char c) {
 
 // Reads the message's fixed patterns without the cost of sscanf. It claims a
 // match only where sscanf would read the same characters to the same values:
-// plain decimal numbers that convert exactly (at most 19 significant digits,
-// a significand below 2^53, a power of ten up to 22, so one correctly rounded
-// operation gives strtod's result). Anything else is left to sscanf.
+// plain decimal numbers, converted here when one correctly rounded operation
+// gives strtod's result (at most 19 significant digits, a significand below
+// 2^53, a power of ten up to 22), else by strtod, as %lf does. Else sscanf.
 class FastScan {
   public:
     explicit FastScan(const char * text) : M_start(text), M_p(text) {}
@@ -118,7 +118,7 @@ class FastScan {
         if (!(*p == '\0' || *p == ')' || isBlank(*p))) {
             return false;
         }
-        if (!convert(mantissa, exponent, value)) return false;
+        if (digits > 19 || !convert(mantissa, exponent, value)) return convertBySystem(p, value);
         if (negative) *value = -*value;
         M_p = p;
         return true;
@@ -155,6 +155,7 @@ class FastScan {
     }
 
   private:
+    bool convertBySystem(const char * end, double * value);
     // Leading zeros are not significant; fraction digits lower the exponent.
     static bool readDigits(const char ** p, std::uint64_t * mantissa, int * digits, bool * any,
                            int * exponent) {
@@ -162,7 +163,7 @@ class FastScan {
             *any = true;
             if (exponent) --*exponent;
             if (*mantissa == 0 && **p == '0') continue;
-            if (++*digits > 19) return false;
+            if (++*digits > 19) continue;  // inexact: left to strtod
             *mantissa = *mantissa * 10 + static_cast<unsigned>(**p - '0');
         }
         return true;
@@ -175,8 +176,7 @@ class FastScan {
         int value = 0;
         int digits = 0;
         for (; isDigit(*q); ++q) {
-            if (++digits > 4) return false;
-            value = value * 10 + (*q - '0');
+            value = ++digits > 4 ? 99999 : value * 10 + (*q - '0');  // 99999: too far to be exact
         }
         if (digits == 0) return false;
         *exponent += negative ? -value : value;
@@ -338,14 +338,15 @@ bool GlobalVisualSensor::parsePlayer(Cursor * cursor) {
         return false;
     }
     p += n;
-    GlobalPlayerObject player;
+    // Built in place, and taken out again if its numbers cannot be read.
+    GlobalPlayerObject & player = M_players.emplace_back();
     player.setTeam(side, unum, *p == 'g');
     p = skipPast(p, ')');
-
     double v[6];
     n = 0;
     if (scanNumbers(p, cursor->fast, v, &n) != 6) {
         reportError(__LINE__, "***ERROR*** invalide message(5) [", p);
+        M_players.pop_back();
         return false;
     }
     p += n;
@@ -353,7 +354,6 @@ bool GlobalVisualSensor::parsePlayer(Cursor * cursor) {
     player.setVel(v[2], v[3]);
     player.setAngle(v[4], v[5]);
     if (!cursor->old_grammar) p = readFlags(p, &player);
-    M_players.push_back(player);
 
     p = skipTo(p, ')');
     while (*p == ')') ++p;
@@ -385,5 +385,18 @@ std::ostream & GlobalVisualSensor::print(std::ostream & os) const {
     }
     return os << std::flush;
 }
+
+namespace {
+
+// strtod reads the same characters of a plain number as %lf, to the same value.
+bool FastScan::convertBySystem(const char * end, double * value) {
+    char * stop = nullptr;
+    *value = std::strtod(M_p, &stop);
+    if (stop != end) return false;
+    M_p = end;
+    return true;
+}
+
+}  // namespace
 
 }  // namespace vesk
