@@ -29,7 +29,7 @@ void storeFullRange(double * min_value, double * max_value) {
 
 }  // namespace
 
-void AngleDeg::normalize() {
+void AngleDeg::normalizeOutOfRange() {
     if (M_degree < -360.0 || 360.0 < M_degree) {
         M_degree = std::fmod(M_degree, 360.0);
     }

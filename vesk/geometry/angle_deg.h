@@ -60,7 +60,11 @@ class AngleDeg {
     std::ostream & print(std::ostream & os) const { return os << M_degree; }
 
   private:
-    void normalize();
+    // Inline, since nearly every value is already in range.
+    void normalize() {
+        if (M_degree < -180.0 || 180.0 < M_degree) normalizeOutOfRange();
+    }
+    void normalizeOutOfRange();
 
     double M_degree;
 };
