@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/playertype/param_restorer.h"
+#include "tests/common/param_restorer.h"
 #include "vesk/param/player_param.h"
 #include "vesk/param/rcg_byte_order.h"
 #include "vesk/param/server_param.h"

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/param_restorer.h"
 #include "vesk/param/player_param.h"
 #include "vesk/param/server_param.h"
 #include "vesk/playertype/player_type.h"
@@ -74,16 +75,6 @@ std::string seeGlobal(long cycle, const Scene & scene) {
     }
     os << ')';
     return os.str();
-}
-
-std::vector<std::string> readDataLines(const std::string & name) {
-    std::ifstream in(std::string(VESK_TEST_DATA_DIR) + "/" + name);
-    std::vector<std::string> lines;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty()) lines.push_back(line);
-    }
-    return lines;
 }
 
 // A world model, with its analyzer, fed with scenes.

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "tests/playertype/param_restorer.h"
+#include "tests/common/param_restorer.h"
 #include "vesk/geometry/angle_deg.h"
 #include "vesk/geometry/vector_2d.h"
 #include "vesk/param/server_param.h"

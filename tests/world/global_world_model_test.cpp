@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/param_restorer.h"
 #include "vesk/param/player_param.h"
 #include "vesk/param/server_param.h"
 #include "vesk/playertype/player_type.h"
@@ -45,28 +46,11 @@ std::string number(double v) {
     return os.str();
 }
 
-std::vector<std::string> readDataLines(const std::string & name) {
-    std::ifstream in(std::string(VESK_TEST_DATA_DIR) + "/" + name);
-    std::vector<std::string> lines;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty()) lines.push_back(line);
-    }
-    return lines;
-}
-
 // Every test starts from the default parameters and leaves them so.
 class GlobalWorldModelTest : public testing::Test {
   protected:
     void SetUp() override {
         PlayerTypeSet::instance();  // its default type comes from the defaults
-        M_saved_server_param = ServerParam::i().toStr();
-        M_saved_player_param = PlayerParam::i().toStr();
-    }
-
-    void TearDown() override {
-        ServerParam::instance().parse(M_saved_server_param.c_str(), 9.0);
-        PlayerParam::instance().parse(M_saved_player_param.c_str(), 9.0);
     }
 
     // Merges a see_global message given from the ball on.
@@ -82,8 +66,7 @@ class GlobalWorldModelTest : public testing::Test {
         M_world.updatePlayMode(GameMode(type, NEUTRAL, t), t);
     }
 
-    std::string M_saved_server_param;
-    std::string M_saved_player_param;
+    ParamRestorer M_restorer;
     GlobalWorldModel M_world;
     GlobalVisualSensor M_sensor;
 };
