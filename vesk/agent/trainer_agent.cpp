@@ -9,6 +9,7 @@
 #include <iostream>
 #include <string>
 
+#include "vesk/agent/cycle_reader.h"
 #include "vesk/agent/trainer_agent_impl.h"
 #include "vesk/agent/trainer_change_player_type_command.h"
 #include "vesk/agent/trainer_command.h"
@@ -297,7 +298,7 @@ void TrainerAgent::parse(const char * msg) {
 bool TrainerAgent::analyzeCycle(const char * msg, bool by_sense) {
     char head[HEAD_SIZE];
     long cycle = 0;
-    if (std::sscanf(msg, "(%127s %ld ", head, &cycle) != 2 &&
+    if (!readHeadCycle(msg, &cycle) && std::sscanf(msg, "(%127s %ld ", head, &cycle) != 2 &&
         std::sscanf(msg, "(hear (%127[^()]) %ld ", head, &cycle) != 2 &&
         std::sscanf(msg, "(hear %127s %ld ", head, &cycle) != 2) {
         std::cerr << "trainer: time parse error msg=[" << msg << "]" << std::endl;
