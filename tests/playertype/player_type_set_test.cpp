@@ -83,6 +83,33 @@ TEST_F(PlayerTypeSetTest, GetOfAnUnknownIdReportsAndReturnsNull) {
     }
 }
 
+TEST_F(PlayerTypeSetTest, GetHandsOutTheStoredTypeOfEveryId) {
+    setPlayerTypes(80);
+    PlayerTypeSet set;
+    for (int id : {5, 2, 63, 64, 79, 2}) set.insert(makeType(id, 1.0 + id / 100.0, 0.4, 0.006));
+    ServerParam::instance().parse("(server_param (player_speed_max 1.2))", 9.4);
+    set.resetDefaultType(ServerParam::i());
+
+    const std::map<int, PlayerType> & stored = set.playerTypeMap();
+    for (int id = -3; id < 90; ++id) {
+        SCOPED_TRACE(id);
+        testing::internal::CaptureStderr();
+        const PlayerType * got = set.get(id);
+        const std::string error = testing::internal::GetCapturedStderr();
+        if (id == -1) {
+            EXPECT_NE(nullptr, got);
+        } else if (stored.count(id)) {
+            EXPECT_EQ(&stored.at(id), got);
+            EXPECT_EQ("", error);
+        } else {
+            EXPECT_EQ(nullptr, got);
+            EXPECT_EQ("PlayerTypeSet: get : player type id error " + std::to_string(id) + "\n",
+                      error);
+        }
+    }
+    EXPECT_EQ(1.2, set.get(0)->playerSpeedMax());
+}
+
 TEST_F(PlayerTypeSetTest, InsertKeepsTheFirstTypeOfAnId) {
     PlayerTypeSet set;
     set.insert(makeType(3, 1.1, 0.45, 0.0055));

@@ -12,6 +12,9 @@ namespace vesk {
 
 namespace {
 
+// Every id the simulator hands out is far below this.
+const int MAX_INDEXED_ID = 64;
+
 // A type that never comes within 0.01 of its top speed (-1) is the slowest
 // to get there, not the quickest.
 int cyclesRank(const PlayerType & t) {
@@ -32,6 +35,7 @@ PlayerTypeSet::PlayerTypeSet() : M_dummy_type(ServerParam::i()) {
 
 const PlayerType * PlayerTypeSet::get(int id) const {
     if (id == -1) return &M_dummy_type;
+    if (0 <= id && id < static_cast<int>(M_by_id.size()) && M_by_id[id]) return M_by_id[id];
 
     std::map<int, PlayerType>::const_iterator it = M_player_type_map.find(id);
     if (it == M_player_type_map.end()) {
@@ -51,6 +55,7 @@ void PlayerTypeSet::insert(const PlayerType & type) {
     }
 
     M_player_type_map.insert(std::make_pair(type.id(), type));
+    index(type.id());
 
     if (M_player_type_map.size() == n_types) createDummyType();
 }
@@ -66,6 +71,14 @@ void PlayerTypeSet::resetDefaultType(const ServerParam & param) {
         insert(default_type);
     }
     M_dummy_type = default_type;
+}
+
+void PlayerTypeSet::index(int id) {
+    if (id < 0 || id >= MAX_INDEXED_ID) return;
+    std::map<int, PlayerType>::const_iterator it = M_player_type_map.find(id);
+    if (it == M_player_type_map.end()) return;
+    if (M_by_id.size() <= static_cast<std::size_t>(id)) M_by_id.resize(id + 1, nullptr);
+    M_by_id[id] = &it->second;
 }
 
 void PlayerTypeSet::createDummyType() {

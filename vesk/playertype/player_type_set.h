@@ -3,6 +3,7 @@
 
 #include <map>
 #include <ostream>
+#include <vector>
 
 #include "vesk/playertype/player_type.h"
 
@@ -44,8 +45,14 @@ class PlayerTypeSet {
     std::ostream & print(std::ostream & os) const;
 
   private:
+    // Makes the stored type of a small id reachable without a map search.
+    void index(int id);
+
     std::map<int, PlayerType> M_player_type_map;
     PlayerType M_dummy_type;
+    // The map's elements by id, for ids below MAX_INDEXED_ID; map elements
+    // stay where they are, so the pointers stay valid.
+    std::vector<const PlayerType *> M_by_id;
 };
 
 }  // namespace vesk
