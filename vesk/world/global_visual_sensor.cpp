@@ -142,15 +142,15 @@ class FastScan {
         return true;
     }
 
-    // " %31[^ ]" into a buffer of width + 1.
-    bool token(char * buffer, std::size_t width) {
+    // " %31[^ ]", left where it stands in the text.
+    bool token(const char ** text, std::size_t * len, std::size_t width) {
         skipSpace();
-        std::size_t len = 0;
-        while (len < width && M_p[len] != '\0' && M_p[len] != ' ') ++len;
-        if (len == 0) return false;
-        std::memcpy(buffer, M_p, len);
-        buffer[len] = '\0';
-        M_p += len;
+        std::size_t n = 0;
+        while (n < width && M_p[n] != '\0' && M_p[n] != ' ') ++n;
+        if (n == 0) return false;
+        *text = M_p;
+        *len = n;
+        M_p += n;
         return true;
     }
 
@@ -227,20 +227,32 @@ int scanBall(const char * text, bool old_grammar, bool fast, double v[4], int * 
     return std::sscanf(text, format, &v[0], &v[1], &v[2], &v[3], n);
 }
 
-int scanHead(const char * text, bool old_grammar, bool fast, char token[TEAM_TOKEN_SIZE],
-             int * unum, int * n) {
+// A team token: where it stands in the message, or in the buffer that sscanf
+// filled where the pattern had to read it.
+struct TeamToken {
+    const char * text;
+    std::size_t len;
+    char buffer[TEAM_TOKEN_SIZE];
+};
+
+int scanHead(const char * text, bool old_grammar, bool fast, TeamToken * token, int * unum,
+             int * n) {
     const char * name = old_grammar ? "((player" : "((p";
     if (fast) {
         FastScan scan(text);
         scan.skipSpace();
-        if (scan.literal(name) && scan.token(token, TEAM_TOKEN_SIZE - 1) && scan.integer(unum)) {
+        if (scan.literal(name) && scan.token(&token->text, &token->len, TEAM_TOKEN_SIZE - 1) &&
+            scan.integer(unum)) {
             scan.skipSpace();
             *n = scan.consumed();
             return 2;
         }
     }
     const char * format = old_grammar ? " ((player %31[^ ] %d %n " : " ((p %31[^ ] %d %n ";
-    return std::sscanf(text, format, token, unum, n);
+    const int read = std::sscanf(text, format, token->buffer, unum, n);
+    token->text = token->buffer;
+    token->len = read >= 1 ? std::strlen(token->buffer) : 0;
+    return read;
 }
 
 int scanNumbers(const char * text, bool fast, double v[6], int * n) {
@@ -267,6 +279,9 @@ struct GlobalVisualSensor::Cursor {
     bool fast;
     char first[TEAM_TOKEN_SIZE];
     char second[TEAM_TOKEN_SIZE];
+    // Their lengths, so that each player's token is compared without strcmp.
+    std::size_t first_len = 0;
+    std::size_t second_len = 0;
 
     Cursor(const char * msg, bool old) : p(msg), old_grammar(old), fast(fastScanUsable()) {
         first[0] = '\0';
@@ -274,22 +289,7 @@ struct GlobalVisualSensor::Cursor {
     }
 
     // The first team named in a message is the left one. False for a third.
-    bool side(const char * token, SideID * side) {
-        if (std::strcmp(token, first) == 0) {
-            *side = LEFT;
-        } else if (std::strcmp(token, second) == 0) {
-            *side = RIGHT;
-        } else if (first[0] == '\0') {
-            std::strcpy(first, token);
-            *side = LEFT;
-        } else if (second[0] == '\0') {
-            std::strcpy(second, token);
-            *side = RIGHT;
-        } else {
-            return false;
-        }
-        return true;
-    }
+    bool side(const TeamToken & token, SideID * side);
 };
 
 GlobalVisualSensor::GlobalVisualSensor() : M_time(-1, 0) {
@@ -325,10 +325,10 @@ bool GlobalVisualSensor::parseBall(Cursor * cursor) {
 
 bool GlobalVisualSensor::parsePlayer(Cursor * cursor) {
     const char * p = cursor->p;
-    char token[TEAM_TOKEN_SIZE];
+    TeamToken token;
     int unum = 0;
     int n = 0;
-    if (scanHead(p, cursor->old_grammar, cursor->fast, token, &unum, &n) != 2) {
+    if (scanHead(p, cursor->old_grammar, cursor->fast, &token, &unum, &n) != 2) {
         reportError(__LINE__, "***ERROR*** invalide message(3) [", p);
         return false;
     }
@@ -358,6 +358,27 @@ bool GlobalVisualSensor::parsePlayer(Cursor * cursor) {
     p = skipTo(p, ')');
     while (*p == ')') ++p;
     cursor->p = p;
+    return true;
+}
+
+bool GlobalVisualSensor::Cursor::side(const TeamToken & token, SideID * side) {
+    if (token.len == first_len && std::memcmp(token.text, first, first_len) == 0) {
+        *side = LEFT;
+    } else if (token.len == second_len && std::memcmp(token.text, second, second_len) == 0) {
+        *side = RIGHT;
+    } else if (first_len == 0) {
+        std::memcpy(first, token.text, token.len);
+        first[token.len] = '\0';
+        first_len = token.len;
+        *side = LEFT;
+    } else if (second_len == 0) {
+        std::memcpy(second, token.text, token.len);
+        second[token.len] = '\0';
+        second_len = token.len;
+        *side = RIGHT;
+    } else {
+        return false;
+    }
     return true;
 }
 
