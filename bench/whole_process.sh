@@ -10,7 +10,9 @@
 #     replayed the same way shows whether memory stays flat.
 #  2. Synchronous-mode throughput: the stand-in with 22 players for 5000
 #     cycles, cycles per second with the trainer attached against
-#     think_responder, which only answers each (think) with (done).
+#     think_responder, which only answers each (think) with (done); and
+#     against think_responder --trainer-loop, which waits and receives as the
+#     trainer's client loop does, so that the loop's own share shows.
 #
 # Usage: bench/whole_process.sh [BUILD_DIR]   (default: build)
 # Environment: RUNS (timed runs per figure, default 5), GAME_CYCLES (6000),
@@ -46,7 +48,7 @@ cleanup() {
     # shellcheck disable=SC2086
     kill $pids 2>/dev/null || true
   fi
-  rm -rf "$WORK"
+  if [ -n "${KEEP_WORK:-}" ]; then echo "work: $WORK" >&2; else rm -rf "$WORK"; fi
 }
 trap cleanup EXIT
 
@@ -119,11 +121,11 @@ synch_run() {
   exec 3<"$dir/err.fifo"
   local port
   port=$(first_line "$dir/standin.out")
-  if [ "$name" = trainer ]; then
-    "$TRAINER" --port "$port" --server_wait_seconds 1 >/dev/null 2>&1 &
-  else
-    "$RESPONDER" --port "$port" >/dev/null 2>&1 &
-  fi
+  case "$name" in
+    trainer) "$TRAINER" --port "$port" --server_wait_seconds 1 >/dev/null 2>&1 & ;;
+    loop) "$RESPONDER" --trainer-loop --port "$port" >/dev/null 2>&1 & ;;
+    *) "$RESPONDER" --port "$port" >/dev/null 2>&1 & ;;
+  esac
   local client=$!
   # The stand-in's first line on standard error says the client is in.
   local line t0 t1
@@ -157,6 +159,7 @@ done
 echo "Measuring synchronous-mode throughput (${RUNS} runs each)..." >&2
 for _ in $(seq "$RUNS"); do
   synch_run responder
+  synch_run loop
   synch_run trainer
 done
 
@@ -197,6 +200,8 @@ long_wall=$(median $(cat "$WORK/long/trainer.wall"))
 # shellcheck disable=SC2046
 responder_rate=$(median $(cat "$WORK/responder.rate"))
 # shellcheck disable=SC2046
+loop_rate=$(median $(cat "$WORK/loop.rate"))
+# shellcheck disable=SC2046
 trainer_rate=$(median $(cat "$WORK/trainer.rate"))
 
 lines=$(wc -l <"$GAME_LOG")
@@ -224,6 +229,8 @@ echo
 echo "Synchronous mode: ${SYNCH_CYCLES} cycles, 22 players"
 printf '%-28s %12s %14s\n' "client" "cycles/s" "x responder"
 printf '%-28s %12s %14s\n' "think_responder" "$responder_rate" "1.00"
+printf '%-28s %12s %14s\n' "think_responder, trainer loop" "$loop_rate" \
+  "$(ratio "$loop_rate" "$responder_rate")"
 printf '%-28s %12s %14s\n' "trainer" "$trainer_rate" "$synch_ratio"
 echo
 echo "Targets:"

@@ -2,8 +2,14 @@
 // the init and "(eye on)" (without which the simulator does not wait for it)
 // and then answers each "(think)" with "(done)", and does nothing else. The
 // throughput benchmark holds the trainer against it.
+//
+// With --trainer-loop it waits and receives as the trainer's client loop does
+// (select for at most one interval, then receive until nothing is waiting),
+// which shows what that loop alone costs per cycle.
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
+#include <sys/select.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -16,12 +22,15 @@
 namespace {
 
 const int BUFFER_SIZE = 8192;
+const long INTERVAL_MSEC = 10;
 
 void usage() {
     std::fprintf(stderr,
                  "Usage: think_responder --port N [--host ADDR] [--version V] [--silence-ms N]\n"
+                 "                       [--trainer-loop]\n"
                  "Connects to a simulator's trainer port, switches the eye on and answers\n"
-                 "each (think) with (done). Exits after N ms without a message (default 1000).\n");
+                 "each (think) with (done). Exits after N ms without a message (default 1000).\n"
+                 "--trainer-loop waits with select and drains the socket, as the trainer does.\n");
 }
 
 bool startsWith(const char * text, const char * head) {
@@ -35,6 +44,56 @@ bool sendText(int fd, const sockaddr_in & to, const char * text) {
            static_cast<ssize_t>(len);
 }
 
+ssize_t receive(int fd, char * buffer, sockaddr_in * from) {
+    socklen_t from_len = sizeof(*from);
+    const ssize_t n =
+        ::recvfrom(fd, buffer, BUFFER_SIZE, 0, reinterpret_cast<sockaddr *>(from), &from_len);
+    if (n >= 0) buffer[n] = '\0';
+    return n;
+}
+
+// Blocks in each receive; replies go to the port the last message came from.
+void respondBlocking(int fd, sockaddr_in * peer) {
+    char buffer[BUFFER_SIZE + 1];
+    while (receive(fd, buffer, peer) >= 0) {
+        if (startsWith(buffer, "(think)")) {
+            sendText(fd, *peer, "(done)");
+        } else if (startsWith(buffer, "(init ok)")) {
+            sendText(fd, *peer, "(eye on)");
+        }
+    }
+}
+
+// Waits with select for at most one interval, receives until nothing is
+// waiting and answers after the batch, as the trainer's client loop does.
+void respondLikeTrainer(int fd, sockaddr_in * peer, long silence_ms) {
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+    char buffer[BUFFER_SIZE + 1];
+    long waited_ms = 0;
+    while (waited_ms < silence_ms) {
+        fd_set read_fds;
+        FD_ZERO(&read_fds);
+        FD_SET(fd, &read_fds);
+        timeval timeout = {0, INTERVAL_MSEC * 1000};
+        const int ready = ::select(fd + 1, &read_fds, nullptr, nullptr, &timeout);
+        if (ready < 0) return;
+        if (ready == 0) {
+            waited_ms += INTERVAL_MSEC;
+            continue;
+        }
+        waited_ms = 0;
+        bool think = false;
+        while (receive(fd, buffer, peer) > 0) {
+            if (startsWith(buffer, "(think)")) {
+                think = true;
+            } else if (startsWith(buffer, "(init ok)")) {
+                sendText(fd, *peer, "(eye on)");
+            }
+        }
+        if (think) sendText(fd, *peer, "(done)");
+    }
+}
+
 }  // namespace
 
 int main(int argc, char ** argv) {
@@ -42,11 +101,16 @@ int main(int argc, char ** argv) {
     std::string version = "9.4";
     long port = -1;
     long silence_ms = 1000;
+    bool trainer_loop = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help") {
             usage();
             return 0;
+        }
+        if (arg == "--trainer-loop") {
+            trainer_loop = true;
+            continue;
         }
         if (i + 1 >= argc) {
             usage();
@@ -92,20 +156,10 @@ int main(int argc, char ** argv) {
 
     // Later messages go to the port the replies come from.
     sockaddr_in peer = server;
-    char buffer[BUFFER_SIZE + 1];
-    for (;;) {
-        socklen_t from_len = sizeof(peer);
-        const ssize_t n =
-            ::recvfrom(fd, buffer, BUFFER_SIZE, 0, reinterpret_cast<sockaddr *>(&peer), &from_len);
-        if (n < 0) {
-            break;
-        }
-        buffer[n] = '\0';
-        if (startsWith(buffer, "(think)")) {
-            sendText(fd, peer, "(done)");
-        } else if (startsWith(buffer, "(init ok)")) {
-            sendText(fd, peer, "(eye on)");
-        }
+    if (trainer_loop) {
+        respondLikeTrainer(fd, &peer, silence_ms);
+    } else {
+        respondBlocking(fd, &peer);
     }
     ::close(fd);
     return 0;
