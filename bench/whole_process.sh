@@ -169,6 +169,11 @@ ms() {
 ratio() {
   awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'
 }
+# (a - start) / (b - start): a ratio with the process start taken out of both.
+net_ratio() {
+  awk -v a="$1" -v b="$2" -v s="$3" 'BEGIN {
+    if (b > s && a > s) printf "%.2f", (a - s) / (b - s); else print "-" }'
+}
 verdict() {
   awk -v ok="$1" 'BEGIN { print (ok ? "ok" : "MISSED") }'
 }
@@ -225,6 +230,9 @@ row "true (process start only)" "$(ms "$start_wall")" "$(ratio "$start_wall" "$w
   "$(ms "$start_cpu")" "$(ratio "$start_cpu" "$wc_cpu")" "$start_rss"
 row "trainer --offline, ${LONG_CYCLES} c." "$(ms "$long_wall")" "-" "$(ms "$long_cpu")" "-" \
   "$long_rss"
+echo "trainer / wc -l with the process start taken out of both: wall" \
+  "$(net_ratio "$trainer_wall" "$wc_wall" "$start_wall"), CPU" \
+  "$(net_ratio "$trainer_cpu" "$wc_cpu" "$start_cpu")"
 echo
 echo "Synchronous mode: ${SYNCH_CYCLES} cycles, 22 players"
 printf '%-28s %12s %14s\n' "client" "cycles/s" "x responder"
