@@ -3,6 +3,7 @@
 // the floor measured in the same run.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -23,6 +24,23 @@ const Target TARGETS[] = {
     {"BM_TrainerAgent_Cycle/synch_quiet", 15.0},
     {"BM_TrainerAgent_Cycle/synch_reset", 15.0},
 };
+
+// The table's order: the floor, then the road of one cycle.
+const char * const ORDER[] = {
+    FLOOR,
+    "BM_GlobalVisualSensor_Parse22",
+    "BM_World_Cycle22",
+    "BM_TrainerAgent_Cycle/async_quiet",
+    "BM_TrainerAgent_Cycle/synch_quiet",
+    "BM_TrainerAgent_Cycle/synch_reset",
+    "BM_ServerParam_ParseNamed",
+    "BM_PlayerType_ParseNamed",
+};
+
+std::size_t rankOf(const std::string & name) {
+    const std::size_t n = sizeof(ORDER) / sizeof(ORDER[0]);
+    return static_cast<std::size_t>(std::find(ORDER, ORDER + n, name) - ORDER);
+}
 
 double targetOf(const std::string & name) {
     for (const Target & t : TARGETS) {
@@ -64,6 +82,9 @@ class TableReporter : public benchmark::ConsoleReporter {
 
     void Finalize() override {
         benchmark::ConsoleReporter::Finalize();
+        std::stable_sort(M_rows.begin(), M_rows.end(), [](const Row & a, const Row & b) {
+            return rankOf(a.name) < rankOf(b.name);
+        });
         double floor = 0.0;
         for (const Row & row : M_rows) {
             if (row.name == FLOOR) floor = row.us;
