@@ -35,6 +35,10 @@ for exe in "$TRAINER" "$STANDIN" "$TAP" "$RESPONDER"; do
     exit 1
   fi
 done
+if [ -z "${EPOCHREALTIME:-}" ]; then
+  echo "whole_process: needs bash 5 or later (EPOCHREALTIME)." >&2
+  exit 1
+fi
 if [ ! -x /usr/bin/time ]; then
   echo "whole_process: /usr/bin/time is missing; run scripts/setup.sh." >&2
   exit 1
@@ -54,10 +58,6 @@ trap cleanup EXIT
 
 # Twenty-two players with goalies, as in a real game.
 PLAYERS=(--left-count 11 --right-count 11 --left-goalie --right-goalie)
-
-now_us() {
-  echo "${EPOCHREALTIME/./}"
-}
 
 # Waits for the first line a background process writes to FILE.
 first_line() {
@@ -128,13 +128,13 @@ synch_run() {
   esac
   local client=$!
   # The stand-in's first line on standard error says the client is in.
-  local line t0 t1
-  read -r -u 3 line || true
-  t0=$(now_us)
+  local t0 t1
+  read -r -u 3 _ || true
+  t0=${EPOCHREALTIME/./}
   cat <&3 >/dev/null &
   local drain=$!
   wait "$standin" || true
-  t1=$(now_us)
+  t1=${EPOCHREALTIME/./}
   exec 3<&-
   wait "$drain" "$client" || true
   awk -v c="$SYNCH_CYCLES" -v us=$((t1 - t0)) 'BEGIN { printf "%.0f\n", c / (us / 1e6) }' \
