@@ -107,6 +107,29 @@ timed() {
   awk -F': ' '/Maximum resident set size/ { print $2 }' "$WORK/time.txt" >>"$dir/$name.rss"
 }
 
+# anon_memory DIR: replays DIR's log once more and prints the anonymous
+# memory (heap and stack, KiB) 100 ms into the run, once start-up is over,
+# and at its end.
+anon_memory() {
+  local dir=$1
+  local start=${EPOCHREALTIME/./}
+  (cd "$dir" && exec "$TRAINER" --offline >/dev/null 2>&1) &
+  local pid=$! first="" last="" kib
+  while kill -0 "$pid" 2>/dev/null; do
+    kib=$(awk '/^RssAnon:/ { print $2 }' "/proc/$pid/status" 2>/dev/null || true)
+    if [ -n "$kib" ]; then
+      if [ -z "$first" ] && [ $((${EPOCHREALTIME/./} - start)) -ge 100000 ]; then
+        first=$kib
+      fi
+      last=$kib
+    fi
+    sleep 0.02
+  done
+  first=${first:-$last}
+  wait "$pid" || true
+  echo "${first:-0} ${last:-0}"
+}
+
 # synch_run NAME: the stand-in in synchronous mode with one client; appends
 # the cycles per second, counted from the client's init to the stand-in's
 # exit, to $WORK/NAME.rate.
@@ -155,6 +178,7 @@ done
 for _ in $(seq 3); do
   timed "$WORK/long" trainer "$TRAINER" --offline
 done
+read -r anon_first anon_last < <(anon_memory "$WORK/long")
 
 echo "Measuring synchronous-mode throughput (${RUNS} runs each)..." >&2
 for _ in $(seq "$RUNS"); do
@@ -230,6 +254,8 @@ row "true (process start only)" "$(ms "$start_wall")" "$(ratio "$start_wall" "$w
   "$(ms "$start_cpu")" "$(ratio "$start_cpu" "$wc_cpu")" "$start_rss"
 row "trainer --offline, ${LONG_CYCLES} c." "$(ms "$long_wall")" "-" "$(ms "$long_cpu")" "-" \
   "$long_rss"
+echo "trainer --offline, ${LONG_CYCLES} c.: anonymous memory $anon_first KiB after 100 ms," \
+  "$anon_last KiB at the end"
 echo "trainer / wc -l with the process start taken out of both: wall" \
   "$(net_ratio "$trainer_wall" "$wc_wall" "$start_wall"), CPU" \
   "$(net_ratio "$trainer_cpu" "$wc_cpu" "$start_cpu")"
@@ -246,7 +272,7 @@ printf '  %-52s %s\n' "offline replay <= 10 x wc -l ($replay_ratio)" \
   "$(verdict "$(awk -v r="$replay_ratio" 'BEGIN { print (r <= 10) }')")"
 printf '  %-52s %s\n' "peak RSS <= 8 MiB ($trainer_rss KiB)" \
   "$(verdict "$((trainer_rss <= 8192))")"
-printf '  %-52s %s\n' "memory flat: ${LONG_CYCLES} c. $long_rss KiB vs $trainer_rss KiB" \
-  "$(verdict "$((long_rss <= trainer_rss + 256))")"
+printf '  %-52s %s\n' "memory flat: anonymous $anon_first -> $anon_last KiB" \
+  "$(verdict "$((anon_last <= anon_first + 64 && long_rss <= trainer_rss + 256))")"
 printf '  %-52s %s\n' "synchronous throughput >= 0.9 x responder ($synch_ratio)" \
   "$(verdict "$(awk -v r="$synch_ratio" 'BEGIN { print (r >= 0.9) }')")"
