@@ -176,6 +176,7 @@ for _ in $(seq "$RUNS"); do
   timed "$WORK/game" start true
 done
 for _ in $(seq 3); do
+  timed "$WORK/long" wc wc -l msg_logs/DEBUG.log
   timed "$WORK/long" trainer "$TRAINER" --offline
 done
 read -r anon_first anon_last < <(anon_memory "$WORK/long")
@@ -225,6 +226,12 @@ start_rss=$(median $(cat "$WORK/game/start.rss"))
 # shellcheck disable=SC2046
 long_rss=$(median $(cat "$WORK/long/trainer.rss"))
 # shellcheck disable=SC2046
+long_wc_wall=$(median $(cat "$WORK/long/wc.wall"))
+# shellcheck disable=SC2046
+long_wc_cpu=$(median $(cat "$WORK/long/wc.cpu"))
+# shellcheck disable=SC2046
+long_wc_rss=$(median $(cat "$WORK/long/wc.rss"))
+# shellcheck disable=SC2046
 long_wall=$(median $(cat "$WORK/long/trainer.wall"))
 # shellcheck disable=SC2046
 responder_rate=$(median $(cat "$WORK/responder.rate"))
@@ -252,13 +259,17 @@ row "trainer --offline" "$(ms "$trainer_wall")" "$replay_ratio" "$(ms "$trainer_
   "$(ratio "$trainer_cpu" "$wc_cpu")" "$trainer_rss"
 row "true (process start only)" "$(ms "$start_wall")" "$(ratio "$start_wall" "$wc_wall")" \
   "$(ms "$start_cpu")" "$(ratio "$start_cpu" "$wc_cpu")" "$start_rss"
-row "trainer --offline, ${LONG_CYCLES} c." "$(ms "$long_wall")" "-" "$(ms "$long_cpu")" "-" \
-  "$long_rss"
-echo "trainer --offline, ${LONG_CYCLES} c.: anonymous memory $anon_first KiB after 100 ms," \
+echo "The same, ${LONG_CYCLES} cycles ($(wc -l <"$WORK/long/msg_logs/DEBUG.log") lines):"
+row "wc -l" "$(ms "$long_wc_wall")" "1.00" "$(ms "$long_wc_cpu")" "1.00" "$long_wc_rss"
+row "trainer --offline" "$(ms "$long_wall")" "$(ratio "$long_wall" "$long_wc_wall")" \
+  "$(ms "$long_cpu")" "$(ratio "$long_cpu" "$long_wc_cpu")" "$long_rss"
+echo "Anonymous memory of the ${LONG_CYCLES}-cycle replay: $anon_first KiB after 100 ms," \
   "$anon_last KiB at the end"
-echo "trainer / wc -l with the process start taken out of both: wall" \
+echo "trainer / wc -l with the process start taken out of both: ${GAME_CYCLES} cycles wall" \
   "$(net_ratio "$trainer_wall" "$wc_wall" "$start_wall"), CPU" \
-  "$(net_ratio "$trainer_cpu" "$wc_cpu" "$start_cpu")"
+  "$(net_ratio "$trainer_cpu" "$wc_cpu" "$start_cpu"); ${LONG_CYCLES} cycles wall" \
+  "$(net_ratio "$long_wall" "$long_wc_wall" "$start_wall"), CPU" \
+  "$(net_ratio "$long_cpu" "$long_wc_cpu" "$start_cpu")"
 echo
 echo "Synchronous mode: ${SYNCH_CYCLES} cycles, 22 players"
 printf '%-28s %12s %14s\n' "client" "cycles/s" "x responder"
