@@ -1,0 +1,132 @@
+#include "program/dastel_trainer.h"
+
+#include <boost/random/uniform_real_distribution.hpp>
+#include <iostream>
+
+#include "vesk/agent/play_mode.h"
+#include "vesk/common/random_engine.h"
+#include "vesk/geometry/angle_deg.h"
+#include "vesk/geometry/vector_2d.h"
+#include "vesk/network/basic_client.h"
+#include "vesk/param/cmd_line_parser.h"
+#include "vesk/param/param_map.h"
+#include "vesk/param/server_param.h"
+
+namespace {
+
+const double PLACEMENT_RADIUS = 20.0;
+const double FACING_OFFSET = 180.0;
+// The shot follows when the counter reaches this.
+const int WAIT_DECISIONS = 4;
+const double DIRECTION_SPREAD = 50.0;
+const double MIN_SHOT_SPEED = 2.0;
+const int TRAINED_UNUM = 1;
+const int PLAYER_TYPE_COUNT = 7;
+// Before kick-off the stopped count numbers the decisions; the type change
+// waits for the tenth.
+const long TYPE_CHANGE_MIN_STOPPED = 10;
+
+double uniformReal(double min, double max) {
+    boost::random::uniform_real_distribution<double> dist(min, max);
+    return dist(vesk::RandomEngine::instance());
+}
+
+// A player type id in 0..6 from the high bits of one output.
+int drawPlayerType() {
+    const unsigned long x = vesk::RandomEngine::instance()();
+    return static_cast<int>((x >> 22) % PLAYER_TYPE_COUNT);
+}
+
+// A speed in [2.0, ball_speed_max). A server whose ceiling is not above the
+// floor leaves no range to draw from; the ball then goes at the ceiling.
+double drawShotSpeed() {
+    const double max_speed = vesk::ServerParam::i().ballSpeedMax();
+    if (max_speed <= MIN_SHOT_SPEED) {
+        return max_speed > 0.0 ? max_speed : 0.0;
+    }
+    return uniformReal(MIN_SHOT_SPEED, max_speed);
+}
+
+}  // namespace
+
+DastelTrainer::DastelTrainer() : vesk::TrainerAgent() {}
+
+bool DastelTrainer::initImpl(vesk::CmdLineParser & cmd_parser) {
+    // The drill has no options of its own.
+    vesk::ParamMap my_params("");
+
+    if (!vesk::TrainerAgent::initImpl(cmd_parser)) {
+        my_params.printHelp(std::cout, true);
+        M_client->setServerAlive(false);
+        return false;
+    }
+
+    if (cmd_parser.args().size() != cmd_parser.positionalArgs().size()) {
+        cmd_parser.print(std::cerr);
+        std::cerr << std::endl;
+    }
+    return true;
+}
+
+void DastelTrainer::actionImpl() {
+    static bool s_substitute = false;
+
+    if (world().teamNameLeft().empty()) {
+        doTeamNames();
+        return;
+    }
+
+    if (!s_substitute && world().time().cycle() == 0 &&
+        world().time().stopped() >= TYPE_CHANGE_MIN_STOPPED) {
+        std::cerr << "trainer " << world().time() << " team name = " << world().teamNameLeft()
+                  << std::endl;
+        doChangePlayerType(world().teamNameLeft(), TRAINED_UNUM, drawPlayerType());
+        s_substitute = true;
+    }
+
+    sampleAction();
+}
+
+void DastelTrainer::sampleAction() {
+    static int s_state = 0;  // 0: shot under way, 1: reset requested, 2: waiting to shoot
+    static int s_wait_counter = 0;
+    static vesk::Vector2D s_last_player_move_pos(0.0, 0.0);
+
+    if (world().existKickablePlayer()) {
+        s_state = 1;
+    }
+
+    if (s_state == 1) {
+        doRecover();
+        doMoveBall(vesk::Vector2D(0.0, 0.0), vesk::Vector2D(0.0, 0.0));
+        doChangeMode(vesk::PM_PlayOn);
+
+        const vesk::AngleDeg dir(uniformReal(0.0, 360.0));
+        const vesk::Vector2D pos = vesk::Vector2D::polar2vector(PLACEMENT_RADIUS, dir);
+        s_last_player_move_pos = pos;
+        const vesk::AngleDeg facing(pos.th().degree() - FACING_OFFSET);
+        doMovePlayer(config().teamName(), TRAINED_UNUM, pos, facing);
+        doSay("move player");
+
+        s_state = 2;
+        std::cout << "trainer: actionImpl set ball center" << std::endl;
+    } else if (s_state == 2) {
+        ++s_wait_counter;
+        if (s_wait_counter < WAIT_DECISIONS) {
+            return;
+        }
+        if (world().playersLeft().empty()) {
+            return;
+        }
+
+        // The noise is drawn before the speed.
+        const double noise = uniformReal(-DIRECTION_SPREAD, DIRECTION_SPREAD);
+        const vesk::AngleDeg direction(s_last_player_move_pos.th().degree() + noise);
+        const double speed = drawShotSpeed();
+        doMoveBall(vesk::Vector2D(0.0, 0.0), vesk::Vector2D::polar2vector(speed, direction));
+
+        s_state = 0;
+        s_wait_counter = 0;
+        std::cout << "trainer: actionImpl start ball" << std::endl;
+    }
+}

@@ -1,0 +1,76 @@
+// The trainer program: one sampling trainer driven by the client loop.
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <iostream>
+
+#include "program/dastel_trainer.h"
+#include "vesk/network/basic_client.h"
+
+namespace {
+
+// Global so that the signal handler can reach it.
+DastelTrainer agent;
+
+void writeToStderr(const char * text, size_t len) {
+    while (len > 0) {
+        const ssize_t n = ::write(STDERR_FILENO, text, len);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return;
+        }
+        text += n;
+        len -= static_cast<size_t>(n);
+    }
+}
+
+// Runs at any point of the main thread, so it may only write directly, touch
+// plain flags and leave without further library clean-up.
+void sig_exit_handle(int) {
+    static const char S_killed[] = "Killed. Exiting trainer...\n";
+    writeToStderr(S_killed, sizeof(S_killed) - 1);
+    agent.finalize();
+    _exit(1);
+}
+
+// Reports a failed installation with the line of its call.
+bool installHandler(int signum, const struct sigaction & action, int line) {
+    if (sigaction(signum, &action, nullptr) != 0) {
+        std::cerr << __FILE__ << ": " << line
+                  << ": could not set signal handler: " << std::strerror(errno) << std::endl;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char ** argv) {
+    // One record for all three; no restart flag, so a signal interrupts the
+    // client's wait.
+    struct sigaction sig_action;
+    std::memset(&sig_action, 0, sizeof(sig_action));
+    sig_action.sa_handler = &sig_exit_handle;
+    sigemptyset(&sig_action.sa_mask);
+    sig_action.sa_flags = 0;
+
+    if (!installHandler(SIGINT, sig_action, __LINE__) ||
+        !installHandler(SIGTERM, sig_action, __LINE__) ||
+        !installHandler(SIGHUP, sig_action, __LINE__)) {
+        return 1;
+    }
+
+    int status = 1;
+    {
+        vesk::BasicClient client;
+        if (agent.init(&client, argc, argv)) {
+            client.run(&agent);
+            status = 0;
+        }
+    }
+    return status;
+}

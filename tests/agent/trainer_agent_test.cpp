@@ -1,0 +1,338 @@
+#include "vesk/agent/trainer_agent.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/agent/trainer_test_support.h"
+#include "vesk/agent/trainer_agent_impl.h"
+#include "vesk/agent/trainer_command.h"
+#include "vesk/agent/trainer_move_player_command.h"
+#include "vesk/network/basic_client.h"
+
+namespace vesk {
+namespace {
+
+using trainer_test::capture;
+using trainer_test::nul;
+using trainer_test::Output;
+
+// A see_global of the newer grammar with one left player at (x, y).
+std::string seeGlobal(long cycle, double ball_x = 0.0, double player_x = -3.0) {
+    return "(see_global " + std::to_string(cycle) + " ((g r) 52.5 0) ((g l) -52.5 0) ((b) " +
+           std::to_string(ball_x) + " 0 0 0) ((p \"Foo\" 1) " + std::to_string(player_x) +
+           " -37 0 0 0 0))";
+}
+
+class TrainerAgentTest : public ::testing::Test {
+  protected:
+    // Loads the options and starts: from then on the client writes to the peer
+    // and the peer answers to the client.
+    void start(const std::vector<std::string> & extra = std::vector<std::string>()) {
+        std::vector<std::string> args = {"trainer", "--host", "127.0.0.1", "--port",
+                                         std::to_string(M_peer.port())};
+        args.insert(args.end(), extra.begin(), extra.end());
+        std::vector<const char *> argv;
+        for (const std::string & a : args) {
+            argv.push_back(a.c_str());
+        }
+        bool started = false;
+        M_start_output = capture([&] {
+            started = M_trainer.init(&M_client, static_cast<int>(argv.size()), argv.data()) &&
+                      M_trainer.handleStart();
+        });
+        ASSERT_TRUE(started);
+        // The peer learns where the trainer writes from.
+        ASSERT_EQ(0u, M_peer.receive().find("(init (version "));
+    }
+
+    // The peer sends the batch; the trainer handles one wake-up.
+    Output deliver(const std::vector<std::string> & batch) {
+        for (const std::string & msg : batch) {
+            M_peer.send(msg);
+        }
+        return capture([&] { M_trainer.handleMessage(); });
+    }
+
+    trainer_test::ParamGuard M_params;
+    trainer_test::SimulatorPeer M_peer;
+    BasicClient M_client;
+    trainer_test::TestTrainer M_trainer;
+    Output M_start_output;
+};
+
+TEST(TrainerAgentConstructionTest, WorldModelIsNeutralAndHoldsTheHeardMessageMemory) {
+    trainer_test::TestTrainer trainer;
+    EXPECT_EQ(NEUTRAL, trainer.world().ourSide());
+    EXPECT_TRUE(trainer.world().audioMemory());
+    EXPECT_EQ(GameTime(0, 0), trainer.currentTime());
+    EXPECT_EQ(TrainerConfig::DEFAULT_PORT, trainer.config().port());
+}
+
+TEST_F(TrainerAgentTest, StartConnectsAndSendsTheInitWithTheConfiguredVersion) {
+    start();
+    EXPECT_EQ("trainer: send init\n", M_start_output.err);
+    EXPECT_EQ("OK send command [(init (version 9.4))]\n", M_start_output.out);
+    EXPECT_TRUE(M_client.isServerAlive());
+}
+
+TEST_F(TrainerAgentTest, StartWithAnEmptyHostFails) {
+    const char * argv[] = {"trainer", "--host", ""};
+    bool started = true;
+    Output o = capture([&] {
+        ASSERT_TRUE(M_trainer.init(&M_client, 3, argv));
+        started = M_trainer.handleStart();
+    });
+    EXPECT_FALSE(started);
+    EXPECT_EQ("trainer: ***ERROR*** server host name is empty\n", o.err);
+    EXPECT_EQ("", o.out);
+    EXPECT_FALSE(M_client.isServerAlive());
+}
+
+TEST_F(TrainerAgentTest, HelpFailsTheInitialisationWithoutConnecting) {
+    const char * argv[] = {"trainer", "--help", "--port", "7"};
+    bool ok = true;
+    Output o = capture([&] { ok = M_trainer.init(&M_client, 4, argv); });
+    EXPECT_FALSE(ok);
+    EXPECT_FALSE(M_client.isServerAlive());
+    EXPECT_NE(std::string::npos, o.out.find("System options:\n"));
+    EXPECT_NE(std::string::npos, o.out.find("Trainer options:\n"));
+    // Nothing was read past the help request.
+    EXPECT_EQ(TrainerConfig::DEFAULT_PORT, M_trainer.config().port());
+}
+
+TEST_F(TrainerAgentTest, InitIsNotSentToADeadServer) {
+    const char * argv[] = {"trainer"};
+    ASSERT_TRUE(M_trainer.init(&M_client, 1, argv));
+    bool sent = true;
+    Output o = capture([&] { sent = M_trainer.sendInitCommand(); });
+    EXPECT_FALSE(sent);
+    EXPECT_EQ("trainer: server is not alive\n", o.err);
+    EXPECT_EQ("", o.out);
+}
+
+TEST_F(TrainerAgentTest, CommandsAreLoggedExceptDoneAndEmptyTextsAreNotSent) {
+    start();
+    bool result = false;
+    Output o = capture([&] { result = M_trainer.doRecover(); });
+    EXPECT_TRUE(result);
+    EXPECT_EQ("OK send command [(recover)]\n", o.out);
+    EXPECT_EQ(nul("(recover)"), M_peer.receive());
+
+    o = capture([&] { result = M_trainer.sendCommand(TrainerDoneCommand()); });
+    EXPECT_TRUE(result);
+    EXPECT_EQ("", o.out);
+    EXPECT_EQ(nul("(done)"), M_peer.receive());
+
+    // A move of uniform number 0 writes nothing.
+    o = capture([&] { result = M_trainer.doMovePlayer("Foo", 0, Vector2D(1.0, 2.0)); });
+    EXPECT_FALSE(result);
+    EXPECT_EQ("", o.out);
+    EXPECT_EQ("TranierMovePlayerCommand: illegal uniform number\n", o.err);
+    EXPECT_EQ("", M_peer.receive(50));
+}
+
+TEST_F(TrainerAgentTest, EveryCommandOperationSendsItsText) {
+    start();
+    struct Case {
+        std::function<bool()> op;
+        const char * text;
+    } cases[] = {
+        {[&] { return M_trainer.doMoveBall(Vector2D(0, 0), Vector2D(1.5, -0.5)); },
+         "(move (ball) 0 0 0 1.5 -0.5)"},
+        {[&] { return M_trainer.doMovePlayer("Foo", 1, Vector2D(-10, 5)); },
+         "(move (player Foo 1) -10 5)"},
+        {[&] { return M_trainer.doMovePlayer("Foo", 1, Vector2D(-10, 5), AngleDeg(90)); },
+         "(move (player Foo 1) -10 5 90)"},
+        {[&] { return M_trainer.doRecover(); }, "(recover)"},
+        {[&] { return M_trainer.doChangeMode(PM_PlayOn); }, "(change_mode play_on)"},
+        {[&] { return M_trainer.doChangePlayerType("Foo", 1, 3); }, "(change_player_type Foo 1 3)"},
+        {[&] { return M_trainer.doSay("move player"); }, "(say move player)"},
+        {[&] { return M_trainer.doKickOff(); }, "(start)"},
+        {[&] { return M_trainer.doEye(true); }, "(eye on)"},
+        {[&] { return M_trainer.doEar(false); }, "(ear off)"},
+        {[&] { return M_trainer.doTeamNames(); }, "(team_names)"},
+        {[&] { return M_trainer.doLook(); }, "(look)"},
+        {[&] { return M_trainer.doCheckBall(); }, "(check_ball)"},
+    };
+    for (const Case & c : cases) {
+        bool result = false;
+        Output o = capture([&] { result = c.op(); });
+        EXPECT_TRUE(result) << c.text;
+        EXPECT_EQ(std::string("OK send command [") + c.text + "]\n", o.out);
+        EXPECT_EQ(nul(c.text), M_peer.receive());
+    }
+}
+
+TEST_F(TrainerAgentTest, ACommandWithoutAConnectionIsReportedAsFailed) {
+    const char * argv[] = {"trainer"};
+    ASSERT_TRUE(M_trainer.init(&M_client, 1, argv));
+    bool result = true;
+    Output o = capture([&] { result = M_trainer.doSay("hello"); });
+    EXPECT_FALSE(result);
+    EXPECT_EQ("failed to send command [(say hello)]\n", o.out);
+    EXPECT_EQ("", o.err);
+}
+
+TEST_F(TrainerAgentTest, SilenceEndsTheRunOnlyWhenTheWaitIsStrictlyLonger) {
+    start({"--server_wait_seconds", "5"});
+    Output o = capture([&] { M_trainer.handleTimeout(50, 5000); });
+    EXPECT_TRUE(M_client.isServerAlive());
+    o = capture([&] { M_trainer.handleTimeout(51, 5100); });
+    EXPECT_FALSE(M_client.isServerAlive());
+    EXPECT_EQ("", o.out + o.err);
+}
+
+TEST_F(TrainerAgentTest, ALargeWaitDoesNotOverflow) {
+    start({"--server_wait_seconds", "3000000"});
+    capture([&] { M_trainer.handleTimeout(1000, 2000000000); });
+    EXPECT_TRUE(M_client.isServerAlive());
+}
+
+TEST(TrainerAgentWithoutClientTest, HandlersSayThatNoClientIsRegistered) {
+    trainer_test::TestTrainer trainer;
+    Output o = capture([&] { trainer.handleMessage(); });
+    EXPECT_EQ("TrainerAgent::handleMessage(). Client is not registered.\n", o.err);
+    o = capture([&] { trainer.handleTimeout(1, 10); });
+    EXPECT_EQ("TrainerAgent::handleTimeout(). Client is not registered.\n", o.err);
+    bool started = true;
+    o = capture([&] { started = trainer.handleStart(); });
+    EXPECT_FALSE(started);
+    EXPECT_EQ("", o.err + o.out);
+}
+
+TEST_F(TrainerAgentTest, ExitMarksTheServerDeadAndSaysFinished) {
+    start();
+    Output o = capture([&] { M_trainer.handleExit(); });
+    EXPECT_FALSE(M_client.isServerAlive());
+    EXPECT_EQ("trainer: finished.\n", o.err);
+    EXPECT_EQ("", o.out);
+    // Nothing goes to the simulator: a trainer has no goodbye.
+    EXPECT_EQ("", M_peer.receive(50));
+
+    o = capture([&] { M_trainer.finalize(); });
+    EXPECT_EQ("trainer: finished.\n", o.err);
+}
+
+//
+// Time bookkeeping
+//
+
+TEST(TrainerAgentImplTest, StoppedClockCountsDecisionsWithinOneCycle) {
+    TrainerAgentImpl impl;
+    ASSERT_TRUE(impl.M_server_cycle_stopped);
+    struct Step {
+        long cycle;
+        bool by_sense;
+        GameTime expected;
+        const char * err;
+    } steps[] = {
+        {0, true, GameTime(0, 1), ""},
+        {0, true, GameTime(0, 2), ""},
+        {0, false, GameTime(0, 2), ""},
+        {1, false, GameTime(1, 0), ""},
+        {1, true, GameTime(1, 1), ""},
+        {3, true, GameTime(3, 0),
+         "trainer: server cycle stopped mode: previous server time is incorrect?? [1, 1] -> 3\n"},
+        {2, true, GameTime(2, 0),
+         "trainer: server cycle stopped mode: previous server time is incorrect?? [3, 0] -> 2\n"},
+    };
+    for (const Step & s : steps) {
+        Output o = capture([&] { impl.updateCurrentTime(s.cycle, s.by_sense); });
+        EXPECT_EQ(s.expected, impl.M_current_time) << s.cycle;
+        EXPECT_EQ(s.err, o.err);
+    }
+}
+
+TEST(TrainerAgentImplTest, RunningClockTakesEveryCycleSilently) {
+    TrainerAgentImpl impl;
+    ASSERT_TRUE(impl.M_game_mode.update("play_on", GameTime(0, 0)));
+    impl.updateServerStatus();
+    ASSERT_FALSE(impl.M_server_cycle_stopped);
+    impl.M_current_time.assign(10, 0);
+    Output o = capture([&] { impl.updateCurrentTime(12, false); });
+    EXPECT_EQ(GameTime(12, 0), impl.M_current_time);
+    o = capture([&] { impl.updateCurrentTime(12, true); });
+    EXPECT_EQ(GameTime(12, 0), impl.M_current_time);
+    EXPECT_EQ("", o.err);
+
+    ASSERT_TRUE(impl.M_game_mode.update("goal_l_1", GameTime(12, 0)));
+    impl.updateServerStatus();
+    EXPECT_TRUE(impl.M_server_cycle_stopped);
+}
+
+//
+// When the trainer decides
+//
+
+TEST_F(TrainerAgentTest, BeforeKickOffEverySeeGlobalIsANewDecision) {
+    start();
+    M_peer.receiveAll();
+    for (int i = 1; i <= 3; ++i) {
+        deliver({seeGlobal(0)});
+    }
+    ASSERT_EQ(3u, M_trainer.M_decisions.size());
+    EXPECT_EQ(GameTime(0, 1), M_trainer.M_decisions[0]);
+    EXPECT_EQ(GameTime(0, 2), M_trainer.M_decisions[1]);
+    EXPECT_EQ(GameTime(0, 3), M_trainer.M_decisions[2]);
+}
+
+TEST_F(TrainerAgentTest, OneDecisionPerBatchAtTheLatestTimeStamp) {
+    start();
+    deliver({"(hear referee 0 play_on)"});
+    EXPECT_TRUE(M_trainer.M_decisions.empty());
+    deliver({seeGlobal(10), seeGlobal(11)});
+    ASSERT_EQ(1u, M_trainer.M_decisions.size());
+    EXPECT_EQ(GameTime(11, 0), M_trainer.M_decisions[0]);
+}
+
+TEST_F(TrainerAgentTest, HearAloneDoesNotMakeADecision) {
+    start();
+    deliver({"(hear referee 0 play_on)", seeGlobal(1)});
+    ASSERT_EQ(1u, M_trainer.M_decisions.size());
+    // The time moves on with the hear, the decision waits for its see_global.
+    deliver({"(hear 2 (p \"Foo\" 3) \"hi\")"});
+    EXPECT_EQ(GameTime(2, 0), M_trainer.currentTime());
+    EXPECT_EQ(1u, M_trainer.M_decisions.size());
+    deliver({seeGlobal(2)});
+    ASSERT_EQ(2u, M_trainer.M_decisions.size());
+    EXPECT_EQ(GameTime(2, 0), M_trainer.M_decisions[1]);
+}
+
+TEST_F(TrainerAgentTest, SynchronousModeDecidesOnThinkAndAnswersEachWithOneDone) {
+    start();
+    M_peer.receiveAll();
+    deliver({"(server_param (synch_mode 1))", "(hear referee 0 play_on)"});
+    ASSERT_TRUE(ServerParam::i().synchMode());
+
+    deliver({seeGlobal(1)});
+    EXPECT_TRUE(M_trainer.M_decisions.empty());
+    EXPECT_TRUE(M_peer.receiveAll().empty());
+
+    M_trainer.M_on_action = [](trainer_test::TestTrainer & t) { t.doLook(); };
+    Output o = deliver({seeGlobal(2), "(think)"});
+    ASSERT_EQ(1u, M_trainer.M_decisions.size());
+    EXPECT_EQ(GameTime(2, 0), M_trainer.M_decisions[0]);
+    EXPECT_EQ(std::vector<std::string>({nul("(look)"), nul("(done)")}), M_peer.receiveAll());
+    EXPECT_EQ("OK send command [(look)]\n", o.out);
+
+    // A second (think) at the same time is answered without a decision.
+    deliver({"(think)"});
+    EXPECT_EQ(1u, M_trainer.M_decisions.size());
+    EXPECT_EQ(std::vector<std::string>({nul("(done)")}), M_peer.receiveAll());
+
+    deliver({seeGlobal(3)});
+    EXPECT_EQ(1u, M_trainer.M_decisions.size());
+    EXPECT_TRUE(M_peer.receiveAll().empty());
+}
+
+TEST_F(TrainerAgentTest, WithoutSeeGlobalTheTrainerNeverDecides) {
+    start();
+    deliver({"(init ok)", "(hear referee 0 play_on)", "(hear 1 (p \"Foo\" 3) \"hi\")"});
+    deliver({"(hear 2 (p \"Foo\" 3) \"hi\")", "(ok look 2 ((g r) 52.5 0))"});
+    EXPECT_TRUE(M_trainer.M_decisions.empty());
+}
+
+}  // namespace
+}  // namespace vesk

@@ -1,0 +1,397 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/agent/trainer_test_support.h"
+#include "vesk/agent/trainer_agent.h"
+#include "vesk/network/basic_client.h"
+#include "vesk/playertype/player_type_set.h"
+#include "vesk/world/game_mode.h"
+
+namespace vesk {
+namespace {
+
+using trainer_test::capture;
+using trainer_test::nul;
+using trainer_test::Output;
+
+const char SEE_GLOBAL_0[] =
+    "(see_global 0 ((g r) 52.5 0) ((g l) -52.5 0) ((b) 0 0 0 0) "
+    "((p \"ORVANE2007\" 1) -3 -37 0 0 0 0) ((p \"Opp\" 1 goalie) 3 -37 0 0 0 0))";
+
+std::string seeGlobal(long cycle, double ball_x) {
+    return "(see_global " + std::to_string(cycle) + " ((g r) 52.5 0) ((g l) -52.5 0) ((b) " +
+           std::to_string(ball_x) + " 0 0 0) ((p \"ORVANE2007\" 1) -3 -37 0 0 0 0))";
+}
+
+// The trainer talks to a loopback peer; messages are handed to parse()
+// directly, as the drain loop would.
+class TrainerDispatchTest : public ::testing::Test {
+  protected:
+    void start(const std::vector<std::string> & extra = std::vector<std::string>()) {
+        std::vector<std::string> args = {"trainer", "--host", "127.0.0.1", "--port",
+                                         std::to_string(M_peer.port())};
+        args.insert(args.end(), extra.begin(), extra.end());
+        std::vector<const char *> argv;
+        for (const std::string & a : args) {
+            argv.push_back(a.c_str());
+        }
+        bool started = false;
+        capture([&] {
+            started = M_trainer.init(&M_client, static_cast<int>(argv.size()), argv.data()) &&
+                      M_trainer.handleStart();
+        });
+        ASSERT_TRUE(started);
+        ASSERT_EQ(0u, M_peer.receive().find("(init (version "));
+    }
+
+    Output parse(const std::string & msg) {
+        return capture([&] { M_trainer.parse(msg.c_str()); });
+    }
+
+    trainer_test::ParamGuard M_params;
+    trainer_test::SimulatorPeer M_peer;
+    BasicClient M_client;
+    trainer_test::TestTrainer M_trainer;
+};
+
+TEST_F(TrainerDispatchTest, HeadsThatAreOnlyLogged) {
+    start();
+    struct Case {
+        const char * msg;
+        const char * out;
+        const char * err;
+    } cases[] = {
+        {"(score 10 1 0)", "", "trainer: [0, 0] recv score (score 10 1 0)\n"},
+        {"(error unknown_command)", "", "trainer: [0, 0] recv (error unknown_command)\n"},
+        {"(warning no_team_found)", "", "trainer: [0, 0] recv (warning no_team_found)\n"},
+        {"(ok look 4 ((g r) 52.5 0) ((b) 0 0 0 0))", "trainer: [0, 0] recv (ok look ...\n", ""},
+        {"(ok check_ball 5 in_field)", "trainer: [0, 0] recv (ok check_ball ...\n", ""},
+        {"(ok eye on)", "trainer: [0, 0] recv (ok eye on)\n", ""},
+        {"(ok ear off)", "trainer: [0, 0] recv (ok ear off)\n", ""},
+        {"(ok move)", "trainer: [0, 0] recv (ok move)\n", ""},
+        {"(ok recover)\n", "trainer: [0, 0] recv (ok recover)\n\n", ""},
+        // The comparison covers the head's blank or closing parenthesis.
+        {"(thinking)", "", "trainer:[0, 0] received unsupported Message : [(thinking)]\n"},
+        {"(see_globalx 3)", "",
+         "trainer:[0, 0] received unsupported Message : [(see_globalx 3)]\n"},
+        {"(ok)", "", "trainer:[0, 0] received unsupported Message : [(ok)]\n"},
+        {"(bye)", "", "trainer:[0, 0] received unsupported Message : [(bye)]\n"},
+        {"", "", "trainer:[0, 0] received unsupported Message : []\n"},
+    };
+    for (const Case & c : cases) {
+        Output o = parse(c.msg);
+        EXPECT_EQ(c.out, o.out) << c.msg;
+        EXPECT_EQ(c.err, o.err) << c.msg;
+    }
+    EXPECT_TRUE(M_client.isServerAlive());
+    EXPECT_TRUE(M_peer.receiveAll().empty());
+}
+
+TEST_F(TrainerDispatchTest, ThinkIsMatchedOnItsSevenCharacters) {
+    start();
+    EXPECT_EQ("", parse("(think) and more").err);
+    capture([&] { M_trainer.action(); });
+    EXPECT_EQ(std::vector<std::string>({nul("(done)")}), M_peer.receiveAll());
+}
+
+TEST_F(TrainerDispatchTest, MalformedCyclesAreReportedAndLeaveTheTime) {
+    start();
+    EXPECT_EQ("trainer: time parse error msg=[(see_global x)]\n", parse("(see_global x)").err);
+    EXPECT_EQ("trainer: time parse error msg=[(hear referee)]\n", parse("(hear referee)").err);
+    EXPECT_EQ(GameTime(0, 0), M_trainer.currentTime());
+    EXPECT_EQ(GameTime(-1, 0), M_trainer.visualSensor().time());
+}
+
+TEST_F(TrainerDispatchTest, SeeGlobalUpdatesSensorAndWorldModel) {
+    start();
+    EXPECT_EQ("", parse(SEE_GLOBAL_0).err);
+    EXPECT_EQ(GameTime(0, 1), M_trainer.currentTime());
+    EXPECT_EQ(GameTime(0, 1), M_trainer.visualSensor().time());
+    EXPECT_EQ(GameTime(0, 1), M_trainer.world().time());
+    EXPECT_EQ("ORVANE2007", M_trainer.world().teamNameLeft());
+    EXPECT_EQ("Opp", M_trainer.world().teamNameRight());
+    EXPECT_EQ(2u, M_trainer.world().players().size());
+}
+
+TEST_F(TrainerDispatchTest, ASecondSeeGlobalOfOneTimeStampChangesOnlyTheSensor) {
+    start();
+    parse("(hear referee 0 play_on)");
+    parse(seeGlobal(5, 1.0));
+    parse(seeGlobal(5, 2.0));
+    EXPECT_DOUBLE_EQ(2.0, M_trainer.visualSensor().ball().pos().x);
+    EXPECT_DOUBLE_EQ(1.0, M_trainer.world().ball().pos().x);
+}
+
+TEST_F(TrainerDispatchTest, ARefereeMessageBeforeItsCyclesSeeGlobalDoesNotHideIt) {
+    start();
+    parse("(hear referee 0 play_on)");
+    parse(seeGlobal(1, 1.0));
+    // The simulator announces a mode change with the new cycle before that
+    // cycle's see_global.
+    parse("(hear referee 2 kick_in_l)");
+    parse(seeGlobal(2, 7.0));
+    EXPECT_DOUBLE_EQ(7.0, M_trainer.world().ball().pos().x);
+    EXPECT_EQ(GameMode::KickIn, M_trainer.world().gameMode().type());
+}
+
+//
+// hear and the referee
+//
+
+TEST_F(TrainerDispatchTest, RefereePlayOnStartsTheClock) {
+    start();
+    parse(SEE_GLOBAL_0);
+    Output o = parse("(hear referee 0 play_on)");
+    EXPECT_EQ("", o.err + o.out);
+    EXPECT_EQ(GameTime(0, 1), M_trainer.currentTime());
+    EXPECT_EQ(GameMode::PlayOn, M_trainer.world().gameMode().type());
+    // The clock runs now: the next cycle is (1, 0) and a jump is silent.
+    parse(seeGlobal(1, 0.0));
+    EXPECT_EQ(GameTime(1, 0), M_trainer.currentTime());
+    o = parse("(hear 4 (p \"Opp\" 2) \"pass\")");
+    EXPECT_EQ(GameTime(4, 0), M_trainer.currentTime());
+    EXPECT_EQ("", o.err);
+}
+
+TEST_F(TrainerDispatchTest, TheTrainersOwnSayEchoChangesNothing) {
+    start();
+    parse("(hear referee 0 play_on)");
+    parse(seeGlobal(3, 1.0));
+    const GameTime world_time = M_trainer.world().time();
+    Output o = parse("(hear 3 referee \"move player\")");
+    EXPECT_EQ("", o.err + o.out);
+    EXPECT_EQ(GameTime(3, 0), M_trainer.currentTime());
+    EXPECT_EQ(GameMode::PlayOn, M_trainer.world().gameMode().type());
+    EXPECT_EQ(world_time, M_trainer.world().time());
+    EXPECT_TRUE(M_client.isServerAlive());
+}
+
+TEST_F(TrainerDispatchTest, OlderRefereeFormWithTheCycleFirst) {
+    start();
+    parse("(hear 0 referee kick_off_l)");
+    EXPECT_EQ(GameMode::KickOff, M_trainer.world().gameMode().type());
+    EXPECT_EQ(LEFT, M_trainer.world().gameMode().side());
+}
+
+TEST_F(TrainerDispatchTest, AnUnknownRefereeTextChangesNothing) {
+    start();
+    parse(SEE_GLOBAL_0);
+    Output o = parse("(hear referee 0 penalty_kick_l)");
+    EXPECT_EQ("", o.err);
+    EXPECT_EQ(GameMode::BeforeKickOff, M_trainer.world().gameMode().type());
+    // The clock is still stopped: the next see_global of cycle 0 counts on.
+    parse(SEE_GLOBAL_0);
+    EXPECT_EQ(GameTime(0, 2), M_trainer.currentTime());
+}
+
+TEST_F(TrainerDispatchTest, GameEndStopsTheRunWithoutUpdatingTheWorldModel) {
+    start();
+    parse("(hear referee 0 play_on)");
+    Output o = parse("(hear referee 1 time_over)");
+    EXPECT_EQ("", o.err + o.out);
+    EXPECT_FALSE(M_client.isServerAlive());
+    EXPECT_EQ(GameMode::PlayOn, M_trainer.world().gameMode().type());
+    EXPECT_TRUE(M_peer.receiveAll().empty());
+}
+
+TEST_F(TrainerDispatchTest, HearFromAPlayerOnlyMovesTheTime) {
+    start();
+    parse("(hear referee 0 play_on)");
+    parse(seeGlobal(10, 0.0));
+    Output o = parse("(hear 12 (p \"Opp\" 2) \"pass\")");
+    EXPECT_EQ("", o.err + o.out);
+    EXPECT_EQ(GameTime(12, 0), M_trainer.currentTime());
+    o = parse("(hear (player Opp 2) 13 pass)");
+    EXPECT_EQ(GameTime(13, 0), M_trainer.currentTime());
+    EXPECT_EQ(GameMode::PlayOn, M_trainer.world().gameMode().type());
+}
+
+TEST_F(TrainerDispatchTest, MalformedHearMessages) {
+    start();
+    parse("(hear referee 4 play_on)");
+    EXPECT_EQ("trainer: [5, 0] *** ERROR *** failed to parse hear sender. [(hear 5\n",
+              parse("(hear 5").err);
+    EXPECT_EQ("trainer: [6, 0] playmode scan error. (hear referee 6)\n",
+              parse("(hear referee 6)").err);
+}
+
+//
+// The init reply
+//
+
+TEST_F(TrainerDispatchTest, InitOkWithTheDefaultsSwitchesOnlyTheEyeOn) {
+    start();
+    Output o = parse("(init ok)");
+    EXPECT_EQ("OK send command [(eye on)]\n", o.out);
+    EXPECT_EQ("", o.err);
+    EXPECT_EQ(std::vector<std::string>({nul("(eye on)")}), M_peer.receiveAll());
+    EXPECT_TRUE(M_client.isServerAlive());
+}
+
+TEST_F(TrainerDispatchTest, InitOkFollowsTheConfiguration) {
+    struct Case {
+        std::vector<std::string> options;
+        std::vector<std::string> sent;
+    } cases[] = {
+        {{"--use_eye", "false", "--use_ear", "true"}, {nul("(ear on)")}},
+        {{"--compression", "1"}, {nul("(eye on)"), nul("(compression 1)")}},
+        {{"--compression", "9", "--use_ear", "true"},
+         {nul("(eye on)"), nul("(ear on)"), nul("(compression 9)")}},
+        {{"--compression", "0"}, {nul("(eye on)")}},
+        {{"--compression", "10"}, {nul("(eye on)")}},
+    };
+    for (const Case & c : cases) {
+        trainer_test::SimulatorPeer peer;
+        BasicClient client;
+        trainer_test::TestTrainer trainer;
+        std::vector<std::string> args = {"trainer", "--host", "127.0.0.1", "--port",
+                                         std::to_string(peer.port())};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        std::vector<const char *> argv;
+        for (const std::string & a : args) {
+            argv.push_back(a.c_str());
+        }
+        capture([&] {
+            ASSERT_TRUE(trainer.init(&client, static_cast<int>(argv.size()), argv.data()));
+            ASSERT_TRUE(trainer.handleStart());
+            trainer.parse("(init ok)");
+        });
+        std::vector<std::string> sent = peer.receiveAll();
+        ASSERT_FALSE(sent.empty());
+        sent.erase(sent.begin());  // the init
+        EXPECT_EQ(c.sent, sent) << args.back();
+    }
+}
+
+TEST_F(TrainerDispatchTest, ARefusedInitEndsTheRun) {
+    const char * replies[] = {"(init error)", "(reconnect 3)", "(init okay)"};
+    for (const char * reply : replies) {
+        trainer_test::SimulatorPeer peer;
+        BasicClient client;
+        trainer_test::TestTrainer trainer;
+        const std::string port = std::to_string(peer.port());
+        const char * argv[] = {"trainer", "--host", "127.0.0.1", "--port", port.c_str()};
+        capture([&] {
+            ASSERT_TRUE(trainer.init(&client, 5, argv));
+            ASSERT_TRUE(trainer.handleStart());
+        });
+        peer.receiveAll();
+        Output o = capture([&] { trainer.parse(reply); });
+        EXPECT_EQ(
+            std::string("trainer: Failed to init trainer.. init reply message=[") + reply + "]\n",
+            o.err);
+        EXPECT_FALSE(client.isServerAlive());
+        EXPECT_TRUE(peer.receiveAll().empty());
+    }
+}
+
+//
+// Replies the trainer takes over
+//
+
+TEST_F(TrainerDispatchTest, CompressionReplySwitchesTheCodecOn) {
+    start();
+    Output o = parse("(ok compression x)");
+    EXPECT_EQ("", o.out + o.err);
+    capture([&] { M_trainer.doLook(); });
+    EXPECT_EQ(nul("(look)"), M_peer.receive());
+
+    o = parse("(ok compression 3)");
+    EXPECT_EQ("trainer: [0, 0] set compression level 3\n", o.err);
+    capture([&] { M_trainer.doLook(); });
+    const std::string sent = M_peer.receive();
+    // A zlib stream of its own, not the plain text.
+    ASSERT_GE(sent.size(), 2u);
+    EXPECT_EQ('\x78', sent[0]);
+}
+
+TEST_F(TrainerDispatchTest, TeamNamesReplies) {
+    start();
+    Output o = parse("(ok team_names)");
+    EXPECT_EQ("trainer: [0, 0] recv (ok team_names)\n", o.out);
+    EXPECT_EQ("", M_trainer.world().teamNameLeft());
+
+    parse("(ok team_names (team l Alpha))");
+    EXPECT_EQ("Alpha", M_trainer.world().teamNameLeft());
+    EXPECT_EQ("", M_trainer.world().teamNameRight());
+
+    o = parse("(ok team_names (team l Alpha) (team r Beta))\n");
+    EXPECT_EQ("trainer: [0, 0] recv (ok team_names (team l Alpha) (team r Beta))\n\n", o.out);
+    EXPECT_EQ("Alpha", M_trainer.world().teamNameLeft());
+    EXPECT_EQ("Beta", M_trainer.world().teamNameRight());
+}
+
+TEST_F(TrainerDispatchTest, LongTeamNamesAreCutToTheBuffer) {
+    start();
+    const std::string long_name(40, 'x');
+    parse("(ok team_names (team l " + long_name + "))");
+    EXPECT_EQ(std::string(31, 'x'), M_trainer.world().teamNameLeft());
+}
+
+TEST_F(TrainerDispatchTest, ChangePlayerTypeReplyTeachesTheWorldModel) {
+    start();
+    parse("(ok team_names (team l ORVANE2007) (team r Opp))");
+    Output o = parse("(ok change_player_type ORVANE2007 1 3)");
+    EXPECT_EQ("trainer: [0, 0] recv (ok change_player_type ORVANE2007 1 3)\n", o.out);
+    EXPECT_EQ("", o.err);
+    EXPECT_EQ(3, M_trainer.world().heteroID(LEFT, 1));
+
+    o = parse("(change_player_type Opp 2 4)");
+    EXPECT_EQ("", o.out + o.err);
+    EXPECT_EQ(4, M_trainer.world().heteroID(RIGHT, 2));
+}
+
+TEST_F(TrainerDispatchTest, ChangePlayerTypeNamesAnUnknownTeam) {
+    start();
+    parse("(change_player_type Alpha 5 2)");
+    EXPECT_EQ("Alpha", M_trainer.world().teamNameLeft());
+    EXPECT_EQ(2, M_trainer.world().heteroID(LEFT, 5));
+    parse("(ok change_player_type Beta 7 1)");
+    EXPECT_EQ("Beta", M_trainer.world().teamNameRight());
+    EXPECT_EQ(1, M_trainer.world().heteroID(RIGHT, 7));
+    // Both sides are named: a third team changes nothing.
+    parse("(change_player_type Gamma 5 6)");
+    EXPECT_EQ(2, M_trainer.world().heteroID(LEFT, 5));
+}
+
+TEST_F(TrainerDispatchTest, MalformedChangePlayerTypeMessages) {
+    start();
+    const std::string bad[] = {
+        "(change_player_type Alpha x 2)",
+        "(change_player_type Alpha -1 2)",
+        "(change_player_type Alpha 3 -2)",
+        "(change_player_type Alpha 3)",
+        "(change_player_type " + std::string(32, 'a') + " 1 2)",
+    };
+    for (const std::string & msg : bad) {
+        Output o = parse(msg);
+        EXPECT_EQ("trainer: [0, 0] ***ERROR*** parse error. " + msg + "\n", o.err);
+    }
+    EXPECT_EQ("", M_trainer.world().teamNameLeft());
+}
+
+TEST_F(TrainerDispatchTest, PlayerTypeMessagesFillTheTypeSet) {
+    start();
+    const PlayerType * before = nullptr;
+    capture([&] { before = PlayerTypeSet::i().get(17); });
+    ASSERT_EQ(nullptr, before);
+    parse(
+        "(player_type (id 17)(player_speed_max 1.1)(stamina_inc_max 40)(player_decay 0.45)"
+        "(inertia_moment 6)(dash_power_rate 0.0055)(player_size 0.3)(kickable_margin 0.8)"
+        "(kick_rand 0.15)(extra_stamina 60)(effort_max 0.9)(effort_min 0.5))");
+    const PlayerType * type = PlayerTypeSet::i().get(17);
+    ASSERT_NE(nullptr, type);
+}
+
+TEST_F(TrainerDispatchTest, ServerParamsSwitchSynchronousMode) {
+    start();
+    ASSERT_FALSE(ServerParam::i().synchMode());
+    Output o = parse("(server_param (synch_mode 1)(simulator_step 40))");
+    EXPECT_TRUE(ServerParam::i().synchMode());
+    EXPECT_EQ(40, ServerParam::i().simulatorStep());
+}
+
+}  // namespace
+}  // namespace vesk

@@ -1,0 +1,294 @@
+#include "vesk/playertype/player_type_set.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/playertype/param_restorer.h"
+#include "vesk/param/player_param.h"
+#include "vesk/param/server_param.h"
+
+namespace vesk {
+namespace {
+
+void setPlayerTypes(int n) {
+    const std::string msg = "(player_param (player_types " + std::to_string(n) + "))";
+    ASSERT_TRUE(PlayerParam::instance().parse(msg.c_str(), 9.4));
+    ASSERT_EQ(n, PlayerParam::i().playerTypes());
+}
+
+PlayerType makeType(int id, double speed_max, double decay, double dash_power_rate) {
+    return PlayerType(ServerParam::i(), id, speed_max, 45.0, decay, 5.0, dash_power_rate, 0.3, 0.7,
+                      0.0, 0.0, 1.0, 0.6);
+}
+
+// The values of one "(player_type ...)" message, read with the C library
+// alone, whatever the form.
+struct MessageValues {
+    int id;
+    std::map<std::string, double> named;
+    std::vector<double> positional;
+};
+
+MessageValues readNamed(const std::string & msg) {
+    MessageValues v;
+    v.id = std::atoi(msg.c_str() + msg.find("(id ") + 4);
+    std::string::size_type pos = msg.find(")(");
+    while (pos != std::string::npos) {
+        const std::string::size_type name_begin = pos + 2;
+        const std::string::size_type blank = msg.find(' ', name_begin);
+        v.named[msg.substr(name_begin, blank - name_begin)] =
+            std::strtod(msg.c_str() + blank, nullptr);
+        pos = msg.find(")(", blank);
+    }
+    return v;
+}
+
+class PlayerTypeSetTest : public testing::Test {
+  protected:
+    ParamRestorer M_restorer;
+};
+
+TEST_F(PlayerTypeSetTest, StartsWithTheDefaultType) {
+    PlayerTypeSet set;
+    ASSERT_EQ(1u, set.playerTypeMap().size());
+    const PlayerType * t0 = set.get(0);
+    ASSERT_NE(nullptr, t0);
+    EXPECT_EQ(PlayerType(ServerParam::i()).toStr(), t0->toStr());
+    const PlayerType * dummy = set.get(-1);
+    ASSERT_NE(nullptr, dummy);
+    EXPECT_EQ(t0->toStr(), dummy->toStr());
+}
+
+TEST_F(PlayerTypeSetTest, GetOfAnUnknownIdReportsAndReturnsNull) {
+    PlayerTypeSet set;
+    struct Case {
+        int id;
+        std::string error;
+    };
+    const Case cases[] = {
+        {99, "PlayerTypeSet: get : player type id error 99\n"},
+        {1, "PlayerTypeSet: get : player type id error 1\n"},
+        {-2, "PlayerTypeSet: get : player type id error -2\n"},
+    };
+    for (const Case & c : cases) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(nullptr, set.get(c.id));
+        EXPECT_EQ(c.error, testing::internal::GetCapturedStderr());
+    }
+}
+
+TEST_F(PlayerTypeSetTest, InsertKeepsTheFirstTypeOfAnId) {
+    PlayerTypeSet set;
+    set.insert(makeType(3, 1.1, 0.45, 0.0055));
+    set.insert(makeType(3, 0.9, 0.35, 0.0065));
+    ASSERT_EQ(2u, set.playerTypeMap().size());
+    EXPECT_EQ(1.1, set.get(3)->playerSpeedMax());
+    EXPECT_EQ(0.45, set.get(3)->playerDecay());
+}
+
+TEST_F(PlayerTypeSetTest, RefusesTypesBeyondPlayerTypes) {
+    setPlayerTypes(2);
+    PlayerTypeSet set;
+    testing::internal::CaptureStderr();
+    set.insert(makeType(1, 1.1, 0.45, 0.0055));
+    EXPECT_EQ("", testing::internal::GetCapturedStderr());
+
+    testing::internal::CaptureStderr();
+    set.insert(makeType(5, 1.1, 0.45, 0.0055));
+    // Building the type already reports the id out of range.
+    set.insert(PlayerType(ServerParam::i(), "(player_type (id 1)(player_speed_max 0.9))", 9.4));
+    EXPECT_EQ(
+        "PlayerType. Invalid player type id 5\n"
+        "player types over flow\n"
+        "player types over flow\n",
+        testing::internal::GetCapturedStderr());
+    EXPECT_EQ(2u, set.playerTypeMap().size());
+    EXPECT_EQ(nullptr, set.playerTypeMap().count(5) ? set.get(5) : nullptr);
+}
+
+TEST_F(PlayerTypeSetTest, CompletingTheSetChoosesTheFastestType) {
+    setPlayerTypes(4);
+    PlayerTypeSet set;
+    // Type 1 has the highest limit; type 2 is within 0.01 of it and reaches
+    // its top speed 1.0 after 3 dashes (1 - 0.2^k) instead of 6 (1 - 0.4^k).
+    set.insert(makeType(3, 1.1, 0.4, 0.006));
+    set.insert(makeType(1, 1.3, 0.4, 0.006));
+    EXPECT_EQ(0, set.get(-1)->id()) << "an incomplete set hands out the default type";
+    set.insert(makeType(2, 1.295, 0.2, 0.008));
+    EXPECT_EQ(6, set.get(1)->cyclesToReachMaxSpeed());
+    EXPECT_EQ(3, set.get(2)->cyclesToReachMaxSpeed());
+
+    const PlayerType * dummy = set.get(-1);
+    ASSERT_NE(nullptr, dummy);
+    EXPECT_EQ(2, dummy->id());
+    EXPECT_EQ(1.295, dummy->playerSpeedMax());
+    EXPECT_EQ(set.get(2)->toStr(), dummy->toStr());
+}
+
+TEST_F(PlayerTypeSetTest, ATypeThatNeverReachesItsTopSpeedIsNotTheQuickest) {
+    setPlayerTypes(3);
+    PlayerTypeSet set;
+    // Decay 0.95 and accel 0.01: 0.2 * (1 - 0.95^k) reaches 0.19 only after
+    // 59 dashes, beyond the table.
+    set.insert(makeType(1, 1.3, 0.95, 0.0001));
+    set.insert(makeType(2, 1.295, 0.2, 0.008));
+    ASSERT_EQ(-1, set.get(1)->cyclesToReachMaxSpeed());
+    EXPECT_EQ(2, set.get(-1)->id());
+}
+
+TEST_F(PlayerTypeSetTest, DefaultTypeFollowsTheServerParameters) {
+    PlayerTypeSet set;
+    ASSERT_EQ(1.2, set.get(0)->playerSpeedMax());
+    ASSERT_TRUE(ServerParam::instance().parse("(server_param (player_speed_max 1.05))", 9.4));
+    set.resetDefaultType(ServerParam::i());
+    EXPECT_EQ(1u, set.playerTypeMap().size());
+    EXPECT_EQ(1.05, set.get(0)->playerSpeedMax());
+    EXPECT_EQ(1.05, set.get(-1)->playerSpeedMax());
+}
+
+TEST_F(PlayerTypeSetTest, PrintListsEveryTypeInIdOrder) {
+    PlayerTypeSet set;
+    set.insert(makeType(4, 1.1, 0.45, 0.0055));
+    set.insert(makeType(2, 1.0, 0.5, 0.005));
+    std::ostringstream expected;
+    expected << "All Player Types:\n";
+    set.get(0)->print(expected);
+    set.get(2)->print(expected);
+    set.get(4)->print(expected);
+    std::ostringstream os;
+    set.print(os);
+    EXPECT_EQ(expected.str(), os.str());
+    EXPECT_EQ(0u, os.str().find("All Player Types:\nplayer_type id : 0\n"));
+}
+
+TEST_F(PlayerTypeSetTest, SingletonIsOneObject) {
+    EXPECT_EQ(&PlayerTypeSet::instance(), &PlayerTypeSet::i());
+    EXPECT_NE(nullptr, PlayerTypeSet::i().get(0));
+}
+
+// The smallest k at which a full-power series reaches within 0.01 of its top
+// speed, for a type whose top speed lies below its speed limit.
+int cyclesByClosedForm(double accel, double decay, double speed_max) {
+    const double top = std::min(accel / (1.0 - decay), speed_max);
+    int k = 1;
+    while (accel * (1.0 - std::pow(decay, k)) / (1.0 - decay) < top - 0.01) ++k;
+    return k;
+}
+
+// The real simulator's handshake: server_param, player_param, then the 18
+// player types, as protocol 9.4 and protocol 7 send them.
+class RealMessagesTest : public testing::TestWithParam<const char *> {
+  protected:
+    ParamRestorer M_restorer;
+};
+
+TEST_P(RealMessagesTest, TheSetHoldsEveryTypeAndTheFastestStandsIn) {
+    const bool positional = std::string(GetParam()) == "playertype_real_v7.txt";
+    const double version = positional ? 7.0 : 9.4;
+    const std::vector<std::string> lines = readDataLines(GetParam());
+    ASSERT_EQ(20u, lines.size());
+
+    testing::internal::CaptureStderr();
+    ServerParam::instance().parse(lines[0].c_str(), version);
+    PlayerParam::instance().parse(lines[1].c_str(), version);
+    PlayerTypeSet set;  // as if first used now
+    set.resetDefaultType(ServerParam::i());
+    for (int i = 2; i < 20; ++i) {
+        set.insert(PlayerType(ServerParam::i(), lines[i].c_str(), version));
+    }
+    EXPECT_EQ("", testing::internal::GetCapturedStderr());
+    ASSERT_EQ(18, PlayerParam::i().playerTypes());
+    ASSERT_EQ(18u, set.playerTypeMap().size());
+
+    int expected_dummy = 0;
+    int best_cycles = set.get(0)->cyclesToReachMaxSpeed();
+    for (int id = 0; id < 18; ++id) {
+        SCOPED_TRACE(id);
+        const PlayerType * t = set.get(id);
+        ASSERT_NE(nullptr, t);
+        EXPECT_EQ(id, t->id());
+        const double accel = t->effortMax() * 100.0 * t->dashPowerRate();
+        const int cycles = cyclesByClosedForm(accel, t->playerDecay(), t->playerSpeedMax());
+        EXPECT_EQ(cycles, t->cyclesToReachMaxSpeed());
+        EXPECT_DOUBLE_EQ(0.085 + t->playerSize() + t->kickableMargin(), t->kickableArea());
+        // Every limit is 1.05, so the quickest to its top speed stands in,
+        // the lowest id among equals.
+        EXPECT_EQ(1.05, t->playerSpeedMax());
+        if (cycles < best_cycles) {
+            best_cycles = cycles;
+            expected_dummy = id;
+        }
+    }
+    EXPECT_EQ(1, expected_dummy) << "type 1 is among the quickest in both recordings";
+    EXPECT_EQ(expected_dummy, set.get(-1)->id());
+    EXPECT_EQ(set.get(expected_dummy)->toStr(), set.get(-1)->toStr());
+}
+
+INSTANTIATE_TEST_SUITE_P(BothProtocols, RealMessagesTest,
+                         testing::Values("playertype_real_v9.txt", "playertype_real_v7.txt"));
+
+TEST(RealPlayerTypeMessagesTest, NamedFormIsReadToTheDigit) {
+    const std::vector<std::string> lines = readDataLines("playertype_real_v9.txt");
+    ASSERT_EQ(20u, lines.size());
+    for (int i = 2; i < 20; ++i) {
+        SCOPED_TRACE(lines[i]);
+        testing::internal::CaptureStderr();
+        const PlayerType t(ServerParam::i(), lines[i].c_str(), 9.4);
+        EXPECT_EQ("", testing::internal::GetCapturedStderr());
+
+        const MessageValues v = readNamed(lines[i]);
+        ASSERT_EQ(11u, v.named.size());
+        EXPECT_EQ(v.id, t.id());
+        EXPECT_EQ(v.named.at("player_speed_max"), t.playerSpeedMax());
+        EXPECT_EQ(v.named.at("stamina_inc_max"), t.staminaIncMax());
+        EXPECT_EQ(v.named.at("player_decay"), t.playerDecay());
+        EXPECT_EQ(v.named.at("inertia_moment"), t.inertiaMoment());
+        EXPECT_EQ(v.named.at("dash_power_rate"), t.dashPowerRate());
+        EXPECT_EQ(v.named.at("player_size"), t.playerSize());
+        EXPECT_EQ(v.named.at("kickable_margin"), t.kickableMargin());
+        EXPECT_EQ(v.named.at("kick_rand"), t.kickRand());
+        EXPECT_EQ(v.named.at("extra_stamina"), t.extraStamina());
+        EXPECT_EQ(v.named.at("effort_max"), t.effortMax());
+        EXPECT_EQ(v.named.at("effort_min"), t.effortMin());
+        // Six significant digits on both sides: the text comes back whole.
+        EXPECT_EQ(lines[i], t.toStr());
+    }
+}
+
+TEST(RealPlayerTypeMessagesTest, SpotValuesOfBothForms) {
+    const std::vector<std::string> v9 = readDataLines("playertype_real_v9.txt");
+    const std::vector<std::string> v7 = readDataLines("playertype_real_v7.txt");
+    ASSERT_EQ(20u, v9.size());
+    ASSERT_EQ(20u, v7.size());
+
+    const PlayerType named(ServerParam::i(), v9[2 + 17].c_str(), 9.4);
+    EXPECT_EQ(17, named.id());
+    EXPECT_EQ(47.6092, named.staminaIncMax());
+    EXPECT_EQ(0.458848, named.playerDecay());
+    EXPECT_EQ(0.00556513, named.dashPowerRate());
+    EXPECT_EQ(97.378, named.extraStamina());
+    EXPECT_EQ(0.410488, named.effortMin());
+
+    const PlayerType positional(ServerParam::i(), v7[2 + 3].c_str(), 7.0);
+    EXPECT_EQ(3, positional.id());
+    EXPECT_EQ(1.05, positional.playerSpeedMax());
+    EXPECT_EQ(51.3231, positional.staminaIncMax());
+    EXPECT_EQ(0.49683, positional.playerDecay());
+    EXPECT_EQ(7.42074, positional.inertiaMoment());
+    EXPECT_EQ(0.00494615, positional.dashPowerRate());
+    EXPECT_EQ(0.3, positional.playerSize());
+    EXPECT_EQ(0.672564, positional.kickableMargin());
+    EXPECT_EQ(0.0725635, positional.kickRand());
+    EXPECT_EQ(90.854, positional.extraStamina());
+    EXPECT_EQ(0.836584, positional.effortMax());
+    EXPECT_EQ(0.436584, positional.effortMin());
+}
+
+}  // namespace
+}  // namespace vesk

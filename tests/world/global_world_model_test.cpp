@@ -1,0 +1,510 @@
+#include "vesk/world/global_world_model.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "vesk/param/player_param.h"
+#include "vesk/param/server_param.h"
+#include "vesk/playertype/player_type.h"
+#include "vesk/playertype/player_type_set.h"
+#include "vesk/world/audio_memory.h"
+#include "vesk/world/game_mode.h"
+#include "vesk/world/global_visual_sensor.h"
+
+namespace vesk {
+
+namespace {
+
+const char * const HEAD = "(see_global 0 ((g r) 52.5 0) ((g l) -52.5 0) ";
+
+bool matches(const std::string & text, const std::string & pattern) {
+    return std::regex_match(text, std::regex(pattern));
+}
+
+std::string escape(const std::string & text) {
+    std::string out;
+    for (char c : text) {
+        if (std::string("\\^$.|?*+()[]{}").find(c) != std::string::npos) out += '\\';
+        out += c;
+    }
+    return out;
+}
+
+std::string number(double v) {
+    std::ostringstream os;
+    os.precision(17);
+    os << v;
+    return os.str();
+}
+
+std::vector<std::string> readDataLines(const std::string & name) {
+    std::ifstream in(std::string(VESK_TEST_DATA_DIR) + "/" + name);
+    std::vector<std::string> lines;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty()) lines.push_back(line);
+    }
+    return lines;
+}
+
+// Every test starts from the default parameters and leaves them so.
+class GlobalWorldModelTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        PlayerTypeSet::instance();  // its default type comes from the defaults
+        M_saved_server_param = ServerParam::i().toStr();
+        M_saved_player_param = PlayerParam::i().toStr();
+    }
+
+    void TearDown() override {
+        ServerParam::instance().parse(M_saved_server_param.c_str(), 9.0);
+        PlayerParam::instance().parse(M_saved_player_param.c_str(), 9.0);
+    }
+
+    // Merges a see_global message given from the ball on.
+    void see(long cycle, const std::string & body, long stopped = 0) {
+        const GameTime t(cycle, stopped);
+        const std::string msg = HEAD + body + ")";
+        M_sensor.parse(msg.c_str(), 9.4, t);
+        M_world.updateAfterSeeGlobal(M_sensor, t);
+    }
+
+    void setPlayMode(GameMode::Type type, long cycle) {
+        const GameTime t(cycle, 0);
+        M_world.updatePlayMode(GameMode(type, NEUTRAL, t), t);
+    }
+
+    std::string M_saved_server_param;
+    std::string M_saved_player_param;
+    GlobalWorldModel M_world;
+    GlobalVisualSensor M_sensor;
+};
+
+std::vector<std::string> describe(const GlobalWorldModel::PlayerCont & players) {
+    std::vector<std::string> out;
+    for (const GlobalPlayerObject & p : players) {
+        out.push_back((p.side() == LEFT ? "l" : "r") + std::to_string(p.unum()) +
+                      " arm=" + std::to_string(p.pointtoCycle()) +
+                      " tackle=" + std::to_string(p.tackleCycle()));
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST_F(GlobalWorldModelTest, Initial) {
+    EXPECT_EQ(GameTime(-1, 0), M_world.time());
+    EXPECT_EQ(NEUTRAL, M_world.ourSide());
+    EXPECT_EQ(GameMode::BeforeKickOff, M_world.gameMode().type());
+    EXPECT_TRUE(M_world.players().empty());
+    EXPECT_EQ(128, M_world.freeformAllowedCount());
+    EXPECT_EQ(0, M_world.freeformSendCount());
+    EXPECT_FALSE(M_world.audioMemory());
+    for (int unum = 1; unum <= 11; ++unum) {
+        EXPECT_EQ(0, M_world.heteroID(LEFT, unum));
+        EXPECT_EQ(0, M_world.heteroID(RIGHT, unum));
+    }
+
+    boost::shared_ptr<AudioMemory> memory(new AudioMemory);
+    M_world.setAudioMemory(memory);
+    EXPECT_EQ(memory.get(), M_world.audioMemory().get());
+    EXPECT_EQ(2, memory.use_count());
+}
+
+TEST_F(GlobalWorldModelTest, MergeTracksPlayersAcrossMessages) {
+    testing::internal::CaptureStderr();
+    see(0,
+        "((b) 1 2 0.5 0) ((p \"A\" 1) -10 0 0 0 0 0 45) ((p \"A\" 2) -5 0 0 0 0 0) "
+        "((p \"B\" 1 goalie) 50 0 0 0 180 0 t)");
+    EXPECT_EQ("A", M_world.teamNameLeft());
+    EXPECT_EQ("B", M_world.teamNameRight());
+    EXPECT_EQ(
+        std::vector<std::string>({"l1 arm=1 tackle=0", "l2 arm=0 tackle=0", "r1 arm=0 tackle=1"}),
+        describe(M_world.players()));
+
+    // Listed in a new order: the list follows the message.
+    see(1,
+        "((b) 1.5 2 0.47 0) ((p \"A\" 2) -5 0 0 0 0 0) ((p \"A\" 1) -10 0 0 0 0 0 50) "
+        "((p \"B\" 1 goalie) 50 0 0 0 180 0 t)");
+    EXPECT_EQ(
+        std::vector<std::string>({"l2 arm=0 tackle=0", "l1 arm=2 tackle=0", "r1 arm=0 tackle=2"}),
+        describe(M_world.players()));
+    EXPECT_DOUBLE_EQ(50.0, std::next(M_world.players().begin())->pointtoAngle().degree());
+    EXPECT_DOUBLE_EQ(1.5, M_world.ball().pos().x);
+
+    // Player 2 of the left team is not seen.
+    see(2, "((b) 2 2 0.44 0) ((p \"A\" 1) -10 0 0 0 0 0 50) ((p \"B\" 1 goalie) 50 0 0 0 180 0)");
+    EXPECT_EQ(std::vector<std::string>({"l1 arm=3 tackle=0", "r1 arm=0 tackle=0"}),
+              describe(M_world.players()));
+
+    // Seen again, he starts afresh.
+    see(3,
+        "((b) 2 2 0.44 0) ((p \"A\" 1) -10 0 0 0 0 0) ((p \"A\" 2) -5 0 0 0 0 0 10) "
+        "((p \"B\" 1 goalie) 50 0 0 0 180 0)");
+    EXPECT_EQ(
+        std::vector<std::string>({"l1 arm=0 tackle=0", "l2 arm=1 tackle=0", "r1 arm=0 tackle=0"}),
+        describe(M_world.players()));
+    EXPECT_EQ("", testing::internal::GetCapturedStderr());
+
+    // The side lists point into the list, in its order.
+    ASSERT_EQ(2u, M_world.playersLeft().size());
+    ASSERT_EQ(1u, M_world.playersRight().size());
+    GlobalWorldModel::PlayerCont::const_iterator it = M_world.players().begin();
+    EXPECT_EQ(&*it++, M_world.playersLeft()[0]);
+    EXPECT_EQ(&*it++, M_world.playersLeft()[1]);
+    EXPECT_EQ(&*it, M_world.playersRight()[0]);
+    EXPECT_TRUE(M_world.playersRight()[0]->goalie());
+
+    // A message without players empties the lists.
+    see(4, "((b) 2 2 0.44 0)");
+    EXPECT_TRUE(M_world.players().empty());
+    EXPECT_TRUE(M_world.playersLeft().empty());
+    EXPECT_TRUE(M_world.playersRight().empty());
+    EXPECT_EQ("A", M_world.teamNameLeft());
+}
+
+TEST_F(GlobalWorldModelTest, MissedCycleLine) {
+    struct Case {
+        GameTime last;  // (-1, 0): no see_global before
+        GameTime current;
+        bool missed;
+    };
+    const Case cases[] = {
+        {GameTime(-1, 0), GameTime(0, 0), false},    {GameTime(-1, 0), GameTime(5, 0), true},
+        {GameTime(100, 2), GameTime(100, 3), false}, {GameTime(100, 3), GameTime(101, 0), false},
+        {GameTime(100, 3), GameTime(100, 0), false}, {GameTime(100, 0), GameTime(103, 0), true},
+        {GameTime(100, 0), GameTime(101, 0), false}, {GameTime(100, 0), GameTime(100, 2), true},
+    };
+    for (const Case & c : cases) {
+        SCOPED_TRACE(testing::Message() << c.last << " -> " << c.current);
+        GlobalWorldModel world;
+        GlobalVisualSensor sensor;
+        if (c.last.cycle() >= 0) {
+            testing::internal::CaptureStderr();
+            world.updateAfterSeeGlobal(sensor, c.last);
+            testing::internal::GetCapturedStderr();
+        }
+        testing::internal::CaptureStderr();
+        world.updateAfterSeeGlobal(sensor, c.current);
+        const std::string err = testing::internal::GetCapturedStderr();
+        if (c.missed) {
+            std::ostringstream expected;
+            expected << "global_world_model\\.cpp [0-9]+ missed cycles\\? last updated time = \\["
+                     << c.last.cycle() << ", " << c.last.stopped() << "\\] current = \\["
+                     << c.current.cycle() << ", " << c.current.stopped() << "\\]\n";
+            EXPECT_TRUE(matches(err, expected.str())) << err;
+        } else {
+            EXPECT_EQ("", err);
+        }
+        EXPECT_EQ(c.current, world.time());
+    }
+}
+
+TEST_F(GlobalWorldModelTest, SameSnapshotMergedOnce) {
+    see(0, "((b) 1 2 0 0) ((p \"A\" 1) -10 0 0 0 0 0 45)");
+    setPlayMode(GameMode::PlayOn, 1);
+    EXPECT_EQ(GameTime(1, 0), M_world.time());
+
+    // The same time again with other contents: only the time is taken.
+    const std::string msg = std::string(HEAD) + "((b) 5 5 0 0) ((p \"A\" 1) -9 0 0 0 0 0 45))";
+    M_sensor.parse(msg.c_str(), 9.4, GameTime(0, 0));
+    testing::internal::CaptureStderr();
+    M_world.updateAfterSeeGlobal(M_sensor, GameTime(0, 0));
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(GameTime(0, 0), M_world.time());
+    EXPECT_DOUBLE_EQ(1.0, M_world.ball().pos().x);
+    ASSERT_EQ(1u, M_world.players().size());
+    EXPECT_DOUBLE_EQ(-10.0, M_world.players().front().pos().x);
+    EXPECT_EQ(1, M_world.players().front().pointtoCycle());
+}
+
+TEST_F(GlobalWorldModelTest, ExistKickablePlayerUsesTheStoredType) {
+    // 18 types announced, 1..13 stored; the default kickable area is made to
+    // differ from every stored type's.
+    const std::vector<std::string> lines = readDataLines("worldmodel_player_types_v9.txt");
+    ASSERT_EQ(19u, lines.size());
+    ASSERT_TRUE(PlayerParam::instance().parse(lines[0].c_str(), 9.4));
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const PlayerType type(ServerParam::i(), lines[i].c_str(), 9.4);
+        if (type.id() <= 13 && PlayerTypeSet::i().playerTypeMap().count(type.id()) == 0) {
+            PlayerTypeSet::instance().insert(type);
+        }
+    }
+    ASSERT_TRUE(ServerParam::instance().parse("(server_param (kickable_margin 0.9))", 9.4));
+    ASSERT_DOUBLE_EQ(1.285, ServerParam::i().defaultKickableArea());
+
+    struct Case {
+        int type;
+        double reach;
+        const char * err;  // the type set's complaint
+    };
+    const Case cases[] = {
+        {12, PlayerTypeSet::i().get(12)->kickableArea(), ""},
+        {0, 1.085, ""},
+        {-1, PlayerTypeSet::i().get(-1)->kickableArea(), ""},
+        {15, 1.285, "PlayerTypeSet: get : player type id error 15\n"},
+    };
+    for (const Case & c : cases) {
+        SCOPED_TRACE(c.type);
+        for (bool inside : {false, true}) {
+            const double dist = inside ? std::nextafter(c.reach, 0.0) : c.reach;
+            GlobalWorldModel world;
+            GlobalVisualSensor sensor;
+            world.setPlayerType(RIGHT, 5, c.type);
+            world.setPlayerType(LEFT, 5, 13);  // far away
+            const std::string msg =
+                std::string(HEAD) + "((b) " + number(dist) +
+                " 0 0 0) ((p \"A\" 5) 30 30 0 0 0 0) ((p \"B\" 5) 0 0 0 0 0 0))";
+            sensor.parse(msg.c_str(), 9.4, GameTime(0, 0));
+            world.updateAfterSeeGlobal(sensor, GameTime(0, 0));
+            testing::internal::CaptureStderr();
+            EXPECT_EQ(inside, world.existKickablePlayer()) << number(dist);
+            EXPECT_EQ(c.err, testing::internal::GetCapturedStderr());
+        }
+    }
+
+    GlobalWorldModel world;
+    EXPECT_FALSE(world.existKickablePlayer());
+}
+
+TEST_F(GlobalWorldModelTest, ErrorLines) {
+    struct Case {
+        std::function<void(GlobalWorldModel &)> call;
+        const char * line;  // after "global_world_model.cpp:<line>"
+    };
+    const Case cases[] = {
+        {[](GlobalWorldModel & w) { w.setPlayerType(NEUTRAL, 3, 0); },
+         " ***ERROR*** Illegal side = 0"},
+        {[](GlobalWorldModel & w) { w.setPlayerType(LEFT, 12, 0); },
+         " ***ERROR*** Illegal unum 12"},
+        {[](GlobalWorldModel & w) { w.setPlayerType(RIGHT, 0, 5); }, " ***ERROR*** Illegal unum 0"},
+        {[](GlobalWorldModel & w) { w.setPlayerType(RIGHT, 3, 7); },
+         " ***ERROR*** Illegal player type id 7"},
+        {[](GlobalWorldModel & w) { w.setPlayerType(RIGHT, 3, -2); },
+         " ***ERROR*** Illegal player type id -2"},
+        {[](GlobalWorldModel & w) { EXPECT_EQ(-1, w.heteroID(NEUTRAL, 3)); },
+         " ***ERROR*** Invalid side = 0"},
+        {[](GlobalWorldModel & w) { EXPECT_EQ(-1, w.heteroID(LEFT, 12)); },
+         " ***ERROR*** Invalid unum = 12"},
+        {[](GlobalWorldModel & w) { w.setTeamName(NEUTRAL, "A"); },
+         " *** ERROR *** Invalid side = 0"},
+        {[](GlobalWorldModel & w) { w.setTeamName(LEFT, ""); }, " *** ERROR *** Empty team name "},
+    };
+    for (const Case & c : cases) {
+        SCOPED_TRACE(c.line);
+        GlobalWorldModel world;
+        world.setTeamName(LEFT, "L");
+        testing::internal::CaptureStderr();
+        c.call(world);
+        const std::string err = testing::internal::GetCapturedStderr();
+        const std::string pattern = "global_world_model\\.cpp:[0-9]+" + escape(c.line) + "\n";
+        EXPECT_TRUE(matches(err, pattern)) << err;
+        // Nothing stored but the empty name.
+        for (int unum = 1; unum <= 11; ++unum) {
+            EXPECT_EQ(0, world.heteroID(LEFT, unum));
+            EXPECT_EQ(0, world.heteroID(RIGHT, unum));
+        }
+    }
+
+    GlobalWorldModel world;
+    world.setTeamName(LEFT, "L");
+    world.setTeamName(RIGHT, "R");
+    testing::internal::CaptureStderr();
+    world.setTeamName(NEUTRAL, "N");
+    world.setTeamName(RIGHT, "");
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ("L", world.teamNameLeft());
+    EXPECT_EQ("", world.teamNameRight());
+}
+
+TEST_F(GlobalWorldModelTest, UnannouncedTypeRestartsTheAnalysisOfOpponentsOnly) {
+    struct Case {
+        SideID our_side;
+        SideID side;
+        bool reset;
+    };
+    const Case cases[] = {
+        {NEUTRAL, RIGHT, true},
+        {NEUTRAL, LEFT, true},
+        {LEFT, RIGHT, true},
+        {LEFT, LEFT, false},
+    };
+    for (const Case & c : cases) {
+        SCOPED_TRACE(testing::Message() << c.our_side << " " << c.side);
+        GlobalWorldModel world;
+        world.init(c.our_side);
+        world.setPlayerType(c.side, 3, 6);
+        EXPECT_EQ(6, world.heteroID(c.side, 3));
+        EXPECT_EQ(0, world.playerTypeAnalyzer().heteroID(3));
+        world.setPlayerType(c.side, 3, -1);
+        EXPECT_EQ(-1, world.heteroID(c.side, 3));
+        EXPECT_EQ(c.reset ? -1 : 0, world.playerTypeAnalyzer().heteroID(3));
+    }
+}
+
+TEST_F(GlobalWorldModelTest, FreeformAllowanceAtTheEndOfNormalTime) {
+    // With the defaults normal time ends every 2 x 300 cycles.
+    struct Case {
+        GameMode::Type mode;
+        long cycle;
+        bool added;
+    };
+    const Case cases[] = {
+        {GameMode::BeforeKickOff, 0, false},   {GameMode::BeforeKickOff, 600, true},
+        {GameMode::BeforeKickOff, 601, false}, {GameMode::BeforeKickOff, 1200, true},
+        {GameMode::PlayOn, 600, false},        {GameMode::BeforeKickOff, -600, false},
+    };
+    for (const Case & c : cases) {
+        SCOPED_TRACE(c.cycle);
+        GlobalWorldModel world;
+        testing::internal::CaptureStderr();
+        world.updatePlayMode(GameMode(c.mode, NEUTRAL, GameTime(c.cycle, 0)), GameTime(c.cycle, 0));
+        const std::string err = testing::internal::GetCapturedStderr();
+        if (c.added) {
+            EXPECT_EQ("coach: [" + std::to_string(c.cycle) + ", 0] add new freeform allowed\n",
+                      err);
+            EXPECT_EQ(256, world.freeformAllowedCount());
+        } else {
+            EXPECT_EQ("", err);
+            EXPECT_EQ(128, world.freeformAllowedCount());
+        }
+        EXPECT_EQ(GameTime(c.cycle, 0), world.time());
+        EXPECT_EQ(c.mode, world.gameMode().type());
+        world.initFreeformCount();
+        EXPECT_EQ(128, world.freeformAllowedCount());
+    }
+
+    // No normal time at all: nothing to add, and no division by zero.
+    ASSERT_TRUE(ServerParam::instance().parse("(server_param (nr_normal_halfs 0))", 9.4));
+    testing::internal::CaptureStderr();
+    setPlayMode(GameMode::BeforeKickOff, 600);
+    EXPECT_EQ("", testing::internal::GetCapturedStderr());
+    EXPECT_EQ(128, M_world.freeformAllowedCount());
+}
+
+TEST_F(GlobalWorldModelTest, CanSendFreeformInTheWindowAfterTheWait) {
+    struct Case {
+        long elapsed;  // cycles since play on
+        bool allowed;
+    };
+    const Case cases[] = {
+        {0, false},    {1, false},   {600, false}, {601, true},   {619, true},  {620, false},
+        {1199, false}, {1200, true}, {1219, true}, {1220, false}, {1800, true},
+    };
+    for (const Case & c : cases) {
+        SCOPED_TRACE(c.elapsed);
+        GlobalWorldModel world;
+        GlobalVisualSensor sensor;
+        world.updatePlayMode(GameMode(GameMode::PlayOn, NEUTRAL, GameTime(100, 0)),
+                             GameTime(100, 0));
+        testing::internal::CaptureStderr();
+        world.updateAfterSeeGlobal(sensor, GameTime(100 + c.elapsed, 0));
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(c.allowed, world.canSendFreeform());
+    }
+
+    // Outside play on the coach may always talk.
+    EXPECT_TRUE(M_world.canSendFreeform());
+
+    // ... unless his allowance is used up.
+    ASSERT_TRUE(ServerParam::instance().parse("(server_param (say_coach_cnt_max 0))", 9.4));
+    M_world.initFreeformCount();
+    EXPECT_FALSE(M_world.canSendFreeform());
+
+    // A negative allowance means no limit.
+    ASSERT_TRUE(ServerParam::instance().parse("(server_param (say_coach_cnt_max -1))", 9.4));
+    M_world.initFreeformCount();
+    EXPECT_TRUE(M_world.canSendFreeform());
+
+    // No wait period: never during play on, and no division by zero.
+    ASSERT_TRUE(ServerParam::instance().parse("(server_param (freeform_wait_period 0))", 9.4));
+    setPlayMode(GameMode::PlayOn, 100);
+    testing::internal::CaptureStderr();
+    see(701, "((b) 0 0 0 0)");
+    testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(M_world.canSendFreeform());
+}
+
+TEST_F(GlobalWorldModelTest, PlayerNearestTo) {
+    EXPECT_EQ(nullptr, M_world.getPlayerNearestTo(Vector2D(0.0, 0.0)));
+
+    see(0,
+        "((b) 0 0 0 0) ((p \"A\" 1) 100 100 0 0 0 0) ((p \"A\" 2) 3 4 0 0 0 0) "
+        "((p \"B\" 2) -4 3 0 0 0 0) ((p \"B\" 3) -4 -2.9 0 0 0 0)");
+    const GlobalPlayerObject * p = M_world.getPlayerNearestTo(Vector2D(0.0, 0.0));
+    ASSERT_NE(nullptr, p);
+    EXPECT_EQ(RIGHT, p->side());
+    EXPECT_EQ(3, p->unum());
+
+    // A tie keeps the earlier player.
+    p = M_world.getPlayerNearestTo(Vector2D(-0.5, 3.5));
+    ASSERT_NE(nullptr, p);
+    EXPECT_EQ(LEFT, p->side());
+    EXPECT_EQ(2, p->unum());
+
+    // Exactly sqrt(20000) away is too far.
+    see(1, "((b) 0 0 0 0) ((p \"A\" 1) 100 100 0 0 0 0)");
+    EXPECT_EQ(nullptr, M_world.getPlayerNearestTo(Vector2D(0.0, 0.0)));
+    EXPECT_NE(nullptr, M_world.getPlayerNearestTo(Vector2D(0.0, 0.001)));
+}
+
+TEST_F(GlobalWorldModelTest, BallStatus) {
+    // Ball size 0.085: the goals reach from 52.585 to 55.025 within |y| <=
+    // 7.07, the pitch to 52.5425 and 34.0425.
+    struct Case {
+        double x;
+        double y;
+        GlobalWorldModel::BallStatus status;
+    };
+    const Case cases[] = {
+        {0.0, 0.0, GlobalWorldModel::BALL_IN_FIELD},
+        {-53.5, 0.0, GlobalWorldModel::BALL_GOAL_L},
+        {53.5, -7.0, GlobalWorldModel::BALL_GOAL_R},
+        {55.0, 7.0, GlobalWorldModel::BALL_GOAL_R},
+        {53.5, 7.1, GlobalWorldModel::BALL_OUT_OF_FIELD},
+        {52.54, 0.0, GlobalWorldModel::BALL_IN_FIELD},
+        {52.56, 0.0, GlobalWorldModel::BALL_OUT_OF_FIELD},  // between pitch and goal
+        {-52.56, 0.0, GlobalWorldModel::BALL_OUT_OF_FIELD},
+        {55.1, 0.0, GlobalWorldModel::BALL_OUT_OF_FIELD},
+        {10.0, 34.04, GlobalWorldModel::BALL_IN_FIELD},
+        {10.0, -34.05, GlobalWorldModel::BALL_OUT_OF_FIELD},
+    };
+    long cycle = 0;
+    auto check = [&]() {
+        for (const Case & c : cases) {
+            SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
+            see(cycle++, "((b) " + number(c.x) + " " + number(c.y) + " 0 0)");
+            EXPECT_EQ(c.status, M_world.getBallStatus());
+        }
+    };
+    check();
+
+    // The regions stay as they were first built.
+    ASSERT_TRUE(
+        ServerParam::instance().parse("(server_param (ball_size 1.0)(goal_width 20))", 9.4));
+    check();
+}
+
+TEST_F(GlobalWorldModelTest, Print) {
+    see(0,
+        "((b) 1.5 -2 0.25 0) ((p \"A\" 1) -10 0.5 0 0 30 10 45) "
+        "((p \"B\" 4 goalie) 50 0 0.1 0 180 0 t)");
+    std::ostringstream os;
+    M_world.print(os);
+    EXPECT_EQ(
+        "coach world [0, 0]\n"
+        "Ball: (1.5, -2) (0.25, 0)\n"
+        "Player (l 1) (-10, 0.5) (0, 0) 30 40 arm:cycle=1dir=45\n"
+        "Player (r 4 g) (50, 0) (0.1, 0) 180 180 tackle=1\n",
+        os.str());
+}
+
+}  // namespace vesk

@@ -1,0 +1,485 @@
+#include "vesk/agent/trainer_agent.h"
+
+#include <unistd.h>
+
+#include <boost/shared_ptr.hpp>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <string>
+
+#include "vesk/agent/trainer_agent_impl.h"
+#include "vesk/agent/trainer_change_player_type_command.h"
+#include "vesk/agent/trainer_command.h"
+#include "vesk/agent/trainer_move_ball_command.h"
+#include "vesk/agent/trainer_move_player_command.h"
+#include "vesk/network/basic_client.h"
+#include "vesk/param/cmd_line_parser.h"
+#include "vesk/param/player_param.h"
+#include "vesk/param/server_param.h"
+#include "vesk/playertype/player_type.h"
+#include "vesk/playertype/player_type_set.h"
+#include "vesk/world/audio_memory.h"
+
+namespace vesk {
+
+namespace {
+
+// Scan buffers; each %s / %[ below is bounded one short of these.
+const int HEAD_SIZE = 128;
+const int REFEREE_SIZE = 512;
+const int TEAM_NAME_SIZE = 32;
+
+template <size_t N>
+bool startsWith(const char * msg, const char (&head)[N]) {
+    return std::strncmp(msg, head, N - 1) == 0;
+}
+
+// write(2) is what a signal handler may use; it also keeps this line in
+// order with the unbuffered standard error stream.
+void writeToStderr(const char * text, size_t len) {
+    while (len > 0) {
+        const ssize_t n = ::write(STDERR_FILENO, text, len);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return;
+        }
+        text += n;
+        len -= static_cast<size_t>(n);
+    }
+}
+
+}  // namespace
+
+TrainerAgent::TrainerAgent() : M_impl(new TrainerAgentImpl), M_config(), M_worldmodel() {
+    // A trainer belongs to no team.
+    M_worldmodel.init(NEUTRAL);
+    M_worldmodel.setAudioMemory(boost::shared_ptr<AudioMemory>(new AudioMemory));
+}
+
+TrainerAgent::~TrainerAgent() {}
+
+const GlobalVisualSensor & TrainerAgent::visualSensor() const {
+    return M_impl->M_visual;
+}
+
+const GameTime & TrainerAgent::currentTime() const {
+    return M_impl->M_current_time;
+}
+
+//
+// Commands
+//
+
+bool TrainerAgent::doMoveBall(const Vector2D & pos, const Vector2D & vel) {
+    return sendCommand(TrainerMoveBallCommand(pos, vel));
+}
+
+bool TrainerAgent::doMovePlayer(const std::string & team_name, int unum, const Vector2D & pos) {
+    return sendCommand(TrainerMovePlayerCommand(team_name, unum, pos));
+}
+
+bool TrainerAgent::doMovePlayer(const std::string & team_name, int unum, const Vector2D & pos,
+                                const AngleDeg & angle) {
+    return sendCommand(TrainerMovePlayerCommand(team_name, unum, pos, angle));
+}
+
+bool TrainerAgent::doRecover() {
+    return sendCommand(TrainerRecoverCommand());
+}
+
+bool TrainerAgent::doChangeMode(PlayMode mode) {
+    return sendCommand(TrainerChangeModeCommand(mode));
+}
+
+bool TrainerAgent::doChangePlayerType(const std::string & team_name, int unum, int type) {
+    return sendCommand(TrainerChangePlayerTypeCommand(team_name, unum, type));
+}
+
+bool TrainerAgent::doSay(const std::string & message) {
+    return sendCommand(TrainerSayCommand(message));
+}
+
+bool TrainerAgent::doKickOff() {
+    return sendCommand(TrainerKickOffCommand());
+}
+
+bool TrainerAgent::doEye(bool on) {
+    return sendCommand(TrainerEyeCommand(on));
+}
+
+bool TrainerAgent::doEar(bool on) {
+    return sendCommand(TrainerEarCommand(on));
+}
+
+bool TrainerAgent::doTeamNames() {
+    return sendCommand(TrainerTeamNamesCommand());
+}
+
+bool TrainerAgent::doLook() {
+    return sendCommand(TrainerLookCommand());
+}
+
+bool TrainerAgent::doCheckBall() {
+    return sendCommand(TrainerCheckBallCommand());
+}
+
+bool TrainerAgent::sendCommand(const TrainerCommand & com) {
+    std::ostringstream & os = M_impl->commandStream();
+    com.toStr(os);
+    const std::string text = os.str();
+    if (text.empty()) {
+        return false;
+    }
+
+    if (M_client && M_client->sendMessage(text.c_str()) > 0) {
+        if (text != "(done)") {
+            std::cout << "OK send command [" << text << "]" << std::endl;
+        }
+        return true;
+    }
+    std::cout << "failed to send command [" << text << "]" << std::endl;
+    return false;
+}
+
+bool TrainerAgent::sendInitCommand() {
+    if (!M_client || !M_client->isServerAlive()) {
+        std::cerr << "trainer: server is not alive" << std::endl;
+        return false;
+    }
+
+    if (!sendCommand(TrainerInitCommand(config().version()))) {
+        std::cerr << "trainer: Failed to init...\nExit." << std::endl;
+        sendByeCommand();
+        return false;
+    }
+    std::cerr << "trainer: send init" << std::endl;
+    return true;
+}
+
+void TrainerAgent::sendByeCommand() {
+    if (M_client) {
+        M_client->setServerAlive(false);
+    }
+}
+
+//
+// Lifecycle
+//
+
+bool TrainerAgent::initImpl(CmdLineParser & cmd_parser) {
+    if (!M_config.loadOptions(cmd_parser)) {
+        // Help was asked for: nothing is to be connected.
+        sendByeCommand();
+        return false;
+    }
+    return true;
+}
+
+bool TrainerAgent::handleStart() {
+    if (!M_client) {
+        return false;
+    }
+
+    if (config().host().empty()) {
+        std::cerr << "trainer: ***ERROR*** server host name is empty" << std::endl;
+        sendByeCommand();
+        return false;
+    }
+
+    if (!M_client->connectTo(config().host().c_str(), config().port(),
+                             ServerParam::i().simulatorStep())) {
+        std::cerr << "trainer: ***ERROR*** failed to connect." << std::endl;
+        sendByeCommand();
+        return false;
+    }
+
+    // A failed init has cleared the server-alive flag, which keeps the loop
+    // from starting.
+    sendInitCommand();
+    return true;
+}
+
+void TrainerAgent::handleMessage() {
+    if (!M_client) {
+        std::cerr << "TrainerAgent::handleMessage(). Client is not registered." << std::endl;
+        return;
+    }
+
+    while (M_client->recvMessage() > 0) {
+        parse(M_client->message());
+    }
+
+    if (M_impl->M_think_received) {
+        action();
+    } else if (!ServerParam::i().synchMode() &&
+               M_impl->M_last_decision_time != M_impl->M_current_time &&
+               M_impl->M_visual.time() == M_impl->M_current_time) {
+        action();
+    }
+}
+
+void TrainerAgent::action() {
+    if (M_impl->M_last_decision_time != M_impl->M_current_time) {
+        actionImpl();
+        M_impl->M_last_decision_time = M_impl->M_current_time;
+    }
+
+    if (M_impl->M_think_received) {
+        sendCommand(TrainerDoneCommand());
+        M_impl->M_think_received = false;
+    }
+}
+
+void TrainerAgent::handleTimeout(int /*timeout_count*/, int waited_msec) {
+    if (!M_client) {
+        std::cerr << "TrainerAgent::handleTimeout(). Client is not registered." << std::endl;
+        return;
+    }
+
+    // Wide arithmetic: a large configured wait must not overflow.
+    const long long limit_msec = static_cast<long long>(config().serverWaitSeconds()) * 1000LL;
+    if (limit_msec < waited_msec) {
+        M_client->setServerAlive(false);
+    }
+}
+
+void TrainerAgent::handleExit() {
+    finalize();
+}
+
+void TrainerAgent::finalize() {
+    if (M_client && M_client->isServerAlive()) {
+        sendByeCommand();
+    }
+    static const char S_finished[] = "trainer: finished.\n";
+    writeToStderr(S_finished, sizeof(S_finished) - 1);
+}
+
+//
+// Message dispatch
+//
+
+void TrainerAgent::parse(const char * msg) {
+    if (startsWith(msg, "(see_global ")) {
+        analyzeSeeGlobal(msg);
+    } else if (startsWith(msg, "(hear ")) {
+        analyzeHear(msg);
+    } else if (startsWith(msg, "(think)")) {
+        M_impl->M_think_received = true;
+    } else if (startsWith(msg, "(change_player_type ")) {
+        analyzeChangePlayerType(msg);
+    } else if (startsWith(msg, "(player_type ")) {
+        analyzePlayerType(msg);
+    } else if (startsWith(msg, "(player_param ")) {
+        analyzePlayerParam(msg);
+    } else if (startsWith(msg, "(server_param ")) {
+        analyzeServerParam(msg);
+    } else if (startsWith(msg, "(ok ")) {
+        analyzeOK(msg);
+    } else if (startsWith(msg, "(error ")) {
+        analyzeError(msg);
+    } else if (startsWith(msg, "(warning ")) {
+        analyzeWarning(msg);
+    } else if (startsWith(msg, "(score ")) {
+        std::cerr << "trainer: " << currentTime() << " recv score " << msg << std::endl;
+    } else if (startsWith(msg, "(init ") || startsWith(msg, "(reconnect ")) {
+        analyzeInit(msg);
+    } else {
+        std::cerr << "trainer:" << currentTime() << " received unsupported Message : [" << msg
+                  << "]" << std::endl;
+    }
+}
+
+bool TrainerAgent::analyzeCycle(const char * msg, bool by_sense) {
+    char head[HEAD_SIZE];
+    long cycle = 0;
+    if (std::sscanf(msg, "(%127s %ld ", head, &cycle) != 2 &&
+        std::sscanf(msg, "(hear (%127[^()]) %ld ", head, &cycle) != 2 &&
+        std::sscanf(msg, "(hear %127s %ld ", head, &cycle) != 2) {
+        std::cerr << "trainer: time parse error msg=[" << msg << "]" << std::endl;
+        return false;
+    }
+    M_impl->updateCurrentTime(cycle, by_sense);
+    return true;
+}
+
+void TrainerAgent::analyzeSeeGlobal(const char * msg) {
+    if (!analyzeCycle(msg, true)) {
+        return;
+    }
+
+    const GameTime & current = M_impl->M_current_time;
+    M_impl->M_visual.parse(msg, config().version(), current);
+    if (M_impl->M_visual.time() == current && M_impl->M_see_global_time != current) {
+        M_worldmodel.updateAfterSeeGlobal(M_impl->M_visual, current);
+        M_impl->M_see_global_time = current;
+    }
+}
+
+void TrainerAgent::analyzeHear(const char * msg) {
+    if (!analyzeCycle(msg, false)) {
+        return;
+    }
+
+    char sender[HEAD_SIZE];
+    long cycle = 0;
+    if (std::sscanf(msg, "(hear %ld (%127[^()]) ", &cycle, sender) != 2 &&
+        std::sscanf(msg, "(hear %ld %127s ", &cycle, sender) != 2 &&
+        std::sscanf(msg, "(hear (%127[^()]) %ld ", sender, &cycle) != 2 &&
+        std::sscanf(msg, "(hear %127s %ld ", sender, &cycle) != 2) {
+        std::cerr << "trainer: " << currentTime() << " *** ERROR *** failed to parse hear sender. ["
+                  << msg << std::endl;
+        return;
+    }
+
+    if (std::strcmp(sender, "referee") == 0) {
+        analyzeHearReferee(msg);
+    }
+}
+
+void TrainerAgent::analyzeHearReferee(const char * msg) {
+    long cycle = 0;
+    char text[REFEREE_SIZE];
+    if (std::sscanf(msg, "(hear %ld referee %511[^)]", &cycle, text) != 2 &&
+        std::sscanf(msg, "(hear referee %ld %511[^)]", &cycle, text) != 2) {
+        std::cerr << "trainer: " << currentTime() << " playmode scan error. " << msg << std::endl;
+        return;
+    }
+
+    if (!M_impl->M_game_mode.update(text, currentTime())) {
+        return;
+    }
+
+    M_impl->updateServerStatus();
+
+    if (M_impl->M_game_mode.isGameEndMode()) {
+        sendByeCommand();
+    } else {
+        M_worldmodel.updatePlayMode(M_impl->M_game_mode, currentTime());
+    }
+}
+
+void TrainerAgent::analyzeInit(const char * msg) {
+    if (!startsWith(msg, "(init ok)")) {
+        std::cerr << "trainer: Failed to init trainer.. init reply message=[" << msg << "]"
+                  << std::endl;
+        sendByeCommand();
+        return;
+    }
+
+    if (config().useEye()) {
+        doEye(true);
+    }
+    if (config().useEar()) {
+        doEar(true);
+    }
+    if (1 <= config().compression() && config().compression() <= 9) {
+        sendCommand(TrainerCompressionCommand(config().compression()));
+    }
+    if (M_client) {
+        M_client->setIntervalMSec(ServerParam::i().simulatorStep());
+    }
+}
+
+void TrainerAgent::analyzeOK(const char * msg) {
+    if (startsWith(msg, "(ok look ")) {
+        std::cout << "trainer: " << currentTime() << " recv (ok look ..." << std::endl;
+    } else if (startsWith(msg, "(ok check_ball ")) {
+        std::cout << "trainer: " << currentTime() << " recv (ok check_ball ..." << std::endl;
+    } else if (startsWith(msg, "(ok compression ")) {
+        int level = 0;
+        if (std::sscanf(msg, "(ok compression %d)", &level) == 1) {
+            std::cerr << "trainer: " << currentTime() << " set compression level " << level
+                      << std::endl;
+            if (M_client) {
+                M_client->setCompressionLevel(level);
+            }
+        }
+    } else if (startsWith(msg, "(ok team_names ")) {
+        std::cout << "trainer: " << currentTime() << " recv " << msg << std::endl;
+        analyzeTeamNames(msg);
+    } else {
+        // "(ok eye ", "(ok ear " and every other reply are only logged.
+        std::cout << "trainer: " << currentTime() << " recv " << msg << std::endl;
+        // The simulator confirms the trainer's own type change this way and
+        // sends no other notice of it.
+        if (startsWith(msg, "(ok change_player_type ")) {
+            analyzeChangePlayerType(msg);
+        }
+    }
+}
+
+void TrainerAgent::analyzeTeamNames(const char * msg) {
+    char left[TEAM_NAME_SIZE];
+    char right[TEAM_NAME_SIZE];
+    const int n =
+        std::sscanf(msg, "(ok team_names (team l %31[^)]) (team r %31[^)]))", left, right);
+    if (n >= 1) {
+        M_worldmodel.setTeamName(LEFT, left);
+    }
+    if (n == 2) {
+        M_worldmodel.setTeamName(RIGHT, right);
+    }
+}
+
+void TrainerAgent::analyzeServerParam(const char * msg) {
+    ServerParam::instance().parse(msg, config().version());
+    PlayerTypeSet::instance().resetDefaultType(ServerParam::i());
+
+    const ServerParam & param = ServerParam::i();
+    if (M_client && !param.synchMode() && param.slowDownFactor() >= 2) {
+        M_client->setIntervalMSec(static_cast<long>(param.simulatorStep()) *
+                                  param.slowDownFactor());
+    }
+}
+
+void TrainerAgent::analyzePlayerParam(const char * msg) {
+    PlayerParam::instance().parse(msg, config().version());
+}
+
+void TrainerAgent::analyzePlayerType(const char * msg) {
+    PlayerTypeSet::instance().insert(PlayerType(ServerParam::i(), msg, config().version()));
+}
+
+void TrainerAgent::analyzeChangePlayerType(const char * msg) {
+    char name[TEAM_NAME_SIZE] = "";
+    int unum = -1;
+    int type = -1;
+    // Both the reply to the trainer's own command and a bare notice.
+    int n = std::sscanf(msg, "(ok change_player_type %31[^ ] %d %d", name, &unum, &type);
+    if (n != 3) {
+        n = std::sscanf(msg, "(change_player_type %31[^ ] %d %d", name, &unum, &type);
+    }
+    if (n != 3 || unum < 0 || type < 0) {
+        std::cerr << "trainer: " << currentTime() << " ***ERROR*** parse error. " << msg
+                  << std::endl;
+        return;
+    }
+
+    const std::string team_name(name);
+    if (team_name == M_worldmodel.teamNameLeft()) {
+        M_worldmodel.setPlayerType(LEFT, unum, type);
+    } else if (team_name == M_worldmodel.teamNameRight()) {
+        M_worldmodel.setPlayerType(RIGHT, unum, type);
+    } else if (M_worldmodel.teamNameLeft().empty() && !team_name.empty()) {
+        M_worldmodel.setTeamName(LEFT, team_name);
+        M_worldmodel.setPlayerType(LEFT, unum, type);
+    } else if (M_worldmodel.teamNameRight().empty() && !team_name.empty()) {
+        M_worldmodel.setTeamName(RIGHT, team_name);
+        M_worldmodel.setPlayerType(RIGHT, unum, type);
+    }
+}
+
+void TrainerAgent::analyzeError(const char * msg) {
+    std::cerr << "trainer: " << currentTime() << " recv " << msg << std::endl;
+}
+
+void TrainerAgent::analyzeWarning(const char * msg) {
+    std::cerr << "trainer: " << currentTime() << " recv " << msg << std::endl;
+}
+
+}  // namespace vesk

@@ -1,0 +1,105 @@
+#ifndef VESK_AGENT_TRAINER_AGENT_H
+#define VESK_AGENT_TRAINER_AGENT_H
+
+#include <boost/scoped_ptr.hpp>
+#include <string>
+
+#include "vesk/agent/play_mode.h"
+#include "vesk/agent/trainer_config.h"
+#include "vesk/geometry/angle_deg.h"
+#include "vesk/geometry/vector_2d.h"
+#include "vesk/network/soccer_agent.h"
+#include "vesk/world/global_world_model.h"
+
+namespace vesk {
+
+class CmdLineParser;
+class GlobalVisualSensor;
+class TrainerAgentImpl;
+class TrainerCommand;
+
+// The trainer side of the simulator's trainer port. It connects, completes
+// the init handshake, keeps the server time, parses every message into its
+// world model and, once per server time step (or per "(think)" in
+// synchronous mode), lets the concrete trainer decide in actionImpl().
+//
+// Every log line begins "trainer: " and the current time; the record of each
+// sent command and the logged replies go to standard output, everything else
+// to standard error.
+class TrainerAgent : public SoccerAgent {
+  public:
+    TrainerAgent();
+    ~TrainerAgent() override;
+
+    const TrainerConfig & config() const { return M_config; }
+    const GlobalWorldModel & world() const { return M_worldmodel; }
+    const GlobalVisualSensor & visualSensor() const;
+
+    // Each builds one command and sends it; false when it was not sent.
+    bool doMoveBall(const Vector2D & pos, const Vector2D & vel);
+    bool doMovePlayer(const std::string & team_name, int unum, const Vector2D & pos);
+    bool doMovePlayer(const std::string & team_name, int unum, const Vector2D & pos,
+                      const AngleDeg & angle);
+    bool doRecover();
+    bool doChangeMode(PlayMode mode);
+    bool doChangePlayerType(const std::string & team_name, int unum, int type);
+    bool doSay(const std::string & message);
+    bool doKickOff();
+    bool doEye(bool on);
+    bool doEar(bool on);
+    bool doTeamNames();
+    bool doLook();
+    bool doCheckBall();
+
+    // Marks the server dead and prints the closing line. Safe to call from a
+    // signal handler: it touches only a plain flag and writes with write(2).
+    void finalize();
+
+  protected:
+    bool initImpl(CmdLineParser & cmd_parser) override;
+
+    bool handleStart() override;
+    void handleMessage() override;
+    void handleTimeout(int timeout_count, int waited_msec) override;
+    void handleExit() override;
+
+    // Runs the decision of the current time step, once per time stamp, and
+    // answers a pending "(think)".
+    void action();
+
+    bool sendCommand(const TrainerCommand & com);
+    bool sendInitCommand();
+    // A trainer has no goodbye message: this only ends the run.
+    void sendByeCommand();
+
+    // Dispatches one received message by its head.
+    void parse(const char * msg);
+    bool analyzeCycle(const char * msg, bool by_sense);
+    void analyzeSeeGlobal(const char * msg);
+    void analyzeHear(const char * msg);
+    void analyzeHearReferee(const char * msg);
+    void analyzeInit(const char * msg);
+    void analyzeOK(const char * msg);
+    void analyzeTeamNames(const char * msg);
+    void analyzeServerParam(const char * msg);
+    void analyzePlayerParam(const char * msg);
+    void analyzePlayerType(const char * msg);
+    void analyzeChangePlayerType(const char * msg);
+    void analyzeError(const char * msg);
+    void analyzeWarning(const char * msg);
+
+    // The concrete trainer's decision for one time step.
+    virtual void actionImpl() = 0;
+
+    // The current server time, as every log line shows it.
+    const GameTime & currentTime() const;
+
+  private:
+    boost::scoped_ptr<TrainerAgentImpl> M_impl;
+    TrainerConfig M_config;
+    GlobalWorldModel M_worldmodel;
+};
+
+}  // namespace vesk
+
+#endif

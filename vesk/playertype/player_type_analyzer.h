@@ -1,0 +1,81 @@
+#ifndef VESK_PLAYERTYPE_PLAYER_TYPE_ANALYZER_H
+#define VESK_PLAYERTYPE_PLAYER_TYPE_ANALYZER_H
+
+#include <vector>
+
+#include "vesk/common/game_time.h"
+#include "vesk/geometry/vector_2d.h"
+#include "vesk/world/global_ball_object.h"
+
+namespace vesk {
+
+class GlobalWorldModel;
+
+// Infers the player types of opponents by elimination: each cycle compares
+// what the world model shows with the cycle before and rules out every type
+// for which the observed motion is impossible (a velocity that does not fit
+// the type's decay while the player turned, a kick from beyond the type's
+// reach). One type left decides the player; none left restarts the analysis.
+//
+// Opponents are the right team when the world model's side is left, the
+// left team otherwise.
+class PlayerTypeAnalyzer {
+  public:
+    // One player's observations and the types ruled out for him.
+    struct Data {
+        Data();
+        // Puts the player under analysis with no type ruled out.
+        void setUnknownType();
+
+        bool M_turned;
+        bool M_maybe_referee;  // opponents only
+        bool M_maybe_collide;  // opponents only
+        bool M_maybe_kick;
+        Vector2D M_pos;
+        Vector2D M_vel;
+        double M_body;                     // degrees; NO_BODY until first seen
+        std::vector<int> M_invalid_flags;  // per type id: 1 = ruled out
+        int M_type;                        // -1 while under analysis
+    };
+
+    static constexpr double NO_BODY = -360.0;
+
+    // The world model owns the analyzer and must outlive it.
+    explicit PlayerTypeAnalyzer(const GlobalWorldModel & world);
+
+    PlayerTypeAnalyzer(const PlayerTypeAnalyzer &) = delete;
+    PlayerTypeAnalyzer & operator=(const PlayerTypeAnalyzer &) = delete;
+
+    // Analyses the world model's current state, once per time stamp.
+    void update();
+
+    // The type of opponent unum, -1 while under analysis or for a bad unum.
+    int heteroID(int unum) const;
+    // Starts the analysis of opponent unum over.
+    void reset(int unum);
+
+    // The records of uniform number unum; null outside 1..11.
+    const Data * teammateData(int unum) const;
+    const Data * opponentData(int unum) const;
+
+  private:
+    void updateLastData();
+    void analyze();
+    void checkTurn();
+    void checkReferee();
+    void checkCollisions();
+    void checkKick();
+    void checkPlayerDecay();
+    void decide();
+
+    const GlobalWorldModel & M_world;
+    GameTime M_time;
+    int M_playmode;
+    GlobalBallObject M_prev_ball;
+    Data M_teammate_data[11];
+    Data M_opponent_data[11];
+};
+
+}  // namespace vesk
+
+#endif

@@ -1,0 +1,93 @@
+#include "vesk/playertype/player_type_set.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <limits>
+
+#include "vesk/param/player_param.h"
+#include "vesk/param/server_param.h"
+
+namespace vesk {
+
+namespace {
+
+// A type that never comes within 0.01 of its top speed (-1) is the slowest
+// to get there, not the quickest.
+int cyclesRank(const PlayerType & t) {
+    return t.cyclesToReachMaxSpeed() < 0 ? std::numeric_limits<int>::max()
+                                         : t.cyclesToReachMaxSpeed();
+}
+
+}  // namespace
+
+PlayerTypeSet & PlayerTypeSet::instance() {
+    static PlayerTypeSet S_instance;
+    return S_instance;
+}
+
+PlayerTypeSet::PlayerTypeSet() : M_dummy_type(ServerParam::i()) {
+    resetDefaultType(ServerParam::i());
+}
+
+const PlayerType * PlayerTypeSet::get(int id) const {
+    if (id == -1) return &M_dummy_type;
+
+    std::map<int, PlayerType>::const_iterator it = M_player_type_map.find(id);
+    if (it == M_player_type_map.end()) {
+        std::cerr << "PlayerTypeSet: get : player type id error " << id << std::endl;
+        return nullptr;
+    }
+    return &it->second;
+}
+
+void PlayerTypeSet::insert(const PlayerType & type) {
+    const std::map<int, PlayerType>::size_type n_types =
+        static_cast<std::map<int, PlayerType>::size_type>(
+            std::max(PlayerParam::i().playerTypes(), 0));
+    if (M_player_type_map.size() >= n_types) {
+        std::cerr << "player types over flow" << std::endl;
+        return;
+    }
+
+    M_player_type_map.insert(std::make_pair(type.id(), type));
+
+    if (M_player_type_map.size() == n_types) createDummyType();
+}
+
+void PlayerTypeSet::resetDefaultType(const ServerParam & param) {
+    const PlayerType default_type(param);
+    // The stored type 0 follows the server parameters too; a plain insert
+    // would keep the one built from the previous parameters.
+    std::map<int, PlayerType>::iterator it = M_player_type_map.find(default_type.id());
+    if (it != M_player_type_map.end()) {
+        it->second = default_type;
+    } else {
+        insert(default_type);
+    }
+    M_dummy_type = default_type;
+}
+
+void PlayerTypeSet::createDummyType() {
+    for (std::map<int, PlayerType>::const_iterator it = M_player_type_map.begin();
+         it != M_player_type_map.end(); ++it) {
+        const PlayerType & t = it->second;
+        if (t.playerSpeedMax() > M_dummy_type.playerSpeedMax()) {
+            M_dummy_type = t;
+        } else if (std::fabs(t.playerSpeedMax() - M_dummy_type.playerSpeedMax()) < 0.01 &&
+                   cyclesRank(t) < cyclesRank(M_dummy_type)) {
+            M_dummy_type = t;
+        }
+    }
+}
+
+std::ostream & PlayerTypeSet::print(std::ostream & os) const {
+    os << "All Player Types:" << std::endl;
+    for (std::map<int, PlayerType>::const_iterator it = M_player_type_map.begin();
+         it != M_player_type_map.end(); ++it) {
+        it->second.print(os);
+    }
+    return os;
+}
+
+}  // namespace vesk

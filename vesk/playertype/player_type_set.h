@@ -1,0 +1,53 @@
+#ifndef VESK_PLAYERTYPE_PLAYER_TYPE_SET_H
+#define VESK_PLAYERTYPE_PLAYER_TYPE_SET_H
+
+#include <map>
+#include <ostream>
+
+#include "vesk/playertype/player_type.h"
+
+namespace vesk {
+
+class ServerParam;
+
+// The known player types by id, together with the type handed out for a
+// player whose type is not known (id -1): the default type, and once every
+// type has arrived the fastest of them. The process uses the one instance();
+// separate sets exist only for tests.
+class PlayerTypeSet {
+  public:
+    static PlayerTypeSet & instance();
+    static const PlayerTypeSet & i() { return instance(); }
+
+    // Holds the default type of the current ServerParam under id 0.
+    PlayerTypeSet();
+
+    PlayerTypeSet(const PlayerTypeSet &) = delete;
+    PlayerTypeSet & operator=(const PlayerTypeSet &) = delete;
+
+    // The type stored under id, the stand-in type for -1, null otherwise.
+    const PlayerType * get(int id) const;
+
+    // Stores a copy unless the set is full or the id is taken; completing
+    // the set chooses the stand-in type.
+    void insert(const PlayerType & type);
+
+    // Makes the default type of param the type 0 and the stand-in.
+    void resetDefaultType(const ServerParam & param);
+
+    // Chooses the stand-in: the fastest stored type, of nearly equally fast
+    // ones the quickest to reach its top speed.
+    void createDummyType();
+
+    const std::map<int, PlayerType> & playerTypeMap() const { return M_player_type_map; }
+
+    std::ostream & print(std::ostream & os) const;
+
+  private:
+    std::map<int, PlayerType> M_player_type_map;
+    PlayerType M_dummy_type;
+};
+
+}  // namespace vesk
+
+#endif

@@ -1,0 +1,272 @@
+#include "vesk/world/global_world_model.h"
+
+#include <cstring>
+#include <iostream>
+
+#include "vesk/geometry/rect_2d.h"
+#include "vesk/param/player_param.h"
+#include "vesk/param/server_param.h"
+#include "vesk/playertype/player_type_set.h"
+#include "vesk/world/audio_memory.h"
+#include "vesk/world/global_visual_sensor.h"
+
+namespace vesk {
+
+namespace {
+
+const int MAX_PLAYER = 11;
+
+const char * sourceName() {
+    const char * slash = std::strrchr(__FILE__, '/');
+    return slash ? slash + 1 : __FILE__;
+}
+
+// Starts an error line on standard error with "file:line".
+std::ostream & errorAt(int line) {
+    return std::cerr << sourceName() << ':' << line;
+}
+
+bool validUnum(int unum) {
+    return 1 <= unum && unum <= MAX_PLAYER;
+}
+
+// Where the whole ball counts as inside a goal, and where it is on the pitch.
+struct BallRegions {
+    Rect2D goal_l;
+    Rect2D goal_r;
+    Rect2D pitch;
+};
+
+BallRegions makeBallRegions() {
+    const ServerParam & sp = ServerParam::i();
+    const double b = sp.ballSize();
+    const double half_length = ServerParam::DEFAULT_PITCH_LENGTH * 0.5;
+    const double half_width = ServerParam::DEFAULT_PITCH_WIDTH * 0.5;
+    const double depth = ServerParam::DEFAULT_GOAL_DEPTH;
+    const double w = sp.goalHalfWidth() + ServerParam::DEFAULT_GOAL_POST_RADIUS;
+
+    BallRegions regions;
+    regions.goal_l = Rect2D(Vector2D(-half_length - depth - b, -w), Size2D(depth, 2.0 * w));
+    regions.goal_r = Rect2D(Vector2D(half_length + b, -w), Size2D(depth, 2.0 * w));
+    regions.pitch = Rect2D(Vector2D(-half_length - b * 0.5, -half_width - b * 0.5),
+                           Size2D(2.0 * half_length + b, 2.0 * half_width + b));
+    return regions;
+}
+
+}  // namespace
+
+GlobalWorldModel::GlobalWorldModel()
+    : M_time(-1, 0),
+      M_see_time(-1, 0),
+      M_our_side(NEUTRAL),
+      M_player_type_analyzer(*this),
+      M_last_playon_start(0),
+      M_freeform_allowed_count(ServerParam::i().coachSayCountMax()),
+      M_freeform_send_count(0) {
+    M_players_left.reserve(2 * MAX_PLAYER);
+    M_players_right.reserve(2 * MAX_PLAYER);
+    for (int i = 0; i < MAX_PLAYER; ++i) {
+        M_player_types_left[i] = 0;
+        M_player_types_right[i] = 0;
+    }
+}
+
+void GlobalWorldModel::setTeamName(SideID side, const std::string & name) {
+    if (name.empty()) {
+        errorAt(__LINE__) << " *** ERROR *** Empty team name " << std::endl;
+    }
+    if (side == LEFT) {
+        M_team_name_left = name;
+    } else if (side == RIGHT) {
+        M_team_name_right = name;
+    } else {
+        errorAt(__LINE__) << " *** ERROR *** Invalid side = " << side << std::endl;
+    }
+}
+
+void GlobalWorldModel::setPlayerType(SideID side, int unum, int type) {
+    if (side == NEUTRAL) {
+        errorAt(__LINE__) << " ***ERROR*** Illegal side = " << side << std::endl;
+        return;
+    }
+    if (!validUnum(unum)) {
+        errorAt(__LINE__) << " ***ERROR*** Illegal unum " << unum << std::endl;
+        return;
+    }
+    if (type != -1 && (type < 0 || type >= PlayerParam::i().playerTypes())) {
+        errorAt(__LINE__) << " ***ERROR*** Illegal player type id " << type << std::endl;
+        return;
+    }
+
+    if (side == LEFT) {
+        M_player_types_left[unum - 1] = type;
+    } else {
+        M_player_types_right[unum - 1] = type;
+    }
+    if (side != M_our_side && type == -1) {
+        M_player_type_analyzer.reset(unum);
+    }
+}
+
+void GlobalWorldModel::updateAfterSeeGlobal(const GlobalVisualSensor & sensor,
+                                            const GameTime & current) {
+    const bool regular = M_see_time.cycle() == current.cycle() - 1 ||
+                         M_see_time.stopped() == current.stopped() - 1 ||
+                         (M_see_time.cycle() == current.cycle() && M_see_time.stopped() >= 1 &&
+                          current.stopped() == 0);
+    if (!regular) {
+        std::cerr << sourceName() << ' ' << __LINE__
+                  << " missed cycles? last updated time = " << M_see_time
+                  << " current = " << current << std::endl;
+    }
+
+    M_time = current;
+    if (M_see_time == current) {
+        return;
+    }
+    M_see_time = current;
+
+    if (!sensor.teamNameLeft().empty()) {
+        M_team_name_left = sensor.teamNameLeft();
+    }
+    if (!sensor.teamNameRight().empty()) {
+        M_team_name_right = sensor.teamNameRight();
+    }
+    M_ball = sensor.ball();
+
+    mergePlayers(sensor);
+    updatePlayerTypes();
+}
+
+void GlobalWorldModel::mergePlayers(const GlobalVisualSensor & sensor) {
+    PlayerCont merged;
+    for (const GlobalPlayerObject & seen : sensor.players()) {
+        PlayerCont::iterator it = M_players.begin();
+        while (it != M_players.end() && (it->side() != seen.side() || it->unum() != seen.unum())) {
+            ++it;
+        }
+        if (it != M_players.end()) {
+            it->update(seen);
+            merged.splice(merged.end(), M_players, it);
+        } else {
+            merged.push_back(seen);
+        }
+    }
+    M_players.swap(merged);
+
+    M_players_left.clear();
+    M_players_right.clear();
+    for (const GlobalPlayerObject & p : M_players) {
+        if (p.side() == LEFT) {
+            M_players_left.push_back(&p);
+        } else {
+            M_players_right.push_back(&p);
+        }
+    }
+}
+
+void GlobalWorldModel::updatePlayerTypes() {
+    M_player_type_analyzer.update();
+
+    int * opponent_types = M_our_side == LEFT ? M_player_types_right : M_player_types_left;
+    for (int unum = 1; unum <= MAX_PLAYER; ++unum) {
+        const int id = M_player_type_analyzer.heteroID(unum);
+        if (id != -1) {
+            opponent_types[unum - 1] = id;
+        }
+    }
+}
+
+void GlobalWorldModel::updatePlayMode(const GameMode & mode, const GameTime & current) {
+    M_time = current;
+    M_game_mode = mode;
+
+    if (mode.type() == GameMode::BeforeKickOff) {
+        const long normal_time =
+            static_cast<long>(ServerParam::i().nrNormalHalfs()) * ServerParam::i().halfTime();
+        // Without a normal playing time there is no end of it to reward.
+        if (normal_time != 0 && current.cycle() >= 1 && current.cycle() % normal_time == 0) {
+            std::cerr << "coach: " << current << " add new freeform allowed" << std::endl;
+            M_freeform_allowed_count += ServerParam::i().coachSayCountMax();
+        }
+    } else if (mode.type() == GameMode::PlayOn) {
+        M_last_playon_start = static_cast<int>(current.cycle());
+    }
+}
+
+void GlobalWorldModel::initFreeformCount() {
+    M_freeform_allowed_count = ServerParam::i().coachSayCountMax();
+}
+
+int GlobalWorldModel::heteroID(SideID side, int unum) const {
+    if (side == NEUTRAL) {
+        errorAt(__LINE__) << " ***ERROR*** Invalid side = " << side << std::endl;
+        return -1;
+    }
+    if (!validUnum(unum)) {
+        errorAt(__LINE__) << " ***ERROR*** Invalid unum = " << unum << std::endl;
+        return -1;
+    }
+    return side == LEFT ? M_player_types_left[unum - 1] : M_player_types_right[unum - 1];
+}
+
+bool GlobalWorldModel::existKickablePlayer() const {
+    for (const GlobalPlayerObject & p : M_players) {
+        const PlayerType * type = PlayerTypeSet::i().get(heteroID(p.side(), p.unum()));
+        const double reach = type ? type->kickableArea() : ServerParam::i().defaultKickableArea();
+        if (p.pos().dist(M_ball.pos()) < reach) {
+            return true;
+        }
+    }
+    return false;
+}
+
+const GlobalPlayerObject * GlobalWorldModel::getPlayerNearestTo(const Vector2D & point) const {
+    const GlobalPlayerObject * nearest = nullptr;
+    double min_dist2 = 20000.0;
+    for (const GlobalPlayerObject & p : M_players) {
+        const double d2 = p.pos().dist2(point);
+        if (d2 < min_dist2) {
+            min_dist2 = d2;
+            nearest = &p;
+        }
+    }
+    return nearest;
+}
+
+GlobalWorldModel::BallStatus GlobalWorldModel::getBallStatus() const {
+    // Fixed by the parameters in force at the first call.
+    static const BallRegions S_regions = makeBallRegions();
+
+    const Vector2D & pos = M_ball.pos();
+    if (S_regions.goal_l.contains(pos)) return BALL_GOAL_L;
+    if (S_regions.goal_r.contains(pos)) return BALL_GOAL_R;
+    if (S_regions.pitch.contains(pos)) return BALL_IN_FIELD;
+    return BALL_OUT_OF_FIELD;
+}
+
+bool GlobalWorldModel::canSendFreeform() const {
+    if (M_freeform_allowed_count >= 0 && M_freeform_send_count >= M_freeform_allowed_count) {
+        return false;
+    }
+    if (M_game_mode.type() != GameMode::PlayOn) {
+        return true;
+    }
+    const long elapsed = time().cycle() - M_last_playon_start;
+    const long wait_period = ServerParam::i().freeformWaitPeriod();
+    if (wait_period >= elapsed || wait_period == 0) {
+        return false;
+    }
+    return elapsed % wait_period < ServerParam::i().freeformSendPeriod();
+}
+
+std::ostream & GlobalWorldModel::print(std::ostream & os) const {
+    os << "coach world " << M_time << '\n';
+    os << "Ball: " << M_ball.pos() << ' ' << M_ball.vel() << '\n';
+    for (const GlobalPlayerObject & p : M_players) {
+        p.print(os) << '\n';
+    }
+    return os << std::flush;
+}
+
+}  // namespace vesk

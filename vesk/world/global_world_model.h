@@ -1,0 +1,112 @@
+#ifndef VESK_WORLD_GLOBAL_WORLD_MODEL_H
+#define VESK_WORLD_GLOBAL_WORLD_MODEL_H
+
+#include <boost/shared_ptr.hpp>
+#include <list>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "vesk/common/game_time.h"
+#include "vesk/common/side_id.h"
+#include "vesk/geometry/vector_2d.h"
+#include "vesk/playertype/player_type_analyzer.h"
+#include "vesk/world/game_mode.h"
+#include "vesk/world/global_ball_object.h"
+#include "vesk/world/global_player_object.h"
+
+namespace vesk {
+
+class AudioMemory;
+class GlobalVisualSensor;
+
+// The trainer's picture of the game: time, team names, play mode, the ball
+// and every player as last seen, each player's type and the coach's freeform
+// message allowance. Filled from see_global snapshots, referee play modes and
+// the server's replies.
+class GlobalWorldModel {
+  public:
+    enum BallStatus {
+        BALL_IN_FIELD = 1,
+        BALL_GOAL_L = 2,
+        BALL_GOAL_R = 3,
+        BALL_OUT_OF_FIELD = 4,
+    };
+
+    // A linked list, so that a tracked player's node moves between merges
+    // without a copy.
+    typedef std::list<GlobalPlayerObject> PlayerCont;
+    // Point into the PlayerCont; valid until the next merge.
+    typedef std::vector<const GlobalPlayerObject *> PlayerPtrCont;
+
+    GlobalWorldModel();
+
+    GlobalWorldModel(const GlobalWorldModel &) = delete;
+    GlobalWorldModel & operator=(const GlobalWorldModel &) = delete;
+
+    void init(SideID our_side) { M_our_side = our_side; }
+    void setAudioMemory(const boost::shared_ptr<AudioMemory> & memory) { M_audio_memory = memory; }
+    // An empty name is reported but stored.
+    void setTeamName(SideID side, const std::string & name);
+    // type -1 marks a type the server did not announce.
+    void setPlayerType(SideID side, int unum, int type);
+
+    // Merges a parsed see_global snapshot and runs the type analysis.
+    void updateAfterSeeGlobal(const GlobalVisualSensor & sensor, const GameTime & current);
+    void updatePlayMode(const GameMode & mode, const GameTime & current);
+    void initFreeformCount();
+
+    const GameTime & time() const { return M_time; }
+    SideID ourSide() const { return M_our_side; }
+    const std::string & ourTeamName() const {
+        return M_our_side == LEFT ? M_team_name_left : M_team_name_right;
+    }
+    const std::string & teamNameLeft() const { return M_team_name_left; }
+    const std::string & teamNameRight() const { return M_team_name_right; }
+    const GameMode & gameMode() const { return M_game_mode; }
+    const GlobalBallObject & ball() const { return M_ball; }
+    const PlayerCont & players() const { return M_players; }
+    const PlayerPtrCont & playersLeft() const { return M_players_left; }
+    const PlayerPtrCont & playersRight() const { return M_players_right; }
+    const boost::shared_ptr<AudioMemory> & audioMemory() const { return M_audio_memory; }
+    const PlayerTypeAnalyzer & playerTypeAnalyzer() const { return M_player_type_analyzer; }
+    int freeformAllowedCount() const { return M_freeform_allowed_count; }
+    int freeformSendCount() const { return M_freeform_send_count; }
+
+    // The player type id of a player, -1 when unknown or on bad arguments.
+    int heteroID(SideID side, int unum) const;
+    // Whether some player has the ball strictly within his kickable area.
+    bool existKickablePlayer() const;
+    // The nearest player, null when none is within sqrt(20000) m.
+    const GlobalPlayerObject * getPlayerNearestTo(const Vector2D & point) const;
+    BallStatus getBallStatus() const;
+    bool canSendFreeform() const;
+
+    std::ostream & print(std::ostream & os) const;
+
+  private:
+    void mergePlayers(const GlobalVisualSensor & sensor);
+    void updatePlayerTypes();
+
+    boost::shared_ptr<AudioMemory> M_audio_memory;
+    GameTime M_time;
+    GameTime M_see_time;
+    SideID M_our_side;
+    std::string M_team_name_left;
+    std::string M_team_name_right;
+    GameMode M_game_mode;
+    GlobalBallObject M_ball;
+    PlayerCont M_players;
+    PlayerPtrCont M_players_left;
+    PlayerPtrCont M_players_right;
+    PlayerTypeAnalyzer M_player_type_analyzer;
+    int M_player_types_left[11];  // index unum - 1; -1 = unknown
+    int M_player_types_right[11];
+    int M_last_playon_start;
+    int M_freeform_allowed_count;  // negative: unlimited
+    int M_freeform_send_count;
+};
+
+}  // namespace vesk
+
+#endif
