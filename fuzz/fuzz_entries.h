@@ -9,6 +9,8 @@
 #include "fuzz/offline_replay_entry.h"
 #include "fuzz/option_parsers_entry.h"
 #include "fuzz/param_message_entry.h"
+#include "fuzz/player_type_entry.h"
+#include "fuzz/trainer_parse_entry.h"
 #include "fuzz/visual_sensor_entry.h"
 
 namespace vesk {
@@ -24,7 +26,8 @@ struct NamedEntry {
 };
 
 const NamedEntry ENTRIES[] = {
-    {"visual_sensor", &visualSensor},   {"param_message", &paramMessage},
+    {"trainer_parse", &trainerParse},   {"visual_sensor", &visualSensor},
+    {"param_message", &paramMessage},   {"player_type", &playerType},
     {"game_mode", &gameMode},           {"option_parsers", &optionParsers},
     {"offline_replay", &offlineReplay}, {"gz_decompressor", &gzDecompressor},
 };

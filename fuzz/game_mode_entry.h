@@ -5,6 +5,7 @@
 #include <string>
 
 #include "fuzz/fuzz_input.h"
+#include "fuzz/trainer_parse_entry.h"
 #include "vesk/common/game_time.h"
 #include "vesk/world/game_mode.h"
 
@@ -12,11 +13,17 @@ namespace vesk {
 namespace fuzz {
 
 // Every line of the input is one referee text, applied in turn; two texts
-// share each time stamp so that the goalie-catch rule is reached.
+// share each time stamp so that the goalie-catch rule is reached. Then the
+// same texts reach a trainer as the simulator sends them, in both forms of
+// the hear message.
 inline void gameMode(const uint8_t * data, size_t size) {
     GameMode mode;
     long step = 0;
+    std::string heard;
     for (const std::string & text : splitLines(data, size, 32)) {
+        const std::string cycle = std::to_string(step / 2);
+        heard += step % 2 == 0 ? "(hear " + cycle + " referee " + text + ")\n"
+                               : "(hear referee " + cycle + " " + text + ")\n";
         const GameTime now(step / 2, 0);
         ++step;
         const GameMode before = mode;
@@ -38,6 +45,7 @@ inline void gameMode(const uint8_t * data, size_t size) {
         std::ostringstream out;
         mode.print(out);
     }
+    runTrainer(heard, "9.4");
 }
 
 }  // namespace fuzz

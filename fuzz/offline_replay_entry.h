@@ -1,16 +1,11 @@
 #ifndef VESK_FUZZ_OFFLINE_REPLAY_ENTRY_H
 #define VESK_FUZZ_OFFLINE_REPLAY_ENTRY_H
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <climits>
-#include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "fuzz/fuzz_input.h"
+#include "fuzz/replay_file.h"
 #include "vesk/network/basic_client.h"
 #include "vesk/network/soccer_agent.h"
 
@@ -70,38 +65,14 @@ inline Batches withoutEmpty(const Batches & batches) {
     return result;
 }
 
-// Runs the replay of the client in a private directory that holds
-// "msg_logs/DEBUG.log"; the working directory is restored afterwards.
 inline Batches replay(const std::string & file, int compression_level) {
-    static const std::string S_dir = [] {
-        char dir[] = "/tmp/vesk-replay-XXXXXX";
-        VESK_FUZZ_CHECK(mkdtemp(dir) != nullptr);
-        VESK_FUZZ_CHECK(::mkdir((std::string(dir) + "/msg_logs").c_str(), 0700) == 0);
-        return std::string(dir);
-    }();
-    {
-        std::ofstream out(S_dir + "/msg_logs/DEBUG.log", std::ios::binary | std::ios::trunc);
-        out.write(file.data(), static_cast<std::streamsize>(file.size()));
-        VESK_FUZZ_CHECK(out.good());
-    }
-
-    char cwd[PATH_MAX];
-    VESK_FUZZ_CHECK(::getcwd(cwd, sizeof(cwd)) != nullptr);
-    VESK_FUZZ_CHECK(::chdir(S_dir.c_str()) == 0);
-
-    const char * argv[] = {"trainer", "--offline"};
+    const ReplayFile replay_file(file);
     BasicClient client;
     ReplayRecorder agent;
-    SoccerAgent::isOffline = false;
-    SoccerAgent::isOfflineFinished = false;
-    VESK_FUZZ_CHECK(agent.init(&client, 2, argv));
-    VESK_FUZZ_CHECK(SoccerAgent::isOffline);
+    startOffline(&client, &agent);
     client.setCompressionLevel(compression_level);
     client.run(&agent);
-    SoccerAgent::isOffline = false;
-    SoccerAgent::isOfflineFinished = false;
-
-    VESK_FUZZ_CHECK(::chdir(cwd) == 0);
+    endOffline();
     return agent.batches;
 }
 
