@@ -3,6 +3,8 @@
 set -eu
 
 PACKAGES="g++ make cmake libboost-dev zlib1g-dev libgtest-dev libbenchmark-dev"
+# The fuzz targets (clang with libFuzzer) and the valgrind run of the drill.
+PACKAGES="$PACKAGES clang libclang-rt-14-dev valgrind"
 
 missing=""
 for pkg in $PACKAGES; do
