@@ -1,5 +1,6 @@
 // The trainer as a program on the loopback, fed by a scripted simulator:
-// garbage from the simulator's own address and datagrams from a stranger.
+// garbage from the simulator's own address, datagrams from a stranger, and a
+// simulator that dies while a stranger keeps talking.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -212,6 +213,34 @@ TEST(LiveNetworkTest, DatagramsFromAStrangerNeverReachTheAgentNorRedirectSends) 
         "***WARNING*** BasicSocket::receiveDatagramPacket() ignored a datagram from [127.0.0.2:" +
         std::to_string(stranger.port()) + "].";
     EXPECT_NE(std::string::npos, err.find("\n" + warning + "\n")) << err;
+}
+
+TEST(LiveNetworkTest, AStrangerCannotKeepADeadSimulatorAlive) {
+    TempDir dir;
+    Peer simulator;
+    Peer stranger("127.0.0.2");
+    ASSERT_TRUE(stranger.ok());
+    Child trainer;
+    ASSERT_TRUE(trainer.start(trainerArgs(simulator.port(), 1), "/dev/null", dir.file("err")));
+    const int trainer_port = acceptTrainer(&simulator, 5000);
+    ASSERT_GT(trainer_port, 0);
+    ASSERT_TRUE(simulator.reply(kickableSight(1)));
+    ASSERT_TRUE(awaitCommand(&simulator, DECISION, 3000));
+
+    // The simulator is silent from here on; the stranger talks every 10 ms,
+    // more often than the trainer's wait interval of 100 ms.
+    const long long silent_since = nowMSec();
+    while (trainer.running() && nowMSec() - silent_since < 8000) {
+        stranger.sendTo(trainer_port, kickableSight(7));
+        sleepMSec(10);
+    }
+    ASSERT_TRUE(trainer.wait(1000));
+    // One second of silence allowed, plus the wait that notices it.
+    EXPECT_LT(nowMSec() - silent_since, 4000);
+    EXPECT_EQ(0, trainer.exitCode());
+    const std::vector<std::string> err = lines(readFile(dir.file("err")));
+    ASSERT_FALSE(err.empty());
+    EXPECT_EQ("trainer: finished.", err.back());
 }
 
 }  // namespace
