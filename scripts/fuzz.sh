@@ -45,5 +45,8 @@ run_one() {
 }
 export -f run_one
 export build_dir seconds root
+# No fill of fresh allocations and a smaller quarantine: the targets build a
+# whole trainer per input, and this doubles their speed.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-max_malloc_fill_size=0:quarantine_size_mb=64}
 
 printf '%s\n' "${targets[@]}" | xargs -P 2 -I{} bash -c 'run_one {}'
