@@ -71,6 +71,14 @@ int main(int argc, char ** argv) {
             client.run(&agent);
             status = 0;
         }
+        // The run is over. The handler would reach the client, which goes
+        // away now, and then the agent: a late signal stays pending.
+        sigset_t termination;
+        sigemptyset(&termination);
+        sigaddset(&termination, SIGINT);
+        sigaddset(&termination, SIGTERM);
+        sigaddset(&termination, SIGHUP);
+        sigprocmask(SIG_BLOCK, &termination, nullptr);
     }
     return status;
 }

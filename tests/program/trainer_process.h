@@ -29,6 +29,9 @@ class ChildProcess {
     // The first line of standard output, read within timeout_msec.
     bool readLine(std::string * line, int timeout_msec);
 
+    // Waits until standard error holds text, at most timeout_msec.
+    bool waitForErr(const std::string & text, int timeout_msec);
+
     // Waits for the end, collecting the output. On timeout the process is
     // killed and false returned.
     bool wait(int timeout_msec);

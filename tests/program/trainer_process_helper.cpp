@@ -113,6 +113,18 @@ bool ChildProcess::readLine(std::string * line, int timeout_msec) {
     }
 }
 
+bool ChildProcess::waitForErr(const std::string & text, int timeout_msec) {
+    const long long deadline = nowMSec() + timeout_msec;
+    while (M_err.find(text) == std::string::npos) {
+        const long long left = deadline - nowMSec();
+        if (left <= 0 || (M_out_fd < 0 && M_err_fd < 0)) {
+            return false;
+        }
+        collect(static_cast<int>(std::min<long long>(left, 50)));
+    }
+    return true;
+}
+
 void ChildProcess::reap(bool block) {
     int status = 0;
     if (M_exited || ::waitpid(M_pid, &status, block ? 0 : WNOHANG) != M_pid) {

@@ -77,7 +77,8 @@ PlayerTypeAnalyzer::Data::Data()
       M_type(0) {}
 
 void PlayerTypeAnalyzer::Data::setUnknownType() {
-    M_invalid_flags.assign(PlayerParam::i().playerTypes(), 0);
+    M_invalid_flags.assign(static_cast<std::size_t>(std::max(0, PlayerParam::i().playerTypes())),
+                           0);
     M_type = -1;
 }
 
