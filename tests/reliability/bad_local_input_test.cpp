@@ -80,7 +80,7 @@ std::vector<BadInputCase> cases() {
         {"VeryLongConfigurationLines",
          {"--trainer-config", "@CONF"},
          "team_name " + longText(1000000, 'x') + "\r\n" + longText(1000000, 'y') + "\nport " +
-             long_number + "\nhost\0local\n" + longText(1000000, ' '),
+             long_number + std::string("\nhost\0local\n", 12) + longText(1000000, ' '),
          {CAST_FAILED + long_number + "]",
           "***ERROR*** ConfFileParser. Parse error at line 3 name=[port] value=[" + long_number +
               "]",
