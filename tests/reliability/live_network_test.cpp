@@ -144,7 +144,7 @@ TEST(LiveNetworkTest, GarbageFromTheSimulatorsAddressLeavesTheTrainerUpAndDecidi
     }
     ASSERT_TRUE(trainer.running());
     // Wait until the backlog is read: the trainer stops answering.
-    for (int quiet = 0; quiet < 3;) {
+    for (int quiet = 0, round = 0; quiet < 3 && round < 100; ++round) {
         sleepMSec(200);
         quiet = simulator.drain() == 0 ? quiet + 1 : 0;
     }
