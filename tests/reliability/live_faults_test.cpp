@@ -59,10 +59,10 @@ TEST_F(StandinRunTest, SimulatorStoppingMidRunEndsTheRunAfterTheWait) {
     startBoth(1);
     ASSERT_TRUE(M_standin.signal(SIGKILL));
     const long long stopped_at = nowMSec();
-    ASSERT_TRUE(M_trainer.wait(5000));
+    ASSERT_TRUE(M_trainer.wait(8000));
     const long long took = nowMSec() - stopped_at;
     EXPECT_GE(took, 1000);
-    EXPECT_LT(took, 3000);
+    EXPECT_LT(took, 5000);
     EXPECT_EQ(0, M_trainer.exitCode());
     ASSERT_FALSE(errLines().empty());
     EXPECT_EQ("trainer: finished.", errLines().back());

@@ -201,8 +201,10 @@ TEST(LiveNetworkTest, DatagramsFromAStrangerNeverReachTheAgentNorRedirectSends) 
         decisions += isDecision(data) ? 1 : 0;
     }
     EXPECT_TRUE(trainer.running());
-    // Every sight of the simulator is a decision, whatever the stranger sent.
-    EXPECT_EQ(60, decisions);
+    // Every wake-up with a new sight of the simulator is a decision, whatever
+    // the stranger sent; a slow trainer may read two sights in one wake-up.
+    EXPECT_GE(decisions, 30);
+    EXPECT_LE(decisions, 60);
     EXPECT_FALSE(stranger.receive(&data, 200));
 
     ASSERT_TRUE(simulator.sendTo(trainer_port, withNul("(hear 61 referee time_up)")));
