@@ -2,7 +2,11 @@
 # Installs the Debian packages the build needs; installs nothing already present.
 set -eu
 
-PACKAGES="g++ make cmake libboost-dev zlib1g-dev libgtest-dev libbenchmark-dev time"
+PACKAGES="g++ make cmake libboost-dev zlib1g-dev libgtest-dev libbenchmark-dev"
+# /usr/bin/time for the whole-process benchmark figures.
+PACKAGES="$PACKAGES time"
+# The fuzz targets (clang with libFuzzer) and the valgrind run of the drill.
+PACKAGES="$PACKAGES clang libclang-rt-14-dev valgrind"
 
 missing=""
 for pkg in $PACKAGES; do

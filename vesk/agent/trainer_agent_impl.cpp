@@ -1,5 +1,6 @@
 #include "vesk/agent/trainer_agent_impl.h"
 
+#include <climits>
 #include <iostream>
 #include <string>
 
@@ -25,7 +26,10 @@ void TrainerAgentImpl::updateCurrentTime(const long & new_cycle, bool by_sense) 
         return;
     }
 
-    if (new_cycle - 1 != M_current_time.cycle()) {
+    // Written without new_cycle - 1: a cycle read from a message may be the
+    // smallest long.
+    const long cycle = M_current_time.cycle();
+    if (cycle == LONG_MAX || new_cycle != cycle + 1) {
         std::cerr << "trainer: server cycle stopped mode:"
                   << " previous server time is incorrect?? " << M_current_time << " -> "
                   << new_cycle << std::endl;

@@ -2,7 +2,9 @@
 
 #include <sys/select.h>
 #include <sys/time.h>
+#include <time.h>
 
+#include <algorithm>
 #include <cassert>
 #include <cerrno>
 #include <cstdlib>
@@ -23,6 +25,12 @@ namespace {
 const char * const OFFLINE_FILE_NAME = "msg_logs/DEBUG.log";
 const char BATCH_MARKER[] = "ENDOFCHARZUV";
 
+long long monotonicMSec() {
+    timespec now;
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
 }  // namespace
 
 BasicClient::BasicClient()
@@ -32,7 +40,8 @@ BasicClient::BasicClient()
       M_compression_level(0),
       M_offline(false),
       M_offline_file_opened(false),
-      M_offline_line_number(0) {}
+      M_offline_line_number(0),
+      M_message_delivered(false) {}
 
 BasicClient::~BasicClient() {}
 
@@ -57,6 +66,11 @@ void BasicClient::run(SoccerAgent * agent) {
 void BasicClient::runOnline(SoccerAgent * agent) {
     int timeout_count = 0;
     int waited_msec = 0;
+    // End of the current wait; 0 starts a new one. A wake-up that delivers
+    // no message (only datagrams the socket dropped, from strangers) is no
+    // sign of life: the wait goes on to its end, so that a stranger's steady
+    // stream cannot hide a silent server.
+    long long wait_end_msec = 0;
 
     while (isServerAlive()) {
         // Taken from the current socket at every wait, so that a reconnect
@@ -70,24 +84,37 @@ void BasicClient::runOnline(SoccerAgent * agent) {
         FD_ZERO(&read_fds);
         FD_SET(fd, &read_fds);
 
+        const long long now_msec = monotonicMSec();
+        if (wait_end_msec == 0) {
+            wait_end_msec = now_msec + M_interval_msec;
+        }
+        const long long left_msec = std::max(0LL, wait_end_msec - now_msec);
         timeval timeout;
-        timeout.tv_sec = M_interval_msec / 1000;
-        timeout.tv_usec = (M_interval_msec % 1000) * 1000;
+        timeout.tv_sec = static_cast<time_t>(left_msec / 1000);
+        timeout.tv_usec = static_cast<suseconds_t>((left_msec % 1000) * 1000);
 
         const int ret = ::select(fd + 1, &read_fds, nullptr, nullptr, &timeout);
         if (ret < 0) {
             std::cerr << "select: " << std::strerror(errno) << std::endl;
             break;
         }
-        if (ret == 0) {
-            waited_msec += static_cast<int>(M_interval_msec);
-            ++timeout_count;
-            agent->handleTimeout(timeout_count, waited_msec);
-        } else {
-            timeout_count = 0;
-            waited_msec = 0;
+        if (ret > 0) {
+            M_message_delivered = false;
             agent->handleMessage();
+            if (M_message_delivered) {
+                timeout_count = 0;
+                waited_msec = 0;
+                wait_end_msec = 0;
+                continue;
+            }
+            if (monotonicMSec() < wait_end_msec) {
+                continue;
+            }
         }
+        waited_msec += static_cast<int>(M_interval_msec);
+        ++timeout_count;
+        wait_end_msec = 0;
+        agent->handleTimeout(timeout_count, waited_msec);
     }
 }
 
@@ -144,6 +171,7 @@ int BasicClient::recvMessageFromSocket() {
     if (n <= 0) {
         return n;
     }
+    M_message_delivered = true;
     if (M_compression_level > 0 && M_decompressor) {
         M_decompressor->decompress(M_buffer, n, M_received_message);
     } else {

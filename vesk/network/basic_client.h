@@ -75,6 +75,8 @@ class BasicClient {
     std::unique_ptr<std::ifstream> M_offline_file;
     // Lines read from the replay file, for error lines.
     long M_offline_line_number;
+    // A received message was handed out since the last wake-up.
+    bool M_message_delivered;
 };
 
 }  // namespace vesk

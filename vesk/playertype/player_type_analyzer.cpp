@@ -1,6 +1,7 @@
 #include "vesk/playertype/player_type_analyzer.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <iostream>
@@ -16,6 +17,15 @@ namespace vesk {
 namespace {
 
 const int MAX_PLAYER = 11;
+
+// The type ids the analyzer considers. Their count comes from the server's
+// player_param message; an absurd count must not make it allocate or loop
+// without bound.
+const int MAX_ANALYZED_TYPES = 1000;
+
+int analyzedTypeCount() {
+    return std::min(std::max(0, PlayerParam::i().playerTypes()), MAX_ANALYZED_TYPES);
+}
 
 bool validUnum(int unum) {
     return 1 <= unum && unum <= MAX_PLAYER;
@@ -77,8 +87,7 @@ PlayerTypeAnalyzer::Data::Data()
       M_type(0) {}
 
 void PlayerTypeAnalyzer::Data::setUnknownType() {
-    M_invalid_flags.assign(static_cast<std::size_t>(std::max(0, PlayerParam::i().playerTypes())),
-                           0);
+    M_invalid_flags.assign(static_cast<std::size_t>(analyzedTypeCount()), 0);
     M_type = -1;
 }
 
@@ -115,7 +124,7 @@ void PlayerTypeAnalyzer::update() {
         return;
     }
 
-    const std::size_t n = static_cast<std::size_t>(std::max(0, PlayerParam::i().playerTypes()));
+    const std::size_t n = static_cast<std::size_t>(analyzedTypeCount());
     for (int i = 0; i < MAX_PLAYER; ++i) {
         if (M_teammate_data[i].M_invalid_flags.size() != n) {
             M_teammate_data[i].M_invalid_flags.resize(n, 0);
@@ -125,8 +134,9 @@ void PlayerTypeAnalyzer::update() {
         }
     }
 
-    const bool next_cycle =
-        now.cycle() == M_time.cycle() + 1 || now.stopped() == M_time.stopped() + 1;
+    // Without overflow: times read from messages may be the largest long.
+    const bool next_cycle = (M_time.cycle() != LONG_MAX && now.cycle() == M_time.cycle() + 1) ||
+                            (M_time.stopped() != LONG_MAX && now.stopped() == M_time.stopped() + 1);
     M_time = now;
     if (!next_cycle) {
         updateLastData();
@@ -311,7 +321,7 @@ void PlayerTypeAnalyzer::checkKick() {
 
     const PlayerTypeSet & types = PlayerTypeSet::i();
     if (S_max_kickable_area2 < 0.0) {
-        for (int id = 0; id < PlayerParam::i().playerTypes(); ++id) {
+        for (int id = 0; id < analyzedTypeCount(); ++id) {
             const PlayerType * t = types.get(id);
             if (t) {
                 S_max_kickable_area2 = std::max(S_max_kickable_area2, square(t->kickableArea()));

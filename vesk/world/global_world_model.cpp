@@ -1,5 +1,6 @@
 #include "vesk/world/global_world_model.h"
 
+#include <climits>
 #include <cstring>
 #include <iostream>
 
@@ -15,6 +16,11 @@ namespace vesk {
 namespace {
 
 const int MAX_PLAYER = 11;
+
+// next is one step after prev.
+bool isNext(long prev, long next) {
+    return prev != LONG_MAX && next == prev + 1;
+}
 
 const char * sourceName() {
     const char * slash = std::strrchr(__FILE__, '/');
@@ -110,8 +116,10 @@ void GlobalWorldModel::setPlayerType(SideID side, int unum, int type) {
 
 void GlobalWorldModel::updateAfterSeeGlobal(const GlobalVisualSensor & sensor,
                                             const GameTime & current) {
-    const bool regular = M_see_time.cycle() == current.cycle() - 1 ||
-                         M_see_time.stopped() == current.stopped() - 1 ||
+    // One step on, written without subtracting: times read from messages may
+    // be the smallest long.
+    const bool regular = isNext(M_see_time.cycle(), current.cycle()) ||
+                         isNext(M_see_time.stopped(), current.stopped()) ||
                          (M_see_time.cycle() == current.cycle() && M_see_time.stopped() >= 1 &&
                           current.stopped() == 0);
     if (!regular) {
@@ -252,7 +260,14 @@ bool GlobalWorldModel::canSendFreeform() const {
     if (M_game_mode.type() != GameMode::PlayOn) {
         return true;
     }
-    const long elapsed = time().cycle() - M_last_playon_start;
+    // A cycle read from a message may lie so far from the play-on cycle that
+    // the difference does not fit; such a time is no freeform window.
+    const long now = time().cycle();
+    const long start = M_last_playon_start;
+    if ((start > 0 && now < LONG_MIN + start) || (start < 0 && now > LONG_MAX + start)) {
+        return false;
+    }
+    const long elapsed = now - start;
     const long wait_period = ServerParam::i().freeformWaitPeriod();
     if (wait_period >= elapsed || wait_period == 0) {
         return false;
