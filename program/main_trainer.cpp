@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "program/dastel_trainer.h"
+#include "vesk/common/raw_stderr.h"
 #include "vesk/network/basic_client.h"
 
 namespace {
@@ -14,25 +15,11 @@ namespace {
 // Global so that the signal handler can reach it.
 DastelTrainer agent;
 
-void writeToStderr(const char * text, size_t len) {
-    while (len > 0) {
-        const ssize_t n = ::write(STDERR_FILENO, text, len);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return;
-        }
-        text += n;
-        len -= static_cast<size_t>(n);
-    }
-}
-
 // Runs at any point of the main thread, so it may only write directly, touch
 // plain flags and leave without further library clean-up.
 void sig_exit_handle(int) {
     static const char S_killed[] = "Killed. Exiting trainer...\n";
-    writeToStderr(S_killed, sizeof(S_killed) - 1);
+    vesk::writeToStderr(S_killed, sizeof(S_killed) - 1);
     agent.finalize();
     _exit(1);
 }

@@ -1,9 +1,6 @@
 #include "vesk/agent/trainer_agent.h"
 
-#include <unistd.h>
-
 #include <boost/shared_ptr.hpp>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -15,6 +12,7 @@
 #include "vesk/agent/trainer_command.h"
 #include "vesk/agent/trainer_move_ball_command.h"
 #include "vesk/agent/trainer_move_player_command.h"
+#include "vesk/common/raw_stderr.h"
 #include "vesk/network/basic_client.h"
 #include "vesk/param/cmd_line_parser.h"
 #include "vesk/param/player_param.h"
@@ -35,22 +33,6 @@ const int TEAM_NAME_SIZE = 32;
 template <size_t N>
 bool startsWith(const char * msg, const char (&head)[N]) {
     return std::strncmp(msg, head, N - 1) == 0;
-}
-
-// write(2) is what a signal handler may use; it also keeps this line in
-// order with the unbuffered standard error stream.
-void writeToStderr(const char * text, size_t len) {
-    while (len > 0) {
-        const ssize_t n = ::write(STDERR_FILENO, text, len);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return;
-        }
-        text += n;
-        len -= static_cast<size_t>(n);
-    }
 }
 
 }  // namespace
