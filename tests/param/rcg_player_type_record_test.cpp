@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "tests/param/rcg_record_bytes.h"
 #include "vesk/param/rcg_byte_order.h"
 #include "vesk/param/rcg_param_records.h"
 #include "vesk/param/server_param.h"
@@ -12,29 +13,6 @@
 namespace vesk {
 namespace {
 
-typedef std::vector<unsigned char> Bytes;
-
-const unsigned char FILL = 0xAB;
-
-template <typename Record>
-Bytes recordBytes(const Record & record) {
-    Bytes bytes(sizeof(Record));
-    std::memcpy(bytes.data(), &record, sizeof(Record));
-    return bytes;
-}
-
-// The big-endian number of the given width at an offset of the record.
-long long fieldAt(const Bytes & bytes, std::size_t offset, std::size_t width) {
-    unsigned long long u = 0;
-    for (std::size_t i = 0; i < width; ++i) u = (u << 8) | bytes[offset + i];
-    const unsigned long long sign = 1ULL << (8 * width - 1);
-    return (u & sign) ? static_cast<long long>(u) - static_cast<long long>(sign << 1)
-                      : static_cast<long long>(u);
-}
-
-long long scaled(double v) {
-    return std::llrint(v * 65536.0);
-}
 
 TEST(RcgPlayerTypeRecordTest, FieldsLieAtTheirOffsets) {
     const PlayerType t(ServerParam::i(), 5, 1.05, 44.6811, 0.310303, 2.75757, 0.00605314, 0.3,
