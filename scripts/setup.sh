@@ -3,6 +3,8 @@
 set -eu
 
 PACKAGES="g++ make cmake libboost-dev zlib1g-dev libgtest-dev libbenchmark-dev"
+# JSON for the trial records.
+PACKAGES="$PACKAGES nlohmann-json3-dev"
 # /usr/bin/time for the whole-process benchmark figures.
 PACKAGES="$PACKAGES time"
 # The fuzz targets (clang with libFuzzer) and the valgrind run of the drill.

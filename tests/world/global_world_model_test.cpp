@@ -258,6 +258,28 @@ TEST_F(GlobalWorldModelTest, ExistKickablePlayerUsesTheStoredType) {
     EXPECT_FALSE(world.existKickablePlayer());
 }
 
+// The kicker is the nearest of the players who can kick, whatever the order
+// in the message; nobody within reach gives none.
+TEST_F(GlobalWorldModelTest, KickablePlayerIsTheNearestWithinReach) {
+    see(1,
+        "((b) 0 0 0 0) ((p \"A\" 5) 0.9 0 0 0 0 0) ((p \"A\" 7) 0 -0.2 0 0 0 0) "
+        "((p \"B\" 5) 0.5 0 0 0 0 0)");
+    const GlobalPlayerObject * kicker = M_world.kickablePlayer();
+    ASSERT_NE(nullptr, kicker);
+    EXPECT_EQ(LEFT, kicker->side());
+    EXPECT_EQ(7, kicker->unum());
+
+    see(2, "((b) 0 0 0 0) ((p \"A\" 5) 0.9 0 0 0 0 0) ((p \"B\" 5) 0.5 0 0 0 0 0)");
+    kicker = M_world.kickablePlayer();
+    ASSERT_NE(nullptr, kicker);
+    EXPECT_EQ(RIGHT, kicker->side());
+    EXPECT_EQ(5, kicker->unum());
+
+    see(3, "((b) 10 0 0 0) ((p \"A\" 5) 0.9 0 0 0 0 0) ((p \"B\" 5) 0.5 0 0 0 0 0)");
+    EXPECT_EQ(nullptr, M_world.kickablePlayer());
+    EXPECT_FALSE(M_world.existKickablePlayer());
+}
+
 TEST_F(GlobalWorldModelTest, ErrorLines) {
     struct Case {
         std::function<void(GlobalWorldModel &)> call;

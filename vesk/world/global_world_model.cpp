@@ -218,15 +218,31 @@ int GlobalWorldModel::heteroID(SideID side, int unum) const {
     return side == LEFT ? M_player_types_left[unum - 1] : M_player_types_right[unum - 1];
 }
 
+double GlobalWorldModel::kickableArea(const GlobalPlayerObject & player) const {
+    const PlayerType * type = PlayerTypeSet::i().get(heteroID(player.side(), player.unum()));
+    return type ? type->kickableArea() : ServerParam::i().defaultKickableArea();
+}
+
 bool GlobalWorldModel::existKickablePlayer() const {
     for (const GlobalPlayerObject & p : M_players) {
-        const PlayerType * type = PlayerTypeSet::i().get(heteroID(p.side(), p.unum()));
-        const double reach = type ? type->kickableArea() : ServerParam::i().defaultKickableArea();
-        if (p.pos().dist(M_ball.pos()) < reach) {
+        if (p.pos().dist(M_ball.pos()) < kickableArea(p)) {
             return true;
         }
     }
     return false;
+}
+
+const GlobalPlayerObject * GlobalWorldModel::kickablePlayer() const {
+    const GlobalPlayerObject * kicker = nullptr;
+    double kicker_dist = 0.0;
+    for (const GlobalPlayerObject & p : M_players) {
+        const double dist = p.pos().dist(M_ball.pos());
+        if (dist < kickableArea(p) && (!kicker || dist < kicker_dist)) {
+            kicker = &p;
+            kicker_dist = dist;
+        }
+    }
+    return kicker;
 }
 
 const GlobalPlayerObject * GlobalWorldModel::getPlayerNearestTo(const Vector2D & point) const {

@@ -77,6 +77,9 @@ class GlobalWorldModel {
     int heteroID(SideID side, int unum) const;
     // Whether some player has the ball strictly within his kickable area.
     bool existKickablePlayer() const;
+    // The player who can kick the ball: the nearest of those strictly within
+    // their kickable area; null when none can.
+    const GlobalPlayerObject * kickablePlayer() const;
     // The nearest player, null when none is within sqrt(20000) m.
     const GlobalPlayerObject * getPlayerNearestTo(const Vector2D & point) const;
     BallStatus getBallStatus() const;
@@ -87,6 +90,7 @@ class GlobalWorldModel {
   private:
     void mergePlayers(const GlobalVisualSensor & sensor);
     void updatePlayerTypes();
+    double kickableArea(const GlobalPlayerObject & player) const;
 
     boost::shared_ptr<AudioMemory> M_audio_memory;
     GameTime M_time;
