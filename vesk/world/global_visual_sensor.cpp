@@ -2,11 +2,12 @@
 
 #include <cctype>
 #include <clocale>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+
+#include "vesk/common/decimal_reader.h"
 
 namespace vesk {
 
@@ -75,12 +76,12 @@ inline bool isDigit(char c) {
 
 // Reads the message's fixed patterns without the cost of sscanf. It claims a
 // match only where sscanf would read the same characters to the same values:
-// plain decimal numbers, converted here when one correctly rounded operation
-// gives strtod's result (at most 19 significant digits, a significand below
-// 2^53, a power of ten up to 22), else by strtod, as %lf does. Else sscanf.
+// plain decimal numbers, which readDecimal rounds as strtod (and so %lf)
+// does. Anything else is left to sscanf.
 class FastScan {
   public:
-    explicit FastScan(const char * text) : M_start(text), M_p(text) {}
+    // end: the message's terminating '\0', beyond which no number reaches.
+    FastScan(const char * text, const char * end) : M_start(text), M_p(text), M_end(end) {}
 
     int consumed() const { return static_cast<int>(M_p - M_start); }
 
@@ -98,28 +99,9 @@ class FastScan {
     // " %lf": blanks, then the number.
     bool number(double * value) {
         skipSpace();
-        const char * p = M_p;
-        const bool negative = *p == '-';
-        if (*p == '-' || *p == '+') ++p;
-        std::uint64_t mantissa = 0;
-        int exponent = 0;
-        int digits = 0;
-        bool any = false;
-        if (!readDigits(&p, &mantissa, &digits, &any, nullptr)) return false;
-        if (*p == '.') {
-            ++p;
-            if (!readDigits(&p, &mantissa, &digits, &any, &exponent)) return false;
-        }
-        if (!any) return false;
-        if (*p == 'e' || *p == 'E') {
-            if (!readExponent(&p, &exponent)) return false;
-        }
+        const char * p = readDecimal(M_p, M_end, value);
         // Nothing that could continue a number may follow.
-        if (!(*p == '\0' || *p == ')' || isBlank(*p))) {
-            return false;
-        }
-        if (digits > 19 || !convert(mantissa, exponent, value)) return convertBySystem(p, value);
-        if (negative) *value = -*value;
+        if (p == nullptr || !(*p == '\0' || *p == ')' || isBlank(*p))) return false;
         M_p = p;
         return true;
     }
@@ -155,51 +137,9 @@ class FastScan {
     }
 
   private:
-    bool convertBySystem(const char * end, double * value);
-    // Leading zeros are not significant; fraction digits lower the exponent.
-    static bool readDigits(const char ** p, std::uint64_t * mantissa, int * digits, bool * any,
-                           int * exponent) {
-        for (; isDigit(**p); ++*p) {
-            *any = true;
-            if (exponent) --*exponent;
-            if (*mantissa == 0 && **p == '0') continue;
-            if (++*digits > 19) continue;  // inexact: left to strtod
-            *mantissa = *mantissa * 10 + static_cast<unsigned>(**p - '0');
-        }
-        return true;
-    }
-
-    static bool readExponent(const char ** p, int * exponent) {
-        const char * q = *p + 1;
-        const bool negative = *q == '-';
-        if (*q == '-' || *q == '+') ++q;
-        int value = 0;
-        int digits = 0;
-        for (; isDigit(*q); ++q) {
-            value = ++digits > 4 ? 99999 : value * 10 + (*q - '0');  // 99999: too far to be exact
-        }
-        if (digits == 0) return false;
-        *exponent += negative ? -value : value;
-        *p = q;
-        return true;
-    }
-
-    static bool convert(std::uint64_t mantissa, int exponent, double * value) {
-        static const double POW10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-        if (mantissa == 0) {
-            *value = 0.0;
-            return true;
-        }
-        if (mantissa > (std::uint64_t(1) << 53) || exponent < -22 || exponent > 22) return false;
-        const double m = static_cast<double>(mantissa);
-        *value = exponent < 0 ? m / POW10[-exponent] : m * POW10[exponent];
-        return true;
-    }
-
     const char * M_start;
     const char * M_p;
+    const char * M_end;
 };
 
 // The shortcut assumes the C library reads '.' as the decimal point.
@@ -210,10 +150,11 @@ bool fastScanUsable() {
 
 // Each scan returns what sscanf with its pattern returns, and sets *n only
 // where sscanf's %n would be set.
-int scanBall(const char * text, bool old_grammar, bool fast, double v[4], int * n) {
+int scanBall(const char * text, const char * end, bool old_grammar, bool fast, double v[4],
+             int * n) {
     const char * name = old_grammar ? "((ball)" : "((b)";
     if (fast) {
-        FastScan scan(text);
+        FastScan scan(text, end);
         scan.skipSpace();
         if (scan.literal(name) && scan.number(&v[0]) && scan.number(&v[1]) && scan.number(&v[2]) &&
             scan.number(&v[3]) && scan.literal(")")) {
@@ -235,11 +176,11 @@ struct TeamToken {
     char buffer[TEAM_TOKEN_SIZE];
 };
 
-int scanHead(const char * text, bool old_grammar, bool fast, TeamToken * token, int * unum,
-             int * n) {
+int scanHead(const char * text, const char * end, bool old_grammar, bool fast, TeamToken * token,
+             int * unum, int * n) {
     const char * name = old_grammar ? "((player" : "((p";
     if (fast) {
-        FastScan scan(text);
+        FastScan scan(text, end);
         scan.skipSpace();
         if (scan.literal(name) && scan.token(&token->text, &token->len, TEAM_TOKEN_SIZE - 1) &&
             scan.integer(unum)) {
@@ -255,9 +196,9 @@ int scanHead(const char * text, bool old_grammar, bool fast, TeamToken * token, 
     return read;
 }
 
-int scanNumbers(const char * text, bool fast, double v[6], int * n) {
+int scanNumbers(const char * text, const char * end, bool fast, double v[6], int * n) {
     if (fast) {
-        FastScan scan(text);
+        FastScan scan(text, end);
         int i = 0;
         while (i < 6 && scan.number(&v[i])) ++i;
         if (i == 6) {
@@ -275,6 +216,7 @@ int scanNumbers(const char * text, bool fast, double v[6], int * n) {
 // The place in the message, how to read it, and the team tokens met so far.
 struct GlobalVisualSensor::Cursor {
     const char * p;
+    const char * end;  // the message's terminating '\0'
     bool old_grammar;
     bool fast;
     char first[TEAM_TOKEN_SIZE];
@@ -283,7 +225,8 @@ struct GlobalVisualSensor::Cursor {
     std::size_t first_len = 0;
     std::size_t second_len = 0;
 
-    Cursor(const char * msg, bool old) : p(msg), old_grammar(old), fast(fastScanUsable()) {
+    Cursor(const char * msg, const char * msg_end, bool old)
+        : p(msg), end(msg_end), old_grammar(old), fast(fastScanUsable()) {
         first[0] = '\0';
         second[0] = '\0';
     }
@@ -300,7 +243,7 @@ void GlobalVisualSensor::parse(const char * msg, const double & version, const G
     M_time = current;
     M_players.clear();
 
-    Cursor cursor(skipToBall(msg), version < 7.0);
+    Cursor cursor(skipToBall(msg), msg + std::strlen(msg), version < 7.0);
     if (!parseBall(&cursor)) return;
     while (*cursor.p != '\0') {
         cursor.p = skipTo(cursor.p, '(');
@@ -313,7 +256,7 @@ void GlobalVisualSensor::parse(const char * msg, const double & version, const G
 bool GlobalVisualSensor::parseBall(Cursor * cursor) {
     double v[4];
     int n = 0;
-    if (scanBall(cursor->p, cursor->old_grammar, cursor->fast, v, &n) != 4) {
+    if (scanBall(cursor->p, cursor->end, cursor->old_grammar, cursor->fast, v, &n) != 4) {
         reportError(__LINE__, "***ERROR*** invalide message(2) ", cursor->p);
         return false;
     }
@@ -328,7 +271,7 @@ bool GlobalVisualSensor::parsePlayer(Cursor * cursor) {
     TeamToken token;
     int unum = 0;
     int n = 0;
-    if (scanHead(p, cursor->old_grammar, cursor->fast, &token, &unum, &n) != 2) {
+    if (scanHead(p, cursor->end, cursor->old_grammar, cursor->fast, &token, &unum, &n) != 2) {
         reportError(__LINE__, "***ERROR*** invalide message(3) [", p);
         return false;
     }
@@ -344,7 +287,7 @@ bool GlobalVisualSensor::parsePlayer(Cursor * cursor) {
     p = skipPast(p, ')');
     double v[6];
     n = 0;
-    if (scanNumbers(p, cursor->fast, v, &n) != 6) {
+    if (scanNumbers(p, cursor->end, cursor->fast, v, &n) != 6) {
         reportError(__LINE__, "***ERROR*** invalide message(5) [", p);
         M_players.pop_back();
         return false;
@@ -406,18 +349,5 @@ std::ostream & GlobalVisualSensor::print(std::ostream & os) const {
     }
     return os << std::flush;
 }
-
-namespace {
-
-// strtod reads the same characters of a plain number as %lf, to the same value.
-bool FastScan::convertBySystem(const char * end, double * value) {
-    char * stop = nullptr;
-    *value = std::strtod(M_p, &stop);
-    if (stop != end) return false;
-    M_p = end;
-    return true;
-}
-
-}  // namespace
 
 }  // namespace vesk

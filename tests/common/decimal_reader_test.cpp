@@ -1,0 +1,137 @@
+// The number primitive of the message readers: where it reads a number it
+// must read the same characters to the same bits as strtod.
+#include "vesk/common/decimal_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+
+namespace vesk {
+
+namespace {
+
+// Reads text whole with both and checks that they agree, or that the reader
+// declined. Returns whether the reader read it.
+bool agreesWithStrtod(const std::string & text) {
+    const char * first = text.c_str();
+    const char * last = first + text.size();
+    double value = 12345.0;
+    const char * end = readDecimal(first, last, &value);
+    if (end == nullptr) return false;
+    char * stop = nullptr;
+    const double expected = std::strtod(first, &stop);
+    EXPECT_EQ(stop, end) << "[" << text << "]";
+    EXPECT_EQ(0, std::memcmp(&expected, &value, sizeof(value))) << "[" << text << "]";
+    return true;
+}
+
+}  // namespace
+
+TEST(DecimalReaderTest, ReadsPlainDecimalsAsStrtodDoes) {
+    const char * const TEXTS[] = {
+        "0",
+        "-0",
+        "+0",
+        "0.0",
+        "-0.0",
+        "1",
+        "-1",
+        "+2.5",
+        "12.345",
+        "-52.5",
+        ".5",
+        "-.5",
+        "5.",
+        "1e3",
+        "1E-3",
+        "1.5e+2",
+        "0.1",
+        "0.3",
+        "-0.0001",
+        "123456",
+        "34.7812",
+        "-0.00234",
+        "1e22",
+        "1e23",
+        "9007199254740993",
+        "0.1000000000000000055511151231257827",
+        "123456789012345678901234567890",
+        "2.2250738585072014e-308",
+        "1e-310",
+        "4.9e-324",
+        "1.7976931348623157e308",
+        "00012.50",
+        "1e",
+        "1e+",
+        "2.5e-x",
+        "7)",
+        "-3 4",
+        "1.5.5",
+        "12abc",
+    };
+    for (const char * text : TEXTS) {
+        EXPECT_TRUE(agreesWithStrtod(text)) << "declined [" << text << "]";
+    }
+}
+
+TEST(DecimalReaderTest, DeclinesWhatIsNoPlainDecimal) {
+    const char * const TEXTS[] = {
+        "",    "-",    "+",   ".",        "-.",    "+-1", "--1", " 1",    "e5",
+        "inf", "-inf", "nan", "infinity", "0x1p3", "x",   ")",   "1e400", "-1e400",
+    };
+    for (const char * text : TEXTS) {
+        double value = 7.0;
+        const std::string s(text);
+        const char * end = readDecimal(s.c_str(), s.c_str() + s.size(), &value);
+        // "0x1p3" reads as the 0 in front, as strtod would not: only that
+        // may be read, and the caller sees the 'x' that follows.
+        if (s == "0x1p3") {
+            ASSERT_NE(nullptr, end);
+            EXPECT_EQ('x', *end);
+            continue;
+        }
+        EXPECT_EQ(nullptr, end) << "[" << text << "]";
+        EXPECT_EQ(7.0, value) << "[" << text << "]";
+    }
+}
+
+// The end bound is respected: a number cut short by it reads only its head.
+TEST(DecimalReaderTest, StopsAtTheBound) {
+    const char text[] = "123.456";
+    double value = 0.0;
+    EXPECT_EQ(text + 3, readDecimal(text, text + 3, &value));
+    EXPECT_EQ(123.0, value);
+    EXPECT_EQ(nullptr, readDecimal(text, text, &value));
+}
+
+// Numbers as the simulator writes them (up to six significant digits) and
+// random digit strings of every length and exponent.
+TEST(DecimalReaderTest, AgreesWithStrtodOnGeneratedNumbers) {
+    std::mt19937 rng(20261216);
+    std::uniform_real_distribution<double> field(-120.0, 120.0);
+    char buffer[64];
+    for (int i = 0; i < 20000; ++i) {
+        std::snprintf(buffer, sizeof(buffer), "%.*g", 1 + i % 8, field(rng));
+        ASSERT_TRUE(agreesWithStrtod(buffer)) << buffer;
+    }
+    std::uniform_int_distribution<int> digit(0, 9);
+    std::uniform_int_distribution<int> length(1, 30);
+    std::uniform_int_distribution<int> exponent(-330, 330);
+    for (int i = 0; i < 20000; ++i) {
+        std::string text = (i % 2) ? "-" : "";
+        const int n = length(rng);
+        const int point = std::uniform_int_distribution<int>(0, n)(rng);
+        for (int k = 0; k < n; ++k) {
+            if (k == point) text += '.';
+            text += static_cast<char>('0' + digit(rng));
+        }
+        if (i % 3 == 0) text += "e" + std::to_string(exponent(rng));
+        agreesWithStrtod(text);  // out-of-range values may be declined
+    }
+}
+
+}  // namespace vesk
