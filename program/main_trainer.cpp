@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "program/dastel_trainer.h"
+#include "vesk/common/batched_stdout.h"
 #include "vesk/common/raw_stderr.h"
 #include "vesk/network/basic_client.h"
 
@@ -37,6 +38,10 @@ bool installHandler(int signum, const struct sigaction & action, int line) {
 }  // namespace
 
 int main(int argc, char ** argv) {
+    // Built before any handler can reach it: a signal handler must not be
+    // the first to construct it.
+    vesk::BatchedStdout::instance();
+
     // One record for all three; no restart flag, so a signal interrupts the
     // client's wait.
     struct sigaction sig_action;
@@ -55,6 +60,9 @@ int main(int argc, char ** argv) {
     {
         vesk::BasicClient client;
         if (agent.init(&client, argc, argv)) {
+            // Into a file or a pipe, each wake-up's lines go out in one write;
+            // the agent's handlers and the signal handler write them.
+            vesk::BatchedStdout::instance().installUnlessTerminal();
             client.run(&agent);
             status = 0;
         }
@@ -66,6 +74,7 @@ int main(int argc, char ** argv) {
         sigaddset(&termination, SIGTERM);
         sigaddset(&termination, SIGHUP);
         sigprocmask(SIG_BLOCK, &termination, nullptr);
+        vesk::BatchedStdout::instance().uninstall();
     }
     return status;
 }

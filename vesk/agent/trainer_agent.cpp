@@ -12,6 +12,7 @@
 #include "vesk/agent/trainer_command.h"
 #include "vesk/agent/trainer_move_ball_command.h"
 #include "vesk/agent/trainer_move_player_command.h"
+#include "vesk/common/batched_stdout.h"
 #include "vesk/common/raw_stderr.h"
 #include "vesk/network/basic_client.h"
 #include "vesk/param/cmd_line_parser.h"
@@ -183,6 +184,7 @@ bool TrainerAgent::handleStart() {
     // A failed init has cleared the server-alive flag, which keeps the loop
     // from starting.
     sendInitCommand();
+    BatchedStdout::instance().writeHeld();
     return true;
 }
 
@@ -192,7 +194,10 @@ void TrainerAgent::handleMessage() {
         return;
     }
 
-    while (M_client->recvMessage() > 0) {
+    // "(think)" is the simulator's last word of a cycle: the answer goes out
+    // at once, and whatever else is waiting is read at the next wake-up,
+    // which comes without delay.
+    while (!M_impl->M_think_received && M_client->recvMessage() > 0) {
         parse(M_client->message());
     }
 
@@ -203,6 +208,8 @@ void TrainerAgent::handleMessage() {
                M_impl->M_visual.time() == M_impl->M_current_time) {
         action();
     }
+    // The lines of this wake-up, after the reply to the simulator.
+    BatchedStdout::instance().writeHeld();
 }
 
 void TrainerAgent::action() {
@@ -228,6 +235,7 @@ void TrainerAgent::handleTimeout(int /*timeout_count*/, int waited_msec) {
     if (limit_msec < waited_msec) {
         M_client->setServerAlive(false);
     }
+    BatchedStdout::instance().writeHeld();
 }
 
 void TrainerAgent::handleExit() {
@@ -238,6 +246,7 @@ void TrainerAgent::finalize() {
     if (M_client && M_client->isServerAlive()) {
         sendByeCommand();
     }
+    BatchedStdout::instance().writeHeld();
     static const char S_finished[] = "trainer: finished.\n";
     writeToStderr(S_finished, sizeof(S_finished) - 1);
 }
