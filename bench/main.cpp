@@ -12,17 +12,19 @@ namespace {
 
 const char * const FLOOR = "BM_Floor_ScanSeeGlobal";
 
+// A median is held either to a time or to a multiple of the floor measured
+// in the same run, which moves less with the machine's load.
 struct Target {
     const char * name;
     double max_us;
+    double max_floors;
 };
 
-// Medians this machine is held to, in microseconds.
 const Target TARGETS[] = {
-    {"BM_GlobalVisualSensor_Parse22", 5.0},
-    {"BM_TrainerAgent_Cycle/async_quiet", 15.0},
-    {"BM_TrainerAgent_Cycle/synch_quiet", 15.0},
-    {"BM_TrainerAgent_Cycle/synch_reset", 15.0},
+    {"BM_GlobalVisualSensor_Parse22", 0.0, 2.5},
+    {"BM_TrainerAgent_Cycle/async_quiet", 3.0, 0.0},
+    {"BM_TrainerAgent_Cycle/synch_quiet", 3.0, 0.0},
+    {"BM_TrainerAgent_Cycle/synch_reset", 15.0, 0.0},
 };
 
 // The table's order: the floor, then the road of one cycle.
@@ -42,11 +44,26 @@ std::size_t rankOf(const std::string & name) {
     return static_cast<std::size_t>(std::find(ORDER, ORDER + n, name) - ORDER);
 }
 
-double targetOf(const std::string & name) {
+const Target * targetOf(const std::string & name) {
     for (const Target & t : TARGETS) {
-        if (name == t.name) return t.max_us;
+        if (name == t.name) return &t;
     }
-    return 0.0;
+    return nullptr;
+}
+
+// "<= 3 us: met", "<= 2.5 x floor: not met", or "-" without a target.
+std::string verdict(const Target * target, double us, double floor) {
+    if (target == nullptr) return "-";
+    char text[64];
+    if (target->max_floors > 0.0) {
+        const bool met = floor > 0.0 && us <= target->max_floors * floor;
+        std::snprintf(text, sizeof(text), "<= %.1f x floor: %s", target->max_floors,
+                      met ? "met" : "not met");
+    } else {
+        std::snprintf(text, sizeof(text), "<= %.0f us: %s", target->max_us,
+                      us <= target->max_us ? "met" : "not met");
+    }
+    return text;
 }
 
 // CPU time: on a machine shared with other work the wall clock also counts
@@ -89,18 +106,13 @@ class TableReporter : public benchmark::ConsoleReporter {
         for (const Row & row : M_rows) {
             if (row.name == FLOOR) floor = row.us;
         }
-        std::printf("\n%-40s %12s %10s %14s\n", "benchmark (median of CPU time)", "time [us]",
-                    "x floor", "target [us]");
+        std::printf("\n%-40s %12s %10s   %s\n", "benchmark (median of CPU time)", "time [us]",
+                    "x floor", "target");
         for (const Row & row : M_rows) {
-            const double target = targetOf(row.name);
             char ratio[32] = "-";
             if (floor > 0.0) std::snprintf(ratio, sizeof(ratio), "%.1f", row.us / floor);
-            char goal[32] = "-";
-            if (target > 0.0) {
-                std::snprintf(goal, sizeof(goal), "<= %.0f %s", target,
-                              row.us <= target ? "ok" : "MISSED");
-            }
-            std::printf("%-40s %12.3f %10s %14s\n", row.name.c_str(), row.us, ratio, goal);
+            std::printf("%-40s %12.3f %10s   %s\n", row.name.c_str(), row.us, ratio,
+                        verdict(targetOf(row.name), row.us, floor).c_str());
         }
         std::fflush(stdout);
     }

@@ -200,7 +200,7 @@ net_ratio() {
     if (b > s && a > s) printf "%.2f", (a - s) / (b - s); else print "-" }'
 }
 verdict() {
-  awk -v ok="$1" 'BEGIN { print (ok ? "ok" : "MISSED") }'
+  awk -v ok="$1" 'BEGIN { print (ok ? "met" : "not met") }'
 }
 
 # shellcheck disable=SC2046
@@ -278,12 +278,15 @@ printf '%-28s %12s %14s\n' "think_responder, trainer loop" "$loop_rate" \
   "$(ratio "$loop_rate" "$responder_rate")"
 printf '%-28s %12s %14s\n' "trainer" "$trainer_rate" "$synch_ratio"
 echo
+net_replay_ratio=$(net_ratio "$trainer_wall" "$wc_wall" "$start_wall")
 echo "Targets:"
-printf '  %-52s %s\n' "offline replay <= 10 x wc -l ($replay_ratio)" \
-  "$(verdict "$(awk -v r="$replay_ratio" 'BEGIN { print (r <= 10) }')")"
-printf '  %-52s %s\n' "peak RSS <= 8 MiB ($trainer_rss KiB)" \
+printf '  %-64s %s\n' "offline replay <= 3 x wc -l ($replay_ratio)" \
+  "$(verdict "$(awk -v r="$replay_ratio" 'BEGIN { print (r <= 3) }')")"
+printf '  %-64s %s\n' "offline replay, process start taken out, <= 6 x wc -l ($net_replay_ratio)" \
+  "$(verdict "$(awk -v r="$net_replay_ratio" 'BEGIN { print (r != "-" && r <= 6) }')")"
+printf '  %-64s %s\n' "peak RSS <= 8 MiB ($trainer_rss KiB)" \
   "$(verdict "$((trainer_rss <= 8192))")"
-printf '  %-52s %s\n' "memory flat: anonymous $anon_first -> $anon_last KiB" \
+printf '  %-64s %s\n' "memory flat: anonymous $anon_first -> $anon_last KiB" \
   "$(verdict "$((anon_last <= anon_first + 64 && long_rss <= trainer_rss + 256))")"
-printf '  %-52s %s\n' "synchronous throughput >= 0.9 x responder ($synch_ratio)" \
+printf '  %-64s %s\n' "synchronous throughput >= 0.9 x responder ($synch_ratio)" \
   "$(verdict "$(awk -v r="$synch_ratio" 'BEGIN { print (r >= 0.9) }')")"
