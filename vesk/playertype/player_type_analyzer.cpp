@@ -51,6 +51,15 @@ double square(double v) {
     return v * v;
 }
 
+// a.dist2(b) < d2, settled for most pairs on the pitch by the distance along
+// x alone: once dx * dx reaches d2, adding dy * dy cannot bring the sum
+// below it, so the answer is the same.
+bool nearer(const Vector2D & a, const Vector2D & b, double d2) {
+    const double dx = a.x - b.x;
+    if (dx * dx >= d2) return false;
+    return a.dist2(b) < d2;
+}
+
 void storeLastData(const PlayerPtrCont & players, PlayerTypeAnalyzer::Data * data) {
     for (const GlobalPlayerObject * p : players) {
         if (!validUnum(p->unum())) continue;
@@ -283,7 +292,7 @@ void PlayerTypeAnalyzer::checkCollisions() {
         if (!validUnum((*a)->unum())) continue;
         for (PlayerPtrCont::const_iterator b = a + 1; b != opps.end(); ++b) {
             if ((*b)->unum() == (*a)->unum()) continue;
-            if ((*a)->pos().dist2((*b)->pos()) < player_d2) {
+            if (nearer((*a)->pos(), (*b)->pos(), player_d2)) {
                 M_opponent_data[(*a)->unum() - 1].M_maybe_collide = true;
                 if (validUnum((*b)->unum())) {
                     M_opponent_data[(*b)->unum() - 1].M_maybe_collide = true;
@@ -297,7 +306,7 @@ void PlayerTypeAnalyzer::checkCollisions() {
         Data & d = M_opponent_data[p->unum() - 1];
         if (d.M_maybe_collide) continue;
         for (const GlobalPlayerObject * mate : mates) {
-            if (validUnum(mate->unum()) && p->pos().dist2(mate->pos()) < player_d2) {
+            if (validUnum(mate->unum()) && nearer(p->pos(), mate->pos(), player_d2)) {
                 d.M_maybe_collide = true;
                 break;
             }
