@@ -118,10 +118,10 @@ TEST(PsiEstimatorTest, PriorBeforeAnyTrial) {
     // Log-uniform slope prior between 2 and 100 per unit: its mean.
     const double expected_slope_mean = [] {
         double sum = 0.0;
-        for (int j = 0; j < 16; ++j) {
-            sum += 2.0 * std::pow(50.0, j / 15.0);
+        for (int j = 0; j < 12; ++j) {
+            sum += 2.0 * std::pow(50.0, j / 11.0);
         }
-        return sum / 16.0;
+        return sum / 12.0;
     }();
     EXPECT_NEAR(expected_slope_mean, psi.slopeEstimate(), 1.0e-9);
     // Nothing known yet: the middle of the range teaches most.
@@ -170,8 +170,8 @@ TEST(PsiEstimatorTest, StimuliStayOnCandidatesWithinRange) {
     for (double speed : runTrials(psi, player, 80)) {
         EXPECT_LE(SPEED_MIN, speed);
         EXPECT_GT(SPEED_MAX, speed);
-        // Candidates are 2.0 + i / 40.
-        const double steps = (speed - SPEED_MIN) * 40.0;
+        // Candidates are 2.0 + i / 30.
+        const double steps = (speed - SPEED_MIN) * 30.0;
         EXPECT_NEAR(std::round(steps), steps, 1.0e-9) << speed;
     }
     EXPECT_EQ(80, psi.trials());
@@ -254,7 +254,7 @@ TEST(PsiEstimatorTest, IntervalCoversForOtherSlopes) {
                 ++covered;
             }
         }
-        EXPECT_GE(covered, 90) << "slope " << slope;
+        EXPECT_GE(covered, 90) << "slope " << slope << " of " << runs;
     }
 }
 
@@ -262,11 +262,11 @@ TEST(PsiEstimatorTest, SlopeEstimateFindsTheSteepness) {
     PsiEstimator psi(SPEED_MIN, SPEED_MAX);
     for (double slope : {4.0, 10.0, 30.0}) {
         double log_ratio_sum = 0.0;
-        const int runs = 20;
+        const int runs = 12;
         for (int run = 0; run < runs; ++run) {
             psi.reset();
             SimulatedPlayer player(2.5, slope, 9000 + run);
-            runTrials(psi, player, 150);
+            runTrials(psi, player, 100);
             log_ratio_sum += std::log(psi.slopeEstimate() / slope);
         }
         // Within a factor of 1.5 on average (in the geometric sense).

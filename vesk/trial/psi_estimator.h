@@ -13,9 +13,9 @@ namespace vesk {
 // with the defaults a curve may fall from 73 % to 27 % over anything from
 // 100 % (shallow) down to 2 % (nearly a step) of the range.
 struct PsiGrid {
-    int thresholds = 80;  // equal threshold cells over [min, max], one point each
-    int slopes = 16;      // slope grid points, log-spaced
-    int stimuli = 40;     // candidate stimuli min + i * w / stimuli, i < stimuli
+    int thresholds = 50;  // equal threshold cells over [min, max], one point each
+    int slopes = 12;      // slope grid points, log-spaced
+    int stimuli = 30;     // candidate stimuli min + i * w / stimuli, i < stimuli
     double slope_min_per_width = 2.0;
     double slope_max_per_width = 100.0;
 };
