@@ -80,7 +80,7 @@ TEST(PsiEstimatorTest, UnusableRangeOrGridLeavesItInvalid) {
         {2.0, NAN_VALUE, PsiGrid()},    {2.0, INF, PsiGrid()},     {-INF, 3.0, PsiGrid()},
         {-1.0e308, 1.0e308, PsiGrid()}, {2.0, 3.0, one_threshold}, {2.0, 3.0, one_slope},
         {2.0, 3.0, no_stimuli},         {2.0, 3.0, zero_slope},    {2.0, 3.0, crossed_slopes},
-        {2.0, 3.0, nan_slope},          {2.0, 3.0, huge},
+        {2.0, 3.0, nan_slope},          {2.0, 3.0, huge},          {0.0, 1.0e-310, PsiGrid()},
     };
     for (const Case & c : cases) {
         PsiEstimator psi(c.min, c.max, c.grid);

@@ -51,8 +51,13 @@ bool PsiEstimator::checkArguments(const PsiGrid & grid) const {
     if (cells > 1.0e7) {
         return false;
     }
-    return std::isfinite(grid.slope_min_per_width) && std::isfinite(grid.slope_max_per_width) &&
-           grid.slope_min_per_width > 0.0 && grid.slope_min_per_width < grid.slope_max_per_width;
+    if (!(grid.slope_min_per_width > 0.0 && grid.slope_min_per_width < grid.slope_max_per_width)) {
+        return false;
+    }
+    // A range so narrow or so wide that a slope bound leaves the doubles.
+    const double width = M_max - M_min;
+    return grid.slope_min_per_width / width > 0.0 &&
+           std::isfinite(grid.slope_max_per_width / width);
 }
 
 void PsiEstimator::buildGrids(const PsiGrid & grid) {
