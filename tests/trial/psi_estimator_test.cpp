@@ -1,0 +1,325 @@
+#include "vesk/trial/psi_estimator.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <vector>
+
+namespace vesk {
+
+namespace {
+
+const double INF = std::numeric_limits<double>::infinity();
+const double NAN_VALUE = std::numeric_limits<double>::quiet_NaN();
+
+// The drill's speed range against a simulator whose ball_speed_max is 3.
+const double SPEED_MIN = 2.0;
+const double SPEED_MAX = 3.0;
+
+// A player whose reach probability is a plain logistic (no lapse) with a known
+// threshold and slope. Uniform draws are made from the raw engine output so
+// that a seed gives the same outcomes with every standard library.
+class SimulatedPlayer {
+  public:
+    SimulatedPlayer(double threshold, double slope, std::uint32_t seed)
+        : M_threshold(threshold), M_slope(slope), M_engine(seed) {}
+
+    bool reaches(double speed) {
+        const double p = 1.0 / (1.0 + std::exp(M_slope * (speed - M_threshold)));
+        return uniform() < p;
+    }
+
+    double uniform() { return (M_engine() >> 11) * (1.0 / 9007199254740992.0); }
+
+  private:
+    double M_threshold;
+    double M_slope;
+    std::mt19937_64 M_engine;
+};
+
+// Runs `trials` adaptive trials; returns the stimuli chosen.
+std::vector<double> runTrials(PsiEstimator & psi, SimulatedPlayer & player, int trials) {
+    std::vector<double> chosen;
+    for (int t = 0; t < trials; ++t) {
+        const double speed = psi.nextStimulus();
+        chosen.push_back(speed);
+        psi.update(speed, player.reaches(speed));
+    }
+    return chosen;
+}
+
+}  // namespace
+
+TEST(PsiEstimatorTest, UnusableRangeOrGridLeavesItInvalid) {
+    struct Case {
+        double min;
+        double max;
+        PsiGrid grid;
+    };
+    PsiGrid one_threshold;
+    one_threshold.thresholds = 1;
+    PsiGrid one_slope;
+    one_slope.slopes = 1;
+    PsiGrid no_stimuli;
+    no_stimuli.stimuli = 0;
+    PsiGrid zero_slope;
+    zero_slope.slope_min_per_width = 0.0;
+    PsiGrid crossed_slopes;
+    crossed_slopes.slope_min_per_width = 50.0;
+    crossed_slopes.slope_max_per_width = 5.0;
+    PsiGrid nan_slope;
+    nan_slope.slope_max_per_width = NAN_VALUE;
+    PsiGrid huge;
+    huge.thresholds = 100000;
+    huge.slopes = 100000;
+    const Case cases[] = {
+        {2.0, 2.0, PsiGrid()},          {3.0, 2.0, PsiGrid()},     {NAN_VALUE, 3.0, PsiGrid()},
+        {2.0, NAN_VALUE, PsiGrid()},    {2.0, INF, PsiGrid()},     {-INF, 3.0, PsiGrid()},
+        {-1.0e308, 1.0e308, PsiGrid()}, {2.0, 3.0, one_threshold}, {2.0, 3.0, one_slope},
+        {2.0, 3.0, no_stimuli},         {2.0, 3.0, zero_slope},    {2.0, 3.0, crossed_slopes},
+        {2.0, 3.0, nan_slope},          {2.0, 3.0, huge},          {0.0, 1.0e-310, PsiGrid()},
+    };
+    for (const Case & c : cases) {
+        PsiEstimator psi(c.min, c.max, c.grid);
+        EXPECT_FALSE(psi.valid()) << c.min << ' ' << c.max;
+        EXPECT_TRUE(std::isnan(psi.nextStimulus()));
+        EXPECT_FALSE(psi.update(2.5, true));
+        EXPECT_EQ(0, psi.trials());
+        EXPECT_TRUE(std::isnan(psi.thresholdEstimate()));
+        EXPECT_TRUE(std::isnan(psi.thresholdInterval().first));
+        EXPECT_TRUE(std::isnan(psi.thresholdInterval().second));
+        EXPECT_TRUE(std::isnan(psi.slopeEstimate()));
+    }
+}
+
+TEST(PsiEstimatorTest, ModelCurve) {
+    const double lapse = PsiEstimator::LAPSE_RATE;
+    EXPECT_DOUBLE_EQ(0.5, PsiEstimator::successProbability(2.5, 2.5, 10.0));
+    // Slope 10: from 73 % to 27 % over 0.2 around the threshold, squeezed by the lapse.
+    const double above = lapse + (1.0 - 2.0 * lapse) / (1.0 + std::exp(1.0));
+    EXPECT_DOUBLE_EQ(above, PsiEstimator::successProbability(2.6, 2.5, 10.0));
+    EXPECT_DOUBLE_EQ(1.0 - above, PsiEstimator::successProbability(2.4, 2.5, 10.0));
+    EXPECT_DOUBLE_EQ(lapse, PsiEstimator::successProbability(100.0, 2.5, 10.0));
+    EXPECT_DOUBLE_EQ(1.0 - lapse, PsiEstimator::successProbability(-100.0, 2.5, 10.0));
+}
+
+TEST(PsiEstimatorTest, PriorBeforeAnyTrial) {
+    PsiEstimator psi(SPEED_MIN, SPEED_MAX);
+    ASSERT_TRUE(psi.valid());
+    EXPECT_EQ(0, psi.trials());
+    EXPECT_NEAR(2.5, psi.thresholdEstimate(), 1.0e-12);
+    // A uniform threshold prior: the 95 % interval cuts 2.5 % off each end.
+    const auto interval = psi.thresholdInterval(0.95);
+    EXPECT_NEAR(2.025, interval.first, 1.0e-9);
+    EXPECT_NEAR(2.975, interval.second, 1.0e-9);
+    // Log-uniform slope prior between 2 and 100 per unit: its mean.
+    const double expected_slope_mean = [] {
+        double sum = 0.0;
+        for (int j = 0; j < 12; ++j) {
+            sum += 2.0 * std::pow(50.0, j / 11.0);
+        }
+        return sum / 12.0;
+    }();
+    EXPECT_NEAR(expected_slope_mean, psi.slopeEstimate(), 1.0e-9);
+    // Nothing known yet: the middle of the range teaches most.
+    EXPECT_NEAR(2.5, psi.nextStimulus(), 0.03);
+}
+
+TEST(PsiEstimatorTest, IntervalNestsAndRejectsBadMass) {
+    PsiEstimator psi(SPEED_MIN, SPEED_MAX);
+    SimulatedPlayer player(2.4, 10.0, 7);
+    runTrials(psi, player, 30);
+    const auto wide = psi.thresholdInterval(0.95);
+    const auto narrow = psi.thresholdInterval(0.5);
+    const auto point = psi.thresholdInterval(0.0);
+    EXPECT_LE(SPEED_MIN, wide.first);
+    EXPECT_LT(wide.first, narrow.first);
+    EXPECT_LT(narrow.first, point.first);
+    EXPECT_DOUBLE_EQ(point.first, point.second);
+    EXPECT_LT(point.second, narrow.second);
+    EXPECT_LT(narrow.second, wide.second);
+    EXPECT_GE(SPEED_MAX, wide.second);
+    const auto all = psi.thresholdInterval(1.0);
+    EXPECT_LE(SPEED_MIN, all.first);
+    EXPECT_GE(SPEED_MAX, all.second);
+    for (double bad : {-0.1, 1.5, NAN_VALUE}) {
+        EXPECT_TRUE(std::isnan(psi.thresholdInterval(bad).first)) << bad;
+        EXPECT_TRUE(std::isnan(psi.thresholdInterval(bad).second)) << bad;
+    }
+}
+
+TEST(PsiEstimatorTest, NonFiniteStimulusChangesNothing) {
+    PsiEstimator psi(SPEED_MIN, SPEED_MAX);
+    ASSERT_TRUE(psi.update(2.3, true));
+    const double estimate = psi.thresholdEstimate();
+    const double next = psi.nextStimulus();
+    for (double bad : {NAN_VALUE, INF, -INF}) {
+        EXPECT_FALSE(psi.update(bad, false));
+    }
+    EXPECT_EQ(1, psi.trials());
+    EXPECT_EQ(estimate, psi.thresholdEstimate());
+    EXPECT_EQ(next, psi.nextStimulus());
+}
+
+TEST(PsiEstimatorTest, StimuliStayOnCandidatesWithinRange) {
+    PsiEstimator psi(SPEED_MIN, SPEED_MAX);
+    SimulatedPlayer player(2.7, 5.0, 11);
+    for (double speed : runTrials(psi, player, 80)) {
+        EXPECT_LE(SPEED_MIN, speed);
+        EXPECT_GT(SPEED_MAX, speed);
+        // Candidates are 2.0 + i / 30.
+        const double steps = (speed - SPEED_MIN) * 30.0;
+        EXPECT_NEAR(std::round(steps), steps, 1.0e-9) << speed;
+    }
+    EXPECT_EQ(80, psi.trials());
+}
+
+TEST(PsiEstimatorTest, ResetForgetsEveryTrial) {
+    PsiEstimator fresh(SPEED_MIN, SPEED_MAX);
+    PsiEstimator used(SPEED_MIN, SPEED_MAX);
+    SimulatedPlayer player(2.3, 10.0, 5);
+    runTrials(used, player, 25);
+    ASSERT_NE(fresh.thresholdEstimate(), used.thresholdEstimate());
+    used.reset();
+    EXPECT_EQ(0, used.trials());
+    EXPECT_EQ(fresh.thresholdEstimate(), used.thresholdEstimate());
+    EXPECT_EQ(fresh.thresholdInterval(), used.thresholdInterval());
+    EXPECT_EQ(fresh.slopeEstimate(), used.slopeEstimate());
+    SimulatedPlayer again(2.3, 10.0, 5);
+    SimulatedPlayer twin(2.3, 10.0, 5);
+    EXPECT_EQ(runTrials(fresh, again, 25), runTrials(used, twin, 25));
+}
+
+TEST(PsiEstimatorTest, SameOutcomesRepeatExactly) {
+    std::vector<double> first_run;
+    double first_estimate = 0.0;
+    std::pair<double, double> first_interval;
+    for (int run = 0; run < 2; ++run) {
+        PsiEstimator psi(SPEED_MIN, SPEED_MAX);
+        SimulatedPlayer player(2.55, 10.0, 3);
+        const std::vector<double> chosen = runTrials(psi, player, 40);
+        if (run == 0) {
+            first_run = chosen;
+            first_estimate = psi.thresholdEstimate();
+            first_interval = psi.thresholdInterval();
+        } else {
+            EXPECT_EQ(first_run, chosen);
+            EXPECT_EQ(first_estimate, psi.thresholdEstimate());
+            EXPECT_EQ(first_interval, psi.thresholdInterval());
+        }
+    }
+}
+
+// The 95 % interval after 60 trials, over 200 simulated players whose
+// thresholds spread over the inner part of the range with slope 10 per m/s.
+TEST(PsiEstimatorTest, IntervalCoversTrueThresholdAndNarrows) {
+    const int runs = 200;
+    const int trials = 60;
+    const double slope = 10.0;
+    std::mt19937_64 thresholds(20261216);
+    PsiEstimator psi(SPEED_MIN, SPEED_MAX);
+    int covered = 0;
+    double width_sum = 0.0;
+    for (int run = 0; run < runs; ++run) {
+        const double truth = 2.2 + 0.6 * ((thresholds() >> 11) * (1.0 / 9007199254740992.0));
+        psi.reset();
+        SimulatedPlayer player(truth, slope, 1000 + run);
+        runTrials(psi, player, trials);
+        const auto interval = psi.thresholdInterval(0.95);
+        if (interval.first <= truth && truth <= interval.second) {
+            ++covered;
+        }
+        width_sum += interval.second - interval.first;
+    }
+    EXPECT_GE(covered, 180) << "of " << runs;
+    EXPECT_LE(width_sum / runs, 0.2);
+}
+
+// Shallower and steeper players than the drill's example, and a threshold at a
+// fixed point: coverage must not depend on the slope being 10.
+TEST(PsiEstimatorTest, IntervalCoversForOtherSlopes) {
+    const int runs = 100;
+    PsiEstimator psi(SPEED_MIN, SPEED_MAX);
+    for (double slope : {4.0, 40.0}) {
+        int covered = 0;
+        for (int run = 0; run < runs; ++run) {
+            psi.reset();
+            SimulatedPlayer player(2.35, slope, 5000 + run);
+            runTrials(psi, player, 60);
+            const auto interval = psi.thresholdInterval(0.95);
+            if (interval.first <= 2.35 && 2.35 <= interval.second) {
+                ++covered;
+            }
+        }
+        EXPECT_GE(covered, 90) << "slope " << slope << " of " << runs;
+    }
+}
+
+TEST(PsiEstimatorTest, SlopeEstimateFindsTheSteepness) {
+    PsiEstimator psi(SPEED_MIN, SPEED_MAX);
+    for (double slope : {4.0, 10.0, 30.0}) {
+        double log_ratio_sum = 0.0;
+        const int runs = 12;
+        for (int run = 0; run < runs; ++run) {
+            psi.reset();
+            SimulatedPlayer player(2.5, slope, 9000 + run);
+            runTrials(psi, player, 100);
+            log_ratio_sum += std::log(psi.slopeEstimate() / slope);
+        }
+        // Within a factor of 1.5 on average (in the geometric sense).
+        EXPECT_LT(std::fabs(log_ratio_sum / runs), std::log(1.5)) << "slope " << slope;
+    }
+}
+
+// A threshold at or beyond an end of the range: the estimate ends at that end,
+// never outside the range.
+TEST(PsiEstimatorTest, ThresholdAtAnEndStaysThere) {
+    struct Case {
+        double truth;
+        double end;
+    };
+    const Case cases[] = {{2.0, 2.0}, {1.5, 2.0}, {3.0, 3.0}, {3.6, 3.0}};
+    PsiEstimator psi(SPEED_MIN, SPEED_MAX);
+    for (const Case & c : cases) {
+        for (int run = 0; run < 5; ++run) {
+            psi.reset();
+            SimulatedPlayer player(c.truth, 10.0, 300 + run);
+            runTrials(psi, player, 60);
+            const double estimate = psi.thresholdEstimate();
+            const auto interval = psi.thresholdInterval();
+            EXPECT_LE(SPEED_MIN, estimate) << c.truth;
+            EXPECT_GE(SPEED_MAX, estimate) << c.truth;
+            EXPECT_NEAR(c.end, estimate, 0.1) << c.truth;
+            EXPECT_LE(SPEED_MIN, interval.first) << c.truth;
+            EXPECT_GE(SPEED_MAX, interval.second) << c.truth;
+            EXPECT_NEAR(c.end, c.end == SPEED_MIN ? interval.first : interval.second, 0.02)
+                << c.truth;
+        }
+    }
+}
+
+// Any difficulty variable: a range far from the drill's, in other units.
+TEST(PsiEstimatorTest, AdaptsAnyVariable) {
+    const double min = -40.0;
+    const double max = 60.0;
+    const double truth = 23.0;
+    const double slope = 0.1;  // 73 % to 27 % over 20 units, a fifth of the range
+    PsiEstimator psi(min, max);
+    for (int run = 0; run < 5; ++run) {
+        psi.reset();
+        SimulatedPlayer player(truth, slope, 700 + run);
+        for (double x : runTrials(psi, player, 60)) {
+            EXPECT_LE(min, x);
+            EXPECT_GT(max, x);
+        }
+        const auto interval = psi.thresholdInterval();
+        EXPECT_LE(interval.first, truth) << run;
+        EXPECT_GE(interval.second, truth) << run;
+        EXPECT_LT(interval.second - interval.first, 40.0) << run;
+    }
+}
+
+}  // namespace vesk
