@@ -313,6 +313,28 @@ TEST(DrillOutcomeTest, UnwritableStatisticsFileStopsTheStart) {
     EXPECT_EQ("", server.receive(200));
 }
 
+TEST(DrillOptionsTest, HelpShowsTheDrillGroupAfterTheTrainerOptions) {
+    ChildProcess trainer;
+    ASSERT_TRUE(trainer.start({TRAINER, "--help"}));
+    ASSERT_TRUE(trainer.wait(RUN_LIMIT_MSEC));
+    EXPECT_EQ(1, trainer.exitCode());
+    const std::vector<std::string> out = splitLines(trainer.out());
+    const std::vector<std::string> drill = {
+        "Drill options:",
+        "  --random_seed <Value> : (DefaultValue=\"-1\")",
+        "      seed of the random draws; -1: the time.",
+        "  --trials <Value> : (DefaultValue=\"0\")",
+        "      end the run after this many trials; 0: no limit.",
+        "  --trial_cycles <Value> : (DefaultValue=\"0\")",
+        "      end a trial without a kicker after this many cycles; 0: no limit.",
+        "  --stats_file <Value> : (DefaultValue=\"\")",
+        "      append one JSON record per trial to this file.",
+    };
+    ASSERT_GT(out.size(), drill.size());
+    EXPECT_EQ(drill, std::vector<std::string>(out.end() - drill.size(), out.end()));
+    EXPECT_EQ("  --use_ear <Value> : (DefaultValue=\"false\")", out[out.size() - drill.size() - 1]);
+}
+
 //
 // Against the stand-in
 //
