@@ -14,7 +14,7 @@ std::string trialRecordToJson(const TrialRecord & record);
 
 // Reads a line written by trialRecordToJson. On failure returns false with
 // the reason in `error` (a broken line, a missing or unknown field, a value
-// of the wrong kind) and leaves `record` in an unspecified state.
+// of the wrong kind) and `record` may be partly filled.
 bool trialRecordFromJson(const std::string & line, TrialRecord * record, std::string * error);
 
 }  // namespace vesk
