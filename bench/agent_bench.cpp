@@ -20,9 +20,12 @@ class BenchTrainer : public DastelTrainer {
   public:
     // Initialises from an empty command line and leaves the client in offline
     // mode, so that every command is written and counted but goes nowhere.
-    bool start() {
-        static const char * const S_argv[] = {"vesk_bench"};
-        if (!init(&M_client, 1, S_argv)) return false;
+    bool start(bool statistics) {
+        // Statistics on: every trial is checked against a cycle limit and its
+        // record written (to nowhere).
+        static const char * const S_argv[] = {"vesk_bench", "--stats_file", "/dev/null",
+                                              "--trial_cycles", "100000"};
+        if (!init(&M_client, statistics ? 5 : 1, S_argv)) return false;
         const bool offline = vesk::SoccerAgent::isOffline;
         vesk::SoccerAgent::isOffline = true;
         M_client.run(this);
@@ -48,7 +51,7 @@ class BenchTrainer : public DastelTrainer {
     vesk::BasicClient M_client;
 };
 
-enum Mode { ASYNC_QUIET, SYNCH_QUIET, SYNCH_RESET };
+enum Mode { ASYNC_QUIET, SYNCH_QUIET, SYNCH_RESET, ASYNC_TRIAL, ASYNC_TRIAL_STATS };
 
 // The trainer's standard output goes nowhere while this lives.
 class SilentStdout {
@@ -62,11 +65,12 @@ class SilentStdout {
 };
 
 void BM_TrainerAgent_Cycle(benchmark::State & state, Mode mode) {
-    const bool synch = mode != ASYNC_QUIET;
+    const bool synch = mode == SYNCH_QUIET || mode == SYNCH_RESET;
+    const bool trial = mode == ASYNC_TRIAL || mode == ASYNC_TRIAL_STATS;
     SilentStdout silent;
 
     BenchTrainer trainer;
-    if (!trainer.start()) {
+    if (!trainer.start(mode == ASYNC_TRIAL_STATS)) {
         state.SkipWithError("the trainer did not start");
         return;
     }
@@ -82,6 +86,11 @@ void BM_TrainerAgent_Cycle(benchmark::State & state, Mode mode) {
     // The objects of consecutive cycles; the time is written in front of
     // them per cycle, as the client copies each datagram into its string.
     std::vector<std::string> objects = vesk::bench::seeGlobalSeries(512, 0, mode == SYNCH_RESET);
+    if (trial) {
+        // A kickable ball once per series: the scene is set, the shot
+        // follows, and a trial is under way for the rest of the series.
+        objects.front() = vesk::bench::seeGlobalSeries(1, 0, true).front();
+    }
     for (std::string & text : objects) text.erase(0, text.find(' ', 12));
 
     std::string msg;
@@ -105,5 +114,9 @@ void BM_TrainerAgent_Cycle(benchmark::State & state, Mode mode) {
 BENCHMARK_CAPTURE(BM_TrainerAgent_Cycle, async_quiet, ASYNC_QUIET);
 BENCHMARK_CAPTURE(BM_TrainerAgent_Cycle, synch_quiet, SYNCH_QUIET);
 BENCHMARK_CAPTURE(BM_TrainerAgent_Cycle, synch_reset, SYNCH_RESET);
+// Trials under way nearly all the time, one ending per 512 cycles: the drill's
+// bookkeeping alone, and with statistics on (cycle limit and records).
+BENCHMARK_CAPTURE(BM_TrainerAgent_Cycle, async_trial, ASYNC_TRIAL);
+BENCHMARK_CAPTURE(BM_TrainerAgent_Cycle, async_trial_stats, ASYNC_TRIAL_STATS);
 
 }  // namespace

@@ -1,3 +1,4 @@
 // The trainer's drill is compiled into the program, not the library; the
 // agent benchmark runs the very same code.
 #include "program/dastel_trainer.cpp"
+#include "program/drill_options.cpp"

@@ -25,7 +25,12 @@ const Target TARGETS[] = {
     {"BM_TrainerAgent_Cycle/async_quiet", 3.0, 0.0},
     {"BM_TrainerAgent_Cycle/synch_quiet", 3.0, 0.0},
     {"BM_TrainerAgent_Cycle/synch_reset", 15.0, 0.0},
+    {"BM_TrainerAgent_Cycle/async_trial", 15.0, 0.0},
+    {"BM_TrainerAgent_Cycle/async_trial_stats", 15.0, 0.0},
 };
+
+// The most the drill statistics may add to a trainer cycle.
+const double STATISTICS_MAX_US = 1.0;
 
 // The table's order: the floor, then the road of one cycle.
 const char * const ORDER[] = {
@@ -35,6 +40,8 @@ const char * const ORDER[] = {
     "BM_TrainerAgent_Cycle/async_quiet",
     "BM_TrainerAgent_Cycle/synch_quiet",
     "BM_TrainerAgent_Cycle/synch_reset",
+    "BM_TrainerAgent_Cycle/async_trial",
+    "BM_TrainerAgent_Cycle/async_trial_stats",
     "BM_ServerParam_ParseNamed",
     "BM_PlayerType_ParseNamed",
 };
@@ -114,6 +121,7 @@ class TableReporter : public benchmark::ConsoleReporter {
             std::printf("%-40s %12.3f %10s   %s\n", row.name.c_str(), row.us, ratio,
                         verdict(targetOf(row.name), row.us, floor).c_str());
         }
+        printStatisticsCost();
         std::fflush(stdout);
     }
 
@@ -122,6 +130,24 @@ class TableReporter : public benchmark::ConsoleReporter {
         std::string name;
         double us;
     };
+
+    double timeOf(const std::string & name) const {
+        for (const Row & row : M_rows) {
+            if (row.name == name) return row.us;
+        }
+        return -1.0;
+    }
+
+    // What the drill statistics add to a cycle of the same scene.
+    void printStatisticsCost() const {
+        const double with = timeOf("BM_TrainerAgent_Cycle/async_trial_stats");
+        const double without = timeOf("BM_TrainerAgent_Cycle/async_trial");
+        if (with < 0.0 || without < 0.0) return;
+        const double cost = with - without;
+        std::printf("%-40s %12.3f %10s   <= %.0f us more: %s\n", "statistics on, added per cycle",
+                    cost, "-", STATISTICS_MAX_US, cost <= STATISTICS_MAX_US ? "met" : "not met");
+    }
+
     std::vector<Row> M_rows;
 };
 

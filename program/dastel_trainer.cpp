@@ -1,6 +1,7 @@
 #include "program/dastel_trainer.h"
 
 #include <boost/random/uniform_real_distribution.hpp>
+#include <cstdint>
 #include <iostream>
 
 #include "vesk/agent/play_mode.h"
@@ -52,11 +53,17 @@ double drawShotSpeed() {
 DastelTrainer::DastelTrainer() : vesk::TrainerAgent() {}
 
 bool DastelTrainer::initImpl(vesk::CmdLineParser & cmd_parser) {
-    // The drill has no options of its own.
-    vesk::ParamMap my_params("");
+    vesk::ParamMap my_params("Drill options");
+    M_options.createParamMap(my_params);
 
     if (!vesk::TrainerAgent::initImpl(cmd_parser)) {
         my_params.printHelp(std::cout, true);
+        M_client->setServerAlive(false);
+        return false;
+    }
+
+    M_options.load(my_params, config().configFile(), cmd_parser);
+    if (!startMeasuring()) {
         M_client->setServerAlive(false);
         return false;
     }
@@ -65,6 +72,47 @@ bool DastelTrainer::initImpl(vesk::CmdLineParser & cmd_parser) {
         cmd_parser.print(std::cerr);
         std::cerr << std::endl;
     }
+    return true;
+}
+
+// Seeds the draws and opens the statistics file. A file that cannot be
+// opened ends the start: a run meant to be measured would measure nothing.
+bool DastelTrainer::startMeasuring() {
+    if (M_options.randomSeed() >= 0) {
+        vesk::RandomEngine::seed(static_cast<std::uint32_t>(M_options.randomSeed()));
+    }
+    M_tracker.setTrainedPlayer(config().teamName(), TRAINED_UNUM);
+    M_tracker.setTrialCycles(M_options.trialCycles());
+    M_tracker.setSeed(vesk::RandomEngine::currentSeed());
+    if (!M_options.statsFile().empty() && !M_writer.open(M_options.statsFile())) {
+        return false;
+    }
+    return true;
+}
+
+void DastelTrainer::handleExit() {
+    if (M_tracker.underWay()) {
+        endTrial(vesk::TRIAL_UNFINISHED);
+    }
+    if (M_options.given()) {
+        M_summary.print(std::cout);
+    }
+    vesk::TrainerAgent::handleExit();
+}
+
+bool DastelTrainer::endTrial(vesk::TrialOutcome outcome) {
+    const vesk::TrialRecord & record = M_tracker.finish(outcome, world());
+    M_summary.add(record);
+    if (M_writer.isOpen()) {
+        M_writer.write(record);
+    }
+    if (outcome == vesk::TRIAL_UNFINISHED || M_options.trials() <= 0 ||
+        M_tracker.endedCount() < M_options.trials()) {
+        return false;
+    }
+    // Enough trials: the loop ends, online and offline alike.
+    M_client->setServerAlive(false);
+    vesk::SoccerAgent::isOfflineFinished = true;
     return true;
 }
 
@@ -92,11 +140,16 @@ void DastelTrainer::sampleAction() {
     static int s_wait_counter = 0;
     static vesk::Vector2D s_last_player_move_pos(0.0, 0.0);
 
-    if (world().existKickablePlayer()) {
+    // Only reads the world: nothing is allocated at an ordinary decision.
+    const vesk::TrialOutcome outcome = M_tracker.check(world());
+    if (world().existKickablePlayer() || outcome != vesk::TRIAL_NONE) {
         s_state = 1;
     }
 
     if (s_state == 1) {
+        if (outcome != vesk::TRIAL_NONE && endTrial(outcome)) {
+            return;
+        }
         doRecover();
         doMoveBall(vesk::Vector2D(0.0, 0.0), vesk::Vector2D(0.0, 0.0));
         doChangeMode(vesk::PM_PlayOn);
@@ -123,7 +176,10 @@ void DastelTrainer::sampleAction() {
         const double noise = uniformReal(-DIRECTION_SPREAD, DIRECTION_SPREAD);
         const vesk::AngleDeg direction(s_last_player_move_pos.th().degree() + noise);
         const double speed = drawShotSpeed();
-        doMoveBall(vesk::Vector2D(0.0, 0.0), vesk::Vector2D::polar2vector(speed, direction));
+        const vesk::Vector2D velocity = vesk::Vector2D::polar2vector(speed, direction);
+        doMoveBall(vesk::Vector2D(0.0, 0.0), velocity);
+        M_tracker.start(world().time().cycle(), s_last_player_move_pos, vesk::Vector2D(0.0, 0.0),
+                        velocity);
 
         s_state = 0;
         s_wait_counter = 0;

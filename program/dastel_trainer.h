@@ -1,14 +1,21 @@
 #ifndef VESK_PROGRAM_DASTEL_TRAINER_H
 #define VESK_PROGRAM_DASTEL_TRAINER_H
 
+#include "program/drill_options.h"
 #include "vesk/agent/trainer_agent.h"
+#include "vesk/trial/trial_record_writer.h"
+#include "vesk/trial/trial_summary.h"
+#include "vesk/trial/trial_tracker.h"
 
-// The training drill for player 1 of the configured team, repeated without
-// end: ball at rest on the centre spot, the player on a random point 20 m
-// away facing it, "move player" said, four decisions of waiting, then the ball
-// shot from the centre roughly towards the player. As soon as any player can
-// kick the ball the scene is set again. Once, before kick-off, left player 1
-// gets a random player type.
+// The training drill for player 1 of the configured team, repeated: ball at
+// rest on the centre spot, the player on a random point 20 m away facing it,
+// "move player" said, four decisions of waiting, then the ball shot from the
+// centre roughly towards the player. As soon as any player can kick the ball
+// (or, with a cycle limit, the trial has run out or the ball has left the
+// pitch) the scene is set again. Once, before kick-off, left player 1 gets a
+// random player type. Every shot is a trial whose outcome is counted; the
+// drill options can end the run after a number of trials and keep a record
+// of each.
 class DastelTrainer : public vesk::TrainerAgent {
   public:
     DastelTrainer();
@@ -16,9 +23,19 @@ class DastelTrainer : public vesk::TrainerAgent {
   protected:
     bool initImpl(vesk::CmdLineParser & cmd_parser) override;
     void actionImpl() override;
+    void handleExit() override;
 
   private:
+    bool startMeasuring();
     void sampleAction();
+    // Counts and records the trial under way; true when that was the last
+    // trial of the run, which then ends.
+    bool endTrial(vesk::TrialOutcome outcome);
+
+    DrillOptions M_options;
+    vesk::TrialTracker M_tracker;
+    vesk::TrialSummary M_summary;
+    vesk::TrialRecordWriter M_writer;
 };
 
 #endif

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# The trainer's main job: the sampling drill against the stand-in simulator.
+# The trainer's main job: the sampling drill against the stand-in simulator,
+# measured.
 #
-# Starts the stand-in simulator (two full teams, a short game of 200 cycles of
-# 20 ms) on a free loopback port, runs the trainer against it and shows the
-# trainer's own output. The game ends with time_over, which the trainer hears
-# and answers by finishing. Exits 0 when both programs ended normally.
+# Starts the stand-in simulator (two full teams, cycles of 10 ms) on a free
+# loopback port and runs the trainer against it with a fixed seed and a limit
+# of 20 trials of at most 40 cycles each. The trainer ends by itself after the
+# last trial and prints its summary; every trial is written to the statistics
+# file, and drill_report draws them. Both stay in BUILD_DIR/demo. Exits 0 when
+# the trainer ended normally and the report was written.
 #
 # Usage: scripts/demo.sh [BUILD_DIR]   (default: build)
 set -u
@@ -12,8 +15,12 @@ set -u
 build_dir=${1:-build}
 trainer="$build_dir/trainer"
 standin="$build_dir/standin_simulator"
+report="$build_dir/drill_report"
+demo_dir="$build_dir/demo"
+stats="$demo_dir/stats.jsonl"
+picture="$demo_dir/report.svg"
 
-for program in "$trainer" "$standin"; do
+for program in "$trainer" "$standin" "$report"; do
   if [ ! -x "$program" ]; then
     echo "demo: $program is not built; run 'make build' first." >&2
     exit 1
@@ -31,7 +38,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-"$standin" --port 0 --cycle-ms 20 --cycles 200 \
+mkdir -p "$demo_dir"
+# A fresh file: the statistics file is appended to, run after run.
+rm -f "$stats" "$picture"
+
+"$standin" --port 0 --cycle-ms 10 --cycles 3000 \
   --left-count 11 --right-count 11 --right-goalie \
   --silence-ms 10000 --record "$work/commands.txt" \
   >"$work/standin.out" 2>"$work/standin.err" &
@@ -50,22 +61,27 @@ if [ -z "$port" ]; then
   exit 1
 fi
 
-echo "demo: stand-in simulator on 127.0.0.1:$port (ORVANE2007 vs Opp, 11 a side, 200 cycles)"
-echo "demo: trainer --host 127.0.0.1 --port $port --use_ear on"
+drill_options=(--random_seed 7 --trials 20 --trial_cycles 40 --stats_file "$stats")
+echo "demo: stand-in simulator on 127.0.0.1:$port (ORVANE2007 vs Opp, 11 a side, 10 ms cycles)"
+echo "demo: trainer --host 127.0.0.1 --port $port --use_ear on ${drill_options[*]}"
 echo "----------------------------------------------------------------------"
 
-# The ear brings the referee's messages, so time_over ends the trainer at once.
-"$trainer" --host 127.0.0.1 --port "$port" --use_ear on --server_wait_seconds 3
+# The ear brings the referee's messages, so a time_over would end the trainer
+# at once; the trial limit comes first.
+"$trainer" --host 127.0.0.1 --port "$port" --use_ear on --server_wait_seconds 3 \
+  "${drill_options[@]}"
 trainer_status=$?
-
-wait "$standin_pid"
-standin_status=$?
-standin_pid=
 
 echo "----------------------------------------------------------------------"
 echo "demo: the simulator received $(wc -l <"$work/commands.txt") commands:" \
   "$(grep -c '(recover)' "$work/commands.txt") resets," \
   "$(grep -F '(move (ball) 0 0 0 ' "$work/commands.txt" | grep -vcF '(move (ball) 0 0 0 0 0)') shots."
-echo "demo: trainer exit status $trainer_status, stand-in exit status $standin_status"
+echo "demo: trainer exit status $trainer_status"
 
-[ "$trainer_status" -eq 0 ] && [ "$standin_status" -eq 0 ]
+echo "demo: drill_report $stats -o $picture"
+"$report" "$stats" -o "$picture" >/dev/null
+report_status=$?
+echo "demo: statistics file (one JSON record per trial): $stats"
+echo "demo: picture of the trials (open it in a browser):  $picture"
+
+[ "$trainer_status" -eq 0 ] && [ "$report_status" -eq 0 ]

@@ -68,6 +68,7 @@ bool TrainerConfig::loadOptions(CmdLineParser & cmd_parser) {
     }
 
     cmd_parser.parse(trainer_options);
+    M_config_file = config_file;
     return true;
 }
 

@@ -45,6 +45,9 @@ class TrainerConfig {
     int compression() const { return M_compression; }
     bool useEye() const { return M_use_eye; }
     bool useEar() const { return M_use_ear; }
+    // The configuration file named by "trainer-config", empty when none: a
+    // trainer reads its own option groups from it as well.
+    const std::string & configFile() const { return M_config_file; }
 
   private:
     std::string M_team_name;
@@ -55,6 +58,7 @@ class TrainerConfig {
     int M_compression;  // only 1..9 ask for compression
     bool M_use_eye;
     bool M_use_ear;
+    std::string M_config_file;
 };
 
 }  // namespace vesk

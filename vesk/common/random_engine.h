@@ -2,19 +2,30 @@
 #define VESK_COMMON_RANDOM_ENGINE_H
 
 #include <boost/random/mersenne_twister.hpp>
+#include <cstdint>
 
 namespace vesk {
 
 // The process-wide random source: one MT19937, created on first use and
-// seeded then with the current calendar time in whole seconds.
+// seeded then with the current calendar time in whole seconds, unless a seed
+// is given, which makes every draw repeat from run to run.
 class RandomEngine {
   public:
     typedef boost::random::mt19937 Engine;
 
     static Engine & instance();
 
+    // Starts the engine again from `seed` (the standard MT19937 seeding of
+    // one 32-bit value).
+    static void seed(std::uint32_t seed);
+
+    // The seed the engine started from last.
+    static std::uint32_t currentSeed();
+
   private:
     RandomEngine() = delete;
+
+    static std::uint32_t & seedValue();
 };
 
 }  // namespace vesk

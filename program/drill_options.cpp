@@ -1,0 +1,45 @@
+#include "program/drill_options.h"
+
+#include <fstream>
+
+#include "vesk/param/cmd_line_parser.h"
+#include "vesk/param/conf_file_parser.h"
+#include "vesk/param/param_map.h"
+
+DrillOptions::DrillOptions()
+    : M_random_seed(DEFAULT_RANDOM_SEED),
+      M_trials(DEFAULT_TRIALS),
+      M_trial_cycles(DEFAULT_TRIAL_CYCLES),
+      M_stats_file(DEFAULT_STATS_FILE),
+      M_given(false) {}
+
+void DrillOptions::createParamMap(vesk::ParamMap & param_map) {
+    // clang-format off
+    param_map.add()
+        ("random_seed", "", &M_random_seed, "seed of the random draws; -1: the time.")
+        ("trials", "", &M_trials, "end the run after this many trials; 0: no limit.")
+        ("trial_cycles", "", &M_trial_cycles,
+         "end a trial without a kicker after this many cycles; 0: no limit.")
+        ("stats_file", "", &M_stats_file, "append one JSON record per trial to this file.");
+    // clang-format on
+}
+
+void DrillOptions::load(vesk::ParamMap & param_map, const std::string & config_file,
+                        vesk::CmdLineParser & cmd_parser) {
+    // A file that cannot be opened has been reported by the trainer options
+    // already.
+    if (!config_file.empty() && std::ifstream(config_file).good()) {
+        vesk::ConfFileParser conf_parser(config_file, ":=", "");
+        conf_parser.parse(param_map);
+    }
+    const std::size_t before = cmd_parser.args().size();
+    cmd_parser.parse(param_map);
+    // An option given with its default value on the command line still asks
+    // for the summary.
+    M_given = cmd_parser.args().size() != before || differsFromDefaults();
+}
+
+bool DrillOptions::differsFromDefaults() const {
+    return M_random_seed != DEFAULT_RANDOM_SEED || M_trials != DEFAULT_TRIALS ||
+           M_trial_cycles != DEFAULT_TRIAL_CYCLES || M_stats_file != DEFAULT_STATS_FILE;
+}

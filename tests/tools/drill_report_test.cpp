@@ -1,0 +1,123 @@
+// The report tool on small statistics files: the summary, the picture and
+// the errors for bad lines.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <boost/property_tree/ptree.hpp>
+#include <boost/property_tree/xml_parser.hpp>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+const std::string REPORT = VESK_BINARY_DIR "/drill_report";
+const std::string DATA_DIR = VESK_TEST_DATA_DIR;
+
+std::string readFile(const std::string & path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream os;
+    os << in.rdbuf();
+    return os.str();
+}
+
+struct ToolRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+// Runs the tool with `args` (already quoted), its output into files of a
+// fresh directory that `dir` names.
+ToolRun runReport(const std::string & args, std::string * dir) {
+    char pattern[] = "/tmp/drill_report_test.XXXXXX";
+    *dir = ::mkdtemp(pattern);
+    const std::string cmd =
+        "'" + REPORT + "' " + args + " >'" + *dir + "/out' 2>'" + *dir + "/err'";
+    const int raw = std::system(cmd.c_str());
+    return ToolRun{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(*dir + "/out"),
+                   readFile(*dir + "/err")};
+}
+
+class DrillReportTest : public ::testing::Test {
+  protected:
+    void TearDown() override {
+        if (!M_dir.empty()) std::system(("rm -rf '" + M_dir + "'").c_str());
+    }
+    std::string M_dir;
+};
+
+int countOf(const std::string & text, const std::string & what) {
+    int n = 0;
+    for (std::string::size_type at = text.find(what); at != std::string::npos;
+         at = text.find(what, at + 1)) {
+        ++n;
+    }
+    return n;
+}
+
+TEST_F(DrillReportTest, TwoFilesMergeIntoOneSummary) {
+    const ToolRun run = runReport("'" + DATA_DIR + "/trial_stats_small.jsonl' '" + DATA_DIR +
+                                      "/trial_stats_second.jsonl' -o /dev/null",
+                                  &M_dir);
+    // Bad lines are skipped with their file and line; the rest is reported.
+    EXPECT_EQ(2, run.status);
+    EXPECT_EQ("***ERROR*** " + DATA_DIR + "/trial_stats_small.jsonl:4: not valid JSON\n" +
+                  "***ERROR*** " + DATA_DIR +
+                  "/trial_stats_second.jsonl:2: unknown field \"wind\"\n",
+              run.err);
+    // small: reached 2, timeout 1, intercepted 1, unfinished 1; second: reached 1.
+    EXPECT_EQ(
+        "drill summary:\n"
+        "  trials ended: 5\n"
+        "  reached: 3 (60.0 %)\n"
+        "  intercepted: 1 (20.0 %)\n"
+        "  timeout: 1 (20.0 %)\n"
+        "  out: 0 (0.0 %)\n"
+        "  unfinished: 1 (in no rate)\n"
+        "  reach rate of player 1: 60.0 % (95 % Wilson interval 23.1 % to 88.2 %)\n"
+        "  cycles to reach: median 21.0, mean 20.3\n"
+        "report: /dev/null\n",
+        run.out);
+}
+
+TEST_F(DrillReportTest, PictureIsWellFormedSvgWithEveryPlacement) {
+    char pattern[] = "/tmp/drill_report_svg.XXXXXX";
+    const std::string svg_dir = ::mkdtemp(pattern);
+    const std::string svg_path = svg_dir + "/r.svg";
+    const ToolRun run =
+        runReport("'" + DATA_DIR + "/trial_stats_small.jsonl' -o '" + svg_path + "'", &M_dir);
+    EXPECT_EQ(2, run.status);
+    const std::string svg = readFile(svg_path);
+    std::system(("rm -rf '" + svg_dir + "'").c_str());
+
+    boost::property_tree::ptree tree;
+    std::istringstream in(svg);
+    ASSERT_NO_THROW(boost::property_tree::read_xml(in, tree)) << svg;
+    EXPECT_EQ("http://www.w3.org/2000/svg", tree.get<std::string>("svg.<xmlattr>.xmlns"));
+    // One dot of radius 4 per placement: the five good records.
+    EXPECT_EQ(5, countOf(svg, "r=\"4\""));
+    for (const char * title :
+         {"Placements on the 20 m circle, by outcome", "Reach rate by shot speed",
+          "Reach rate by angle between shot and bearing", "Cycles from shot to reach",
+          "shot speed (m/cycle)", "reach rate (%)", "x (m)", "y (m)", "cycles"}) {
+        EXPECT_NE(std::string::npos, svg.find(std::string(">") + title + "<")) << title;
+    }
+    for (const char * legend :
+         {">reached (2)<", ">intercepted (1)<", ">timeout (1)<", ">out (0)<", ">unfinished (1)<"}) {
+        EXPECT_NE(std::string::npos, svg.find(legend)) << legend;
+    }
+}
+
+TEST_F(DrillReportTest, NothingToReport) {
+    const ToolRun run = runReport("/nonexistent-dir/s.jsonl -o /dev/null", &M_dir);
+    EXPECT_EQ(1, run.status);
+    EXPECT_EQ(
+        "***ERROR*** /nonexistent-dir/s.jsonl:0: cannot open: No such file or directory\n"
+        "drill_report: no trial records to report\n",
+        run.err);
+    EXPECT_EQ("", run.out);
+}
+
+}  // namespace

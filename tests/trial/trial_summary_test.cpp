@@ -1,0 +1,87 @@
+#include "vesk/trial/trial_summary.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+namespace vesk {
+namespace {
+
+TEST(WilsonIntervalTest, KnownIntervals) {
+    // Published 95 % Wilson intervals.
+    struct Case {
+        long k, n;
+        double lower, upper;
+    };
+    const Case cases[] = {
+        {12, 20, 0.3866, 0.7812}, {1, 5, 0.0362, 0.6245},    {0, 10, 0.0, 0.2775},
+        {10, 10, 0.7225, 1.0},    {50, 100, 0.4038, 0.5962},
+    };
+    for (const Case & c : cases) {
+        const WilsonInterval ci = wilsonInterval(c.k, c.n);
+        EXPECT_NEAR(c.lower, ci.lower, 5e-5) << c.k << "/" << c.n;
+        EXPECT_NEAR(c.upper, ci.upper, 5e-5) << c.k << "/" << c.n;
+    }
+    const WilsonInterval none = wilsonInterval(0, 0);
+    EXPECT_EQ(0.0, none.lower);
+    EXPECT_EQ(1.0, none.upper);
+}
+
+TrialRecord record(TrialOutcome outcome, long cycles) {
+    TrialRecord r;
+    r.outcome = outcome;
+    r.cycles = cycles;
+    return r;
+}
+
+TEST(TrialSummaryTest, CountsSharesAndCyclesToReach) {
+    TrialSummary summary;
+    for (long cycles : {30, 10, 20, 41}) summary.add(record(TRIAL_REACHED, cycles));
+    summary.add(record(TRIAL_INTERCEPTED, 5));
+    summary.add(record(TRIAL_TIMEOUT, 60));
+    summary.add(record(TRIAL_UNFINISHED, 3));
+    summary.add(record(TRIAL_NONE, 3));  // not a trial that ended: ignored
+
+    EXPECT_EQ(6, summary.ended());
+    EXPECT_EQ(4, summary.count(TRIAL_REACHED));
+    EXPECT_EQ(1, summary.count(TRIAL_UNFINISHED));
+    EXPECT_DOUBLE_EQ(4.0 / 6.0, summary.reachRate());
+    EXPECT_DOUBLE_EQ(25.0, summary.medianCyclesToReach());
+    EXPECT_DOUBLE_EQ(25.25, summary.meanCyclesToReach());
+
+    std::ostringstream os;
+    summary.print(os);
+    EXPECT_EQ(
+        "drill summary:\n"
+        "  trials ended: 6\n"
+        "  reached: 4 (66.7 %)\n"
+        "  intercepted: 1 (16.7 %)\n"
+        "  timeout: 1 (16.7 %)\n"
+        "  out: 0 (0.0 %)\n"
+        "  unfinished: 1 (in no rate)\n"
+        "  reach rate of player 1: 66.7 % (95 % Wilson interval 30.0 % to 90.3 %)\n"
+        "  cycles to reach: median 25.0, mean 25.2\n",
+        os.str());
+}
+
+TEST(TrialSummaryTest, NothingEnded) {
+    TrialSummary summary;
+    summary.add(record(TRIAL_UNFINISHED, 3));
+    std::ostringstream os;
+    summary.print(os);
+    EXPECT_EQ(
+        "drill summary:\n"
+        "  trials ended: 0\n"
+        "  reached: 0 (0.0 %)\n"
+        "  intercepted: 0 (0.0 %)\n"
+        "  timeout: 0 (0.0 %)\n"
+        "  out: 0 (0.0 %)\n"
+        "  unfinished: 1 (in no rate)\n"
+        "  reach rate of player 1: 0.0 % (95 % Wilson interval 0.0 % to 100.0 %)\n"
+        "  cycles to reach: none reached\n",
+        os.str());
+}
+
+}  // namespace
+}  // namespace vesk

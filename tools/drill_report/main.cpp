@@ -1,0 +1,81 @@
+// drill_report: reads the statistics files of one or more drill runs, prints
+// their summary (the trainer's own lines) and draws them as one SVG picture.
+//
+//   drill_report FILE... [-o report.svg]
+//
+// Exit status: 0 when every line was good, 2 when bad lines were skipped
+// but the rest was reported, 1 when nothing could be reported.
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "tools/drill_report/drill_report.h"
+#include "vesk/trial/trial_record_reader.h"
+#include "vesk/trial/trial_summary.h"
+
+namespace {
+
+const char * const DEFAULT_OUTPUT = "drill_report.svg";
+
+void usage(std::ostream & os) {
+    os << "Usage: drill_report FILE... [-o OUTPUT.svg]\n"
+       << "Reads trial records (one JSON object a line, as the trainer's --stats_file\n"
+       << "writes them), prints their summary and writes a picture of them\n"
+       << "(default " << DEFAULT_OUTPUT << ").\n";
+}
+
+}  // namespace
+
+int main(int argc, char ** argv) {
+    std::vector<std::string> inputs;
+    std::string output = DEFAULT_OUTPUT;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "-h" || arg == "--help") {
+            usage(std::cout);
+            return 0;
+        }
+        if (arg == "-o" || arg == "--output") {
+            if (i + 1 >= argc) {
+                std::cerr << "drill_report: " << arg << " needs a file name" << std::endl;
+                return 1;
+            }
+            output = argv[++i];
+        } else {
+            inputs.push_back(arg);
+        }
+    }
+    if (inputs.empty()) {
+        usage(std::cerr);
+        return 1;
+    }
+
+    vesk::TrialRecordReader reader(std::cerr);
+    std::vector<vesk::TrialRecord> records;
+    for (const std::string & path : inputs) {
+        reader.readFile(path, &records);
+    }
+    if (records.empty()) {
+        std::cerr << "drill_report: no trial records to report" << std::endl;
+        return 1;
+    }
+
+    vesk::TrialSummary summary;
+    for (const vesk::TrialRecord & r : records) {
+        summary.add(r);
+    }
+    summary.print(std::cout);
+
+    const std::string svg =
+        drill_report::DrillReport(records, static_cast<int>(inputs.size())).svg();
+    std::ofstream out(output, std::ios::binary | std::ios::trunc);
+    out << svg;
+    out.close();
+    if (!out) {
+        std::cerr << "drill_report: cannot write " << output << std::endl;
+        return 1;
+    }
+    std::cout << "report: " << output << std::endl;
+    return reader.errorCount() == 0 ? 0 : 2;
+}

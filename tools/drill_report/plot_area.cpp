@@ -1,0 +1,72 @@
+#include "tools/drill_report/plot_area.h"
+
+#include <cmath>
+#include <sstream>
+
+namespace drill_report {
+
+namespace {
+
+const char * const AXIS_COLOUR = "#333333";
+const char * const GRID_COLOUR = "#dddddd";
+
+}  // namespace
+
+PlotArea::PlotArea(SvgCanvas & canvas, double left, double top, double width, double height,
+                   double x0, double x1, double y0, double y1, bool y_down)
+    : M_canvas(canvas),
+      M_left(left),
+      M_top(top),
+      M_width(width),
+      M_height(height),
+      M_x0(x0),
+      M_x1(x1 > x0 ? x1 : x0 + 1.0),
+      M_y0(y0),
+      M_y1(y1 > y0 ? y1 : y0 + 1.0),
+      M_y_down(y_down) {}
+
+double PlotArea::px(double x) const {
+    return M_left + (x - M_x0) / (M_x1 - M_x0) * M_width;
+}
+
+double PlotArea::py(double y) const {
+    const double f = (y - M_y0) / (M_y1 - M_y0);
+    return M_y_down ? M_top + f * M_height : M_top + M_height - f * M_height;
+}
+
+double PlotArea::pixelsPerX() const {
+    return M_width / (M_x1 - M_x0);
+}
+
+void PlotArea::drawFrame(const std::string & title, const std::string & x_label,
+                         const std::string & y_label, double x_step, double y_step) {
+    const double bottom = M_top + M_height;
+    const double right = M_left + M_width;
+    // Ticks on whole multiples of the step; the small slack keeps the last.
+    for (double x = std::ceil(M_x0 / x_step - 1e-9) * x_step; x <= M_x1 + 1e-9; x += x_step) {
+        M_canvas.line(px(x), M_top, px(x), bottom, GRID_COLOUR);
+        M_canvas.line(px(x), bottom, px(x), bottom + 5, AXIS_COLOUR);
+        M_canvas.text(px(x), bottom + 18, tickText(x), 11, "middle");
+    }
+    for (double y = std::ceil(M_y0 / y_step - 1e-9) * y_step; y <= M_y1 + 1e-9; y += y_step) {
+        M_canvas.line(M_left, py(y), right, py(y), GRID_COLOUR);
+        M_canvas.line(M_left - 5, py(y), M_left, py(y), AXIS_COLOUR);
+        M_canvas.text(M_left - 8, py(y) + 4, tickText(y), 11, "end");
+    }
+    M_canvas.rect(M_left, M_top, M_width, M_height, "none", AXIS_COLOUR);
+    M_canvas.text(M_left + M_width / 2, M_top - 10, title, 14, "middle", 0.0, true);
+    M_canvas.text(M_left + M_width / 2, bottom + 38, x_label, 12, "middle");
+    M_canvas.text(M_left - 42, M_top + M_height / 2, y_label, 12, "middle", -90.0);
+}
+
+std::string tickText(double value) {
+    if (std::fabs(value) < 1e-9) {
+        value = 0.0;
+    }
+    std::ostringstream os;
+    os.precision(4);
+    os << value;
+    return os.str();
+}
+
+}  // namespace drill_report

@@ -1,0 +1,42 @@
+#ifndef VESK_TOOLS_DRILL_REPORT_PLOT_AREA_H
+#define VESK_TOOLS_DRILL_REPORT_PLOT_AREA_H
+
+#include <string>
+
+#include "tools/drill_report/svg_canvas.h"
+
+namespace drill_report {
+
+// One chart of the report: a frame on the canvas, the data ranges it shows,
+// and its title and axes with ticks and labels.
+class PlotArea {
+  public:
+    // The frame's corner and size in pixels; the data ranges [x0, x1] and
+    // [y0, y1]. y grows upwards unless `y_down`.
+    PlotArea(SvgCanvas & canvas, double left, double top, double width, double height, double x0,
+             double x1, double y0, double y1, bool y_down = false);
+
+    double px(double x) const;
+    double py(double y) const;
+    double pixelsPerX() const;
+
+    // Title above, labels under the x axis and beside the y axis, a tick
+    // with its value every x_step and y_step, and light grid lines.
+    void drawFrame(const std::string & title, const std::string & x_label,
+                   const std::string & y_label, double x_step, double y_step);
+
+    SvgCanvas & canvas() { return M_canvas; }
+
+  private:
+    SvgCanvas & M_canvas;
+    double M_left, M_top, M_width, M_height;
+    double M_x0, M_x1, M_y0, M_y1;
+    bool M_y_down;
+};
+
+// A number for an axis tick: no trailing zeros.
+std::string tickText(double value);
+
+}  // namespace drill_report
+
+#endif

@@ -1,0 +1,78 @@
+#include "tools/drill_report/svg_canvas.h"
+
+namespace drill_report {
+
+SvgCanvas::SvgCanvas(int width, int height) : M_width(width), M_height(height) {
+    M_body.precision(5);
+}
+
+void SvgCanvas::rect(double x, double y, double w, double h, const std::string & fill,
+                     const std::string & stroke) {
+    M_body << "<rect x=\"" << x << "\" y=\"" << y << "\" width=\"" << w << "\" height=\"" << h
+           << "\" fill=\"" << fill << "\" stroke=\"" << stroke << "\"/>\n";
+}
+
+void SvgCanvas::circle(double cx, double cy, double r, const std::string & fill,
+                       const std::string & stroke) {
+    M_body << "<circle cx=\"" << cx << "\" cy=\"" << cy << "\" r=\"" << r << "\" fill=\"" << fill
+           << "\" stroke=\"" << stroke << "\"/>\n";
+}
+
+void SvgCanvas::line(double x1, double y1, double x2, double y2, const std::string & stroke,
+                     double width, bool dashed) {
+    M_body << "<line x1=\"" << x1 << "\" y1=\"" << y1 << "\" x2=\"" << x2 << "\" y2=\"" << y2
+           << "\" stroke=\"" << stroke << "\" stroke-width=\"" << width << "\""
+           << (dashed ? " stroke-dasharray=\"4 3\"" : "") << "/>\n";
+}
+
+void SvgCanvas::text(double x, double y, const std::string & content, int size,
+                     const std::string & anchor, double rotate, bool bold) {
+    M_body << "<text x=\"" << x << "\" y=\"" << y << "\" font-size=\"" << size
+           << "\" text-anchor=\"" << anchor << "\"";
+    if (rotate != 0.0) {
+        M_body << " transform=\"rotate(" << rotate << ' ' << x << ' ' << y << ")\"";
+    }
+    if (bold) {
+        M_body << " font-weight=\"bold\"";
+    }
+    M_body << '>' << escape(content) << "</text>\n";
+}
+
+std::string SvgCanvas::str() const {
+    std::ostringstream os;
+    os << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+       << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << M_width << "\" height=\""
+       << M_height << "\" viewBox=\"0 0 " << M_width << ' ' << M_height
+       << "\" font-family=\"sans-serif\">\n"
+       << "<rect x=\"0\" y=\"0\" width=\"" << M_width << "\" height=\"" << M_height
+       << "\" fill=\"white\"/>\n"
+       << M_body.str() << "</svg>\n";
+    return os.str();
+}
+
+std::string SvgCanvas::escape(const std::string & text) {
+    std::string out;
+    for (char c : text) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += (u < 0x20 || u >= 0x7f) ? '?' : c;
+                break;
+        }
+    }
+    return out;
+}
+
+}  // namespace drill_report

@@ -1,0 +1,41 @@
+#ifndef VESK_TOOLS_DRILL_REPORT_SVG_CANVAS_H
+#define VESK_TOOLS_DRILL_REPORT_SVG_CANVAS_H
+
+#include <sstream>
+#include <string>
+
+namespace drill_report {
+
+// A self-contained SVG document built element by element: no scripts, no
+// external fonts or style sheets, so any browser shows it as it is.
+class SvgCanvas {
+  public:
+    SvgCanvas(int width, int height);
+
+    void rect(double x, double y, double w, double h, const std::string & fill,
+              const std::string & stroke = "none");
+    void circle(double cx, double cy, double r, const std::string & fill,
+                const std::string & stroke = "none");
+    void line(double x1, double y1, double x2, double y2, const std::string & stroke,
+              double width = 1.0, bool dashed = false);
+    // anchor: "start", "middle" or "end"; rotate in degrees about (x, y).
+    void text(double x, double y, const std::string & content, int size = 12,
+              const std::string & anchor = "start", double rotate = 0.0, bool bold = false);
+
+    // The whole document.
+    std::string str() const;
+
+    // Text as XML character data: markup characters escaped, control
+    // characters and bytes that are not plain ASCII replaced by '?', so that
+    // odd file names cannot break the document.
+    static std::string escape(const std::string & text);
+
+  private:
+    int M_width;
+    int M_height;
+    std::ostringstream M_body;
+};
+
+}  // namespace drill_report
+
+#endif

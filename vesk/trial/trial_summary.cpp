@@ -1,0 +1,111 @@
+#include "vesk/trial/trial_summary.h"
+
+#include <algorithm>
+#include <iomanip>
+#include <sstream>
+
+namespace vesk {
+
+namespace {
+
+int indexOf(TrialOutcome outcome) {
+    for (int i = 0; i < TRIAL_OUTCOME_COUNT; ++i) {
+        if (TRIAL_OUTCOMES[i] == outcome) return i;
+    }
+    return -1;
+}
+
+std::string percent(double rate) {
+    std::ostringstream os;
+    os << std::fixed << std::setprecision(1) << rate * 100.0 << " %";
+    return os.str();
+}
+
+}  // namespace
+
+TrialSummary::TrialSummary() : M_counts(), M_cycles_to_reach_sum(0), M_unum(0) {}
+
+void TrialSummary::add(const TrialRecord & record) {
+    const int i = indexOf(record.outcome);
+    if (i < 0) {
+        return;
+    }
+    if (M_unum == 0) {
+        M_unum = record.unum;
+    }
+    ++M_counts[i];
+    if (record.outcome == TRIAL_REACHED) {
+        M_cycles_to_reach.push_back(record.cycles);
+        M_cycles_to_reach_sum += record.cycles;
+    }
+}
+
+long TrialSummary::count(TrialOutcome outcome) const {
+    const int i = indexOf(outcome);
+    return i < 0 ? 0 : M_counts[i];
+}
+
+long TrialSummary::ended() const {
+    long n = 0;
+    for (TrialOutcome o : TRIAL_OUTCOMES) {
+        n += o == TRIAL_UNFINISHED ? 0 : count(o);
+    }
+    return n;
+}
+
+double TrialSummary::share(TrialOutcome outcome) const {
+    const long n = ended();
+    return n == 0 ? 0.0 : static_cast<double>(count(outcome)) / static_cast<double>(n);
+}
+
+WilsonInterval TrialSummary::reachInterval() const {
+    return wilsonInterval(count(TRIAL_REACHED), ended());
+}
+
+double TrialSummary::medianCyclesToReach() const {
+    if (M_cycles_to_reach.empty()) {
+        return 0.0;
+    }
+    std::vector<long> sorted(M_cycles_to_reach);
+    std::sort(sorted.begin(), sorted.end());
+    const std::size_t mid = sorted.size() / 2;
+    if (sorted.size() % 2 == 1) {
+        return static_cast<double>(sorted[mid]);
+    }
+    return (static_cast<double>(sorted[mid - 1]) + static_cast<double>(sorted[mid])) / 2.0;
+}
+
+double TrialSummary::meanCyclesToReach() const {
+    if (M_cycles_to_reach.empty()) {
+        return 0.0;
+    }
+    return static_cast<double>(M_cycles_to_reach_sum) /
+           static_cast<double>(M_cycles_to_reach.size());
+}
+
+void TrialSummary::print(std::ostream & os) const {
+    const int unum = M_unum == 0 ? 1 : M_unum;
+    os << "drill summary:\n";
+    os << "  trials ended: " << ended() << '\n';
+    for (TrialOutcome o : TRIAL_OUTCOMES) {
+        os << "  " << trialOutcomeName(o) << ": " << count(o);
+        if (o == TRIAL_UNFINISHED) {
+            os << " (in no rate)\n";
+        } else {
+            os << " (" << percent(share(o)) << ")\n";
+        }
+    }
+    const WilsonInterval ci = reachInterval();
+    os << "  reach rate of player " << unum << ": " << percent(reachRate())
+       << " (95 % Wilson interval " << percent(ci.lower) << " to " << percent(ci.upper) << ")\n";
+    if (M_cycles_to_reach.empty()) {
+        os << "  cycles to reach: none reached\n";
+    } else {
+        os << std::fixed << std::setprecision(1) << "  cycles to reach: median "
+           << medianCyclesToReach() << ", mean " << meanCyclesToReach() << '\n';
+        os << std::defaultfloat << std::setprecision(6);
+    }
+    os << std::flush;
+}
+
+}  // namespace vesk

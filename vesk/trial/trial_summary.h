@@ -1,0 +1,48 @@
+#ifndef VESK_TRIAL_TRIAL_SUMMARY_H
+#define VESK_TRIAL_TRIAL_SUMMARY_H
+
+#include <ostream>
+#include <vector>
+
+#include "vesk/trial/trial_record.h"
+#include "vesk/trial/wilson_interval.h"
+
+namespace vesk {
+
+// The counts of a set of trials and what they say about the trained player:
+// how often each outcome came, the reach rate with its 95 % Wilson interval
+// and how many cycles reaching took. Unfinished trials are counted but take
+// part in no rate: the run, not the player, ended them.
+class TrialSummary {
+  public:
+    TrialSummary();
+
+    void add(const TrialRecord & record);
+
+    long count(TrialOutcome outcome) const;
+    // Every trial but the unfinished ones.
+    long ended() const;
+    // count / ended, 0 when nothing ended.
+    double share(TrialOutcome outcome) const;
+    double reachRate() const { return share(TRIAL_REACHED); }
+    WilsonInterval reachInterval() const;
+    // 0 when no trial was reached.
+    double medianCyclesToReach() const;
+    double meanCyclesToReach() const;
+    // The trained player's number, as the first record gave it.
+    int unum() const { return M_unum; }
+
+    // The lines the trainer prints at the end of a run and the report tool
+    // prints for its files.
+    void print(std::ostream & os) const;
+
+  private:
+    long M_counts[TRIAL_OUTCOME_COUNT];
+    std::vector<long> M_cycles_to_reach;
+    long M_cycles_to_reach_sum;
+    int M_unum;
+};
+
+}  // namespace vesk
+
+#endif
