@@ -51,6 +51,17 @@ if [ ${#targets[@]} -eq 0 ]; then
   done
 fi
 
+# The smoke runs without address randomisation: the coverage of some inputs
+# depends on where the program lies in memory, and with it the inputs kept.
+fixed_addresses=no
+if [ "$mode" = smoke ]; then
+  if setarch "$(uname -m)" -R true 2>/dev/null; then
+    fixed_addresses=yes
+  else
+    echo "fuzz: setarch -R is not allowed here; addresses stay random and the inputs may vary"
+  fi
+fi
+
 run_one() {
   local target=$1
   local work=$build_dir/fuzz
@@ -62,9 +73,7 @@ run_one() {
     # -reload=0: no timed rereading of the corpus directory, which would
     # add executions at moments that depend on the speed of the machine.
     limit=(-seed="$seed" -runs="$runs" -reload=0)
-    # Without address randomisation: the coverage of some inputs depends on
-    # where the program lies in memory, and with it the inputs kept.
-    if setarch "$(uname -m)" -R true 2>/dev/null; then
+    if [ "$fixed_addresses" = yes ]; then
       launch=(setarch "$(uname -m)" -R)
     fi
   else
@@ -97,7 +106,7 @@ run_one() {
   return $status
 }
 export -f run_one
-export build_dir mode seconds runs seed root
+export build_dir mode seconds runs seed root fixed_addresses
 # No fill of fresh allocations and a smaller quarantine: the targets build a
 # whole trainer per input, and this doubles their speed.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-max_malloc_fill_size=0:quarantine_size_mb=64}
