@@ -5,6 +5,11 @@
 set -eu
 cd "$(dirname "$0")/.."
 
+if ! command -v clang-format >/dev/null 2>&1; then
+  echo "format: clang-format is missing (scripts/setup.sh installs it)" >&2
+  exit 1
+fi
+
 dirs=()
 for dir in vesk program tools tests bench fuzz examples; do
   if [ -d "$dir" ]; then

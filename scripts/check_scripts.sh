@@ -4,6 +4,11 @@
 set -eu
 cd "$(dirname "$0")/.."
 
+if ! command -v shellcheck >/dev/null 2>&1; then
+  echo "scripts: shellcheck is missing (scripts/setup.sh installs it)" >&2
+  exit 1
+fi
+
 scripts=(.ci/run)
 while IFS= read -r -d '' script; do
   scripts+=("$script")
