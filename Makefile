@@ -1,15 +1,19 @@
-# Drives CMake. `make demo` runs the trainer's main job, `make test` every test:
-# the normal suite, the sanitizer suite, the drill under valgrind and the fuzz smoke.
+# Drives CMake. `make demo` runs the trainer's main job, `make test` every check:
+# the format and script checks, the normal suite, the sanitizer suite, the drill
+# under valgrind and the fuzz smoke.
 BUILD_DIR ?= build
 ASAN_DIR ?= build-asan
 FUZZ_DIR ?= build-fuzz
 JOBS ?= $(shell nproc)
-# Seconds per fuzz target: `make fuzz` for a real run, the smoke in `make test`.
+# Seconds per fuzz target of `make fuzz`, the open-ended run.
 FUZZ_SECONDS ?= 600
-FUZZ_SMOKE_SECONDS ?= 20
+# The smoke in `make test`: a fixed number of executions per target from a
+# fixed random seed, so that one commit always gets the same verdict.
+FUZZ_SMOKE_RUNS ?= 2000
+FUZZ_SMOKE_SEED ?= 1
 
-.PHONY: setup build demo test test-normal test-sanitize valgrind fuzz-build fuzz fuzz-smoke bench \
-	format clean
+.PHONY: setup build demo test check-format check-scripts test-normal test-sanitize valgrind \
+	fuzz-build fuzz fuzz-smoke bench format clean
 
 setup:
 	@scripts/setup.sh
@@ -22,10 +26,18 @@ demo: build
 	@scripts/demo.sh $(BUILD_DIR)
 
 test:
+	$(MAKE) check-format
+	$(MAKE) check-scripts
 	$(MAKE) test-normal
 	$(MAKE) test-sanitize
 	$(MAKE) valgrind
 	$(MAKE) fuzz-smoke
+
+check-format: setup
+	scripts/check_format.sh
+
+check-scripts: setup
+	scripts/check_scripts.sh
 
 test-normal: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
@@ -47,7 +59,7 @@ fuzz: fuzz-build
 	scripts/fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
 
 fuzz-smoke: fuzz-build
-	scripts/fuzz.sh $(FUZZ_DIR) $(FUZZ_SMOKE_SECONDS)
+	scripts/fuzz.sh --smoke $(FUZZ_DIR) $(FUZZ_SMOKE_RUNS) $(FUZZ_SMOKE_SEED)
 
 # The micro-benchmarks with their table, then the whole-process figures.
 bench: build

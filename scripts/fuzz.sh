@@ -1,16 +1,46 @@
 #!/usr/bin/env bash
-# Runs fuzz targets for a given time each, two at a time.
+# Runs fuzz targets, two at a time, in one of two ways:
 #   scripts/fuzz.sh BUILD_DIR SECONDS [TARGET...]
+#     open-ended: each target for SECONDS, its corpus growing from run to run
+#     in BUILD_DIR/fuzz-corpus/<target>.
+#   scripts/fuzz.sh --smoke BUILD_DIR RUNS SEED [TARGET...]
+#     the gate of `make test`: each target replays its seeds and kept findings,
+#     then mutates them for exactly RUNS executions from the random SEED,
+#     starting from an empty corpus each time. Same commit, same inputs, same
+#     verdict, whatever the speed of the machine.
 # BUILD_DIR holds the fuzz build (make fuzz-build); without targets every
-# fuzz_* program there runs. Seeds come from fuzz/corpus/<target>; the growing
-# corpus is kept in BUILD_DIR/fuzz-corpus/<target>, findings (crashes, hangs,
-# leaks) land in BUILD_DIR/fuzz-findings/<target>/ and fail the run. One line
-# per target reports its executions.
+# fuzz_* program there runs. Seeds come from fuzz/corpus/<target> and
+# fuzz/regressions/<target>; findings (crashes, hangs, leaks) land in
+# BUILD_DIR/fuzz-findings/<target>/ (the smoke: fuzz-smoke-findings) and fail
+# the run. One line per target reports its executions.
 set -u
 
-build_dir=${1:?build dir}
-seconds=${2:?seconds per target}
-shift 2
+usage() {
+  echo "usage: scripts/fuzz.sh BUILD_DIR SECONDS [TARGET...]" >&2
+  echo "       scripts/fuzz.sh --smoke BUILD_DIR RUNS SEED [TARGET...]" >&2
+  exit 2
+}
+
+mode=timed
+if [ "${1:-}" = "--smoke" ]; then
+  mode=smoke
+  shift
+fi
+build_dir=${1:-}
+[ -n "$build_dir" ] || usage
+if [ "$mode" = smoke ]; then
+  [ $# -ge 3 ] || usage
+  runs=$2
+  seed=$3
+  seconds=
+  shift 3
+else
+  [ $# -ge 2 ] || usage
+  seconds=$2
+  runs=
+  seed=
+  shift 2
+fi
 root=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=$(cd "$build_dir" && pwd)
 
@@ -21,30 +51,62 @@ if [ ${#targets[@]} -eq 0 ]; then
   done
 fi
 
+# The smoke runs without address randomisation: the coverage of some inputs
+# depends on where the program lies in memory, and with it the inputs kept.
+fixed_addresses=no
+if [ "$mode" = smoke ]; then
+  if setarch "$(uname -m)" -R true 2>/dev/null; then
+    fixed_addresses=yes
+  else
+    echo "fuzz: setarch -R is not allowed here; addresses stay random and the inputs may vary"
+  fi
+fi
+
 run_one() {
   local target=$1
-  local corpus=$build_dir/fuzz-corpus/$target
-  local findings=$build_dir/fuzz-findings/$target
-  local log=$build_dir/fuzz-logs/$target.log
+  local work=$build_dir/fuzz
+  local limit launch=()
+  if [ "$mode" = smoke ]; then
+    # Fresh directories: what an earlier run kept must not change this one.
+    work=$build_dir/fuzz-smoke
+    rm -rf "${work:?}-corpus/$target" "${work:?}-findings/$target"
+    # -reload=0: no timed rereading of the corpus directory, which would
+    # add executions at moments that depend on the speed of the machine.
+    limit=(-seed="$seed" -runs="$runs" -reload=0)
+    if [ "$fixed_addresses" = yes ]; then
+      launch=(setarch "$(uname -m)" -R)
+    fi
+  else
+    limit=(-max_total_time="$seconds")
+  fi
+  local corpus=$work-corpus/$target
+  local findings=$work-findings/$target
+  local log=$work-logs/$target.log
   mkdir -p "$corpus" "$findings" "$(dirname "$log")"
+  local seeds=("$root/fuzz/corpus/$target")
+  if [ -d "$root/fuzz/regressions/$target" ]; then
+    seeds+=("$root/fuzz/regressions/$target")
+  fi
   # -timeout: one input running for seconds is a hang; -close_fd_mask keeps
   # the targets' error lines out of the log (sanitizer reports still show).
-  "$build_dir/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  "${launch[@]}" "$build_dir/fuzz/fuzz_$target" "${limit[@]}" -timeout=10 -rss_limit_mb=2048 \
     -close_fd_mask=3 -print_final_stats=1 -artifact_prefix="$findings/" \
-    "$corpus" "$root/fuzz/corpus/$target" >"$log" 2>&1
+    "$corpus" "${seeds[@]}" >"$log" 2>&1
   local status=$?
-  local runs
-  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
+  local done_runs
+  done_runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
+  local budget=${seconds:+in ${seconds}s}
+  budget=${budget:-from seed $seed}
   if [ $status -eq 0 ]; then
-    echo "fuzz: $target: ${runs:-?} executions in ${seconds}s, no finding"
+    echo "fuzz: $target: ${done_runs:-?} executions $budget, no finding"
   else
-    echo "fuzz: $target: FINDING (status $status) after ${runs:-?} executions, see $log"
-    ls "$findings" | sed 's/^/fuzz:   /'
+    echo "fuzz: $target: FINDING (status $status) after ${done_runs:-?} executions, see $log"
+    find "$findings" -type f -printf 'fuzz:   %f\n'
   fi
   return $status
 }
 export -f run_one
-export build_dir seconds root
+export build_dir mode seconds runs seed root fixed_addresses
 # No fill of fresh allocations and a smaller quarantine: the targets build a
 # whole trainer per input, and this doubles their speed.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-max_malloc_fill_size=0:quarantine_size_mb=64}

@@ -9,6 +9,8 @@ PACKAGES="$PACKAGES nlohmann-json3-dev"
 PACKAGES="$PACKAGES time"
 # The fuzz targets (clang with libFuzzer) and the valgrind run of the drill.
 PACKAGES="$PACKAGES clang libclang-rt-14-dev valgrind"
+# The format check of the C++ sources and the lint of the shell scripts.
+PACKAGES="$PACKAGES clang-format shellcheck"
 
 missing=""
 for pkg in $PACKAGES; do

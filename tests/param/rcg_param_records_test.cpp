@@ -17,7 +17,6 @@
 namespace vesk {
 namespace {
 
-
 // The value a named message form gives for one parameter.
 std::string valueIn(const std::string & text, const std::string & name) {
     const std::string key = "(" + name + " ";

@@ -13,7 +13,6 @@
 namespace vesk {
 namespace {
 
-
 TEST(RcgPlayerTypeRecordTest, FieldsLieAtTheirOffsets) {
     const PlayerType t(ServerParam::i(), 5, 1.05, 44.6811, 0.310303, 2.75757, 0.00605314, 0.3,
                        0.786813, 0.186813, 79.9046, 0.880382, 0.480382);

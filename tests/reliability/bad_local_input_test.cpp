@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,12 @@ struct BadInputCase {
     std::vector<std::string> err_lines;
     int exit_code;
 };
+
+// Only the name: the arguments and the texts run to a million characters, and
+// gtest would otherwise print every case as a long dump of its bytes.
+void PrintTo(const BadInputCase & c, std::ostream * out) {
+    *out << c.name;
+}
 
 std::string longText(size_t n, char c) {
     return std::string(n, c);

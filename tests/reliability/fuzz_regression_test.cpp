@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,21 @@ std::string readFile(const fs::path & path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
+
+}  // namespace
+
+namespace vesk {
+namespace fuzz {
+
+// The target's name rather than the bytes of its entry pointer.
+void PrintTo(const NamedEntry & target, std::ostream * out) {
+    *out << target.name;
+}
+
+}  // namespace fuzz
+}  // namespace vesk
+
+namespace {
 
 class FuzzInputs : public testing::TestWithParam<vesk::fuzz::NamedEntry> {};
 

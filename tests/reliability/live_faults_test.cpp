@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,16 @@ struct SignalCase {
     int signum;
     Phase phase;
 };
+
+// A short name without blanks, such as "SIGINT_waiting": CTest names the
+// cases by it.
+void PrintTo(const SignalCase & c, std::ostream * out) {
+    static const char * const PHASE_NAMES[] = {"waiting", "parsing", "writing"};
+    *out << (c.signum == SIGINT    ? "SIGINT"
+             : c.signum == SIGTERM ? "SIGTERM"
+                                   : "SIGHUP")
+         << '_' << PHASE_NAMES[c.phase];
+}
 
 class SignalTest : public testing::TestWithParam<SignalCase> {};
 
