@@ -14,7 +14,7 @@ namespace {
 const int PASSER = 2;
 const int RECEIVER = 3;
 const vesk::Vector2D PASSER_POS(-10.0, 0.0);
-const vesk::Vector2D BALL_POS(-9.5, 0.0);  // half a metre in front of him
+const vesk::Vector2D BALL_POS(-9.3, 0.0);  // in front of him, within his reach
 const vesk::Vector2D RECEIVER_POS(5.0, 0.0);
 // Decisions after the new scene before the drill looks at the world again:
 // the sights already on the way still show the old one.
@@ -41,6 +41,8 @@ class PassingDrill : public vesk::TrainerAgent {
             world().teamNameLeft() == config().teamName() ? vesk::LEFT : vesk::RIGHT;
         const vesk::GlobalPlayerObject * kicker = world().kickablePlayer();
         const long cycles = world().time().cycle() - M_start_cycle;
+        // The receiver may kick it even with the passer still beside it; an
+        // opponent wins it only as the nearest of those who can kick it.
         if (world().canKick(our_side, RECEIVER)) {
             ++M_successes;
             endTrial("success", cycles);
