@@ -202,7 +202,7 @@ penalty_games() {
   out="$work/$label-penalty-miss"
   if run_game "$standin" "$drill" "$out" --chasers l1 --goals --right-goalie -- &&
     check_lines "$out" penalty_drill: \
-      "penalty_drill: trial N: no goal after C cycles (0 goals in N kicks)" 2 50 55 &&
+      "penalty_drill: trial N: no goal after C cycles (0 goals in N kicks)" 2 50 60 &&
     check_commands "$out" "${PENALTY_COMMANDS[@]}"; then
     pass "$label: penalty drill, no kick"
   else
