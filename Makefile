@@ -1,7 +1,8 @@
 # Drives CMake. `make demo` runs the trainer's main job, `make test` every check:
 # the format and script checks, the normal suite, the sanitizer suite, the drill
-# under valgrind and the fuzz smoke.
+# under valgrind, the fuzz smoke and the install and package test.
 BUILD_DIR ?= build
+PACKAGE_DIR ?= build-package
 ASAN_DIR ?= build-asan
 FUZZ_DIR ?= build-fuzz
 JOBS ?= $(shell nproc)
@@ -12,17 +13,30 @@ FUZZ_SECONDS ?= 600
 FUZZ_SMOKE_RUNS ?= 2000
 FUZZ_SMOKE_SEED ?= 1
 
-.PHONY: setup build demo test check-format check-scripts test-normal test-sanitize valgrind \
-	fuzz-build fuzz fuzz-smoke bench format clean
+# What the demo builds: nothing else, so that a first `make demo` is quick.
+DEMO_TARGETS = trainer standin_simulator drill_report
+
+.PHONY: setup setup-demo build build-demo demo test check-format check-scripts test-normal \
+	test-sanitize valgrind fuzz-build fuzz fuzz-smoke bench package test-package format clean
 
 setup:
-	@scripts/setup.sh
+	@scripts/setup.sh all
+
+setup-demo:
+	@scripts/setup.sh demo
 
 build: setup
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DVESK_BUILD_TESTS=ON -DVESK_BUILD_BENCHMARKS=ON
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-demo: build
+# The same build directory as `make build`, without the tests and benchmarks.
+build-demo: setup-demo
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DVESK_BUILD_TESTS=OFF -DVESK_BUILD_BENCHMARKS=OFF
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target $(DEMO_TARGETS)
+
+demo: build-demo
 	@scripts/demo.sh $(BUILD_DIR)
 
 test:
@@ -32,6 +46,7 @@ test:
 	$(MAKE) test-sanitize
 	$(MAKE) valgrind
 	$(MAKE) fuzz-smoke
+	$(MAKE) test-package
 
 check-format: setup
 	scripts/check_format.sh
@@ -43,7 +58,7 @@ test-normal: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 test-sanitize: setup
-	cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DVESK_SANITIZE=ON -DVESK_BENCH=OFF
+	cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DVESK_SANITIZE=ON -DVESK_BUILD_BENCHMARKS=OFF
 	cmake --build $(ASAN_DIR) -j $(JOBS)
 	cd $(ASAN_DIR) && ctest --output-on-failure -j $(JOBS)
 
@@ -52,7 +67,7 @@ valgrind: build
 
 fuzz-build: setup
 	cmake -S . -B $(FUZZ_DIR) -DCMAKE_CXX_COMPILER=clang++ -DVESK_FUZZ=ON -DVESK_SANITIZE=ON \
-		-DVESK_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
+		-DVESK_BUILD_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_targets
 
 fuzz: fuzz-build
@@ -66,8 +81,20 @@ bench: build
 	$(BUILD_DIR)/vesk_bench
 	bench/whole_process.sh $(BUILD_DIR)
 
+# The Debian package vesk_<version>_<arch>.deb, left in $(PACKAGE_DIR).
+package: setup-demo
+	cmake -S . -B $(PACKAGE_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DVESK_BUILD_TESTS=OFF -DVESK_BUILD_BENCHMARKS=OFF
+	cmake --build $(PACKAGE_DIR) -j $(JOBS)
+	cd $(PACKAGE_DIR) && cpack
+
+# Install, package and add_subdirectory use, each with the examples built on it.
+test-package: setup package
+	scripts/package_test.sh $(PACKAGE_DIR)
+
 format:
-	find vesk program tools tests bench fuzz -name '*.h' -o -name '*.cpp' | xargs -r clang-format -i
+	find vesk program tools tests bench fuzz examples -name '*.h' -o -name '*.cpp' | \
+		xargs -r clang-format -i
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR) $(PACKAGE_DIR)

@@ -621,6 +621,95 @@ TEST_F(StandinSimulatorTest, LeftPlayerOneRunsToTheBallAndStopsWithinReach) {
               objectNumbers(nextSight(), "((p \"ORVANE2007\" 2)"));
 }
 
+// The chasers named on the command line run; left player 1, not named, stays.
+TEST_F(StandinSimulatorTest, NamedChasersRunToTheBall) {
+    ASSERT_NO_FATAL_FAILURE(connect(
+        {"--kick-off-wait", "0", "--ball-rand", "0", "--cycle-ms", "5", "--chasers", "l2,r1"}));
+    EXPECT_EQ("(ok move)", command("(move (ball) 0 0)"));
+    EXPECT_EQ("(ok move)", command("(move (player ORVANE2007 1) -5 0)"));
+    EXPECT_EQ("(ok move)", command("(move (player ORVANE2007 2) -10 0)"));
+    EXPECT_EQ("(ok move)", command("(move (player Opp 1) 10 0)"));
+    EXPECT_EQ("(ok eye on)", command("(eye on)"));
+    EXPECT_EQ("(ok change_mode)", command("(change_mode play_on)"));
+    std::string sight;
+    for (int i = 0; i < 30; ++i) {
+        sight = nextSight();
+    }
+    const struct {
+        const char * head;
+        double dist_min;
+        double dist_max;
+    } cases[] = {
+        {"((p \"ORVANE2007\" 1)", 5.0, 5.0},
+        {"((p \"ORVANE2007\" 2)", 0.3, 0.98},
+        {"((p \"Opp\" 1)", 0.3, 0.98},
+    };
+    for (const auto & c : cases) {
+        const std::vector<double> p = objectNumbers(sight, c.head);
+        ASSERT_EQ(6u, p.size()) << sight;
+        const double dist = std::hypot(p[0], p[1]);
+        EXPECT_GE(dist, c.dist_min - 1e-4) << c.head;
+        EXPECT_LE(dist, c.dist_max + 1e-4) << c.head;
+    }
+}
+
+// A chaser told to kick sends the ball at the goal; over the line between the
+// posts it is a goal only with --goals: announced with the new score, then the
+// kick-off of the other side from the centre.
+TEST_F(StandinSimulatorTest, KickedBallScoresOnlyWithGoals) {
+    for (bool goals : {true, false}) {
+        SCOPED_TRACE(goals);
+        StandinProcess sim;
+        TrainerClient client;
+        std::vector<std::string> args = {"--kick-off-wait", "0",   "--ball-rand",   "0",
+                                         "--cycle-ms",      "5",   "--chasers",     "l1",
+                                         "--chaser-kick",   "2.5", "--right-goalie"};
+        if (goals) {
+            args.push_back("--goals");
+        }
+        ASSERT_TRUE(sim.startOnFreePort(args));
+        ASSERT_TRUE(client.init(sim.port(), "9.4", 21, nullptr));
+        std::vector<std::string> replies;
+        std::string bytes;
+        for (const char * cmd : {"(move (ball) 41.5 0)", "(move (player ORVANE2007 1) 40.5 0)",
+                                 "(ear on)", "(eye on)", "(change_mode play_on)"}) {
+            std::string bytes;
+            ASSERT_TRUE(client.send(cmd + NUL));
+            ASSERT_TRUE(client.receiveReply(WAIT_MS, &bytes));
+            replies.push_back(text(bytes));
+        }
+        // The change is announced before it is confirmed.
+        EXPECT_EQ("(hear referee 0 play_on)", replies.back());
+        ASSERT_TRUE(client.receiveReply(WAIT_MS, &bytes));
+        EXPECT_EQ("(ok change_mode)", text(bytes));
+        // The referee's texts, and the first sight after the last of them.
+        std::vector<std::string> heard;
+        std::string after;
+        for (int i = 0; i < 40; ++i) {
+            ASSERT_TRUE(client.receive(WAIT_MS, &bytes));
+            if (!isSight(bytes)) {
+                heard.push_back(text(bytes));
+                after.clear();
+            } else if (after.empty()) {
+                after = text(bytes);
+            }
+        }
+        if (!goals) {
+            EXPECT_TRUE(heard.empty()) << heard.front();
+            continue;
+        }
+        ASSERT_EQ(2u, heard.size());
+        const std::string t = std::to_string(cycleOf(heard[0]));
+        EXPECT_EQ("(hear referee " + t + " goal_l_1)", heard[0]);
+        EXPECT_EQ("(hear referee " + t + " kick_off_r)", heard[1]);
+        EXPECT_EQ(std::vector<double>({0, 0, 0, 0}), objectNumbers(after, "((b)"));
+        EXPECT_EQ(std::vector<double>({50, 0, 0, 0, 0, 0}),
+                  objectNumbers(after, "((p \"Opp\" 1 goalie)"));
+        EXPECT_EQ(std::vector<double>({-4, 0, 0, 0, 0, 0}),
+                  objectNumbers(after, "((p \"ORVANE2007\" 1)"));
+    }
+}
+
 TEST_F(StandinSimulatorTest, TheSeedFixesTheNoise) {
     std::vector<std::string> runs[3];
     const char * const seeds[] = {"7", "7", "8"};
@@ -794,9 +883,19 @@ TEST(StandinProgramTest, HelpAndBadOptions) {
         EXPECT_EQ(0, status);
     }
     const std::vector<std::string> bad[] = {
-        {"--bogus"},         {"--port", "70000"},    {"--left-count", "12"},
-        {"--cycle-ms", "0"}, {"--left-team", "a b"}, {"--right-team", "ORVANE2007"},
-        {"--cycles"},        {"--ball-rand", "x"},   {"stray"},
+        {"--bogus"},
+        {"--port", "70000"},
+        {"--left-count", "12"},
+        {"--cycle-ms", "0"},
+        {"--left-team", "a b"},
+        {"--right-team", "ORVANE2007"},
+        {"--cycles"},
+        {"--ball-rand", "x"},
+        {"stray"},
+        {"--chasers", "x1"},
+        {"--chasers", "l12"},
+        {"--chasers", "l1,"},
+        {"--chaser-kick", "-1"},
     };
     for (const std::vector<std::string> & args : bad) {
         SCOPED_TRACE(args[0]);

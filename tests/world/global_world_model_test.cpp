@@ -280,6 +280,54 @@ TEST_F(GlobalWorldModelTest, KickablePlayerIsTheNearestWithinReach) {
     EXPECT_FALSE(M_world.existKickablePlayer());
 }
 
+// Each named player answers for himself, even when another is nearer to the
+// ball; a player not seen, or on the other side, cannot kick.
+TEST_F(GlobalWorldModelTest, CanKickAsksForOnePlayer) {
+    see(1,
+        "((b) 0 0 0 0) ((p \"A\" 5) 0.9 0 0 0 0 0) ((p \"A\" 7) 0 -0.2 0 0 0 0) "
+        "((p \"B\" 5) 3 0 0 0 0 0)");
+    struct Case {
+        SideID side;
+        int unum;
+        bool can_kick;
+    };
+    const Case cases[] = {
+        {LEFT, 5, true},   {LEFT, 7, true},  {RIGHT, 5, false},
+        {RIGHT, 7, false}, {LEFT, 9, false}, {NEUTRAL, 5, false},
+    };
+    for (const Case & c : cases) {
+        EXPECT_EQ(c.can_kick, M_world.canKick(c.side, c.unum)) << c.side << " " << c.unum;
+    }
+
+    see(2, "((b) 10 0 0 0) ((p \"A\" 5) 0.9 0 0 0 0 0) ((p \"B\" 5) 10.5 0 0 0 0 0)");
+    EXPECT_FALSE(M_world.canKick(LEFT, 5));
+    EXPECT_TRUE(M_world.canKick(RIGHT, 5));
+}
+
+// Every goal text the referee announces counts once for its side, with or
+// without the score after it; other modes count nothing.
+TEST_F(GlobalWorldModelTest, GoalCountCountsRefereeGoals) {
+    struct Step {
+        const char * text;
+        int left;
+        int right;
+    };
+    const Step steps[] = {
+        {"kick_off_l", 0, 0}, {"goal_l_1", 1, 0}, {"kick_off_r", 1, 0}, {"goal_r_1", 1, 1},
+        {"goal_l_2", 2, 1},   {"goal_l", 3, 1},   {"play_on", 3, 1},
+    };
+    GameMode mode;
+    long cycle = 1;
+    for (const Step & s : steps) {
+        const GameTime t(cycle++, 0);
+        ASSERT_TRUE(mode.update(s.text, t)) << s.text;
+        M_world.updatePlayMode(mode, t);
+        EXPECT_EQ(s.left, M_world.goalCount(LEFT)) << s.text;
+        EXPECT_EQ(s.right, M_world.goalCount(RIGHT)) << s.text;
+        EXPECT_EQ(0, M_world.goalCount(NEUTRAL)) << s.text;
+    }
+}
+
 TEST_F(GlobalWorldModelTest, ErrorLines) {
     struct Case {
         std::function<void(GlobalWorldModel &)> call;

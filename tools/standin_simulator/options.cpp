@@ -36,6 +36,13 @@ const char * const USAGE =
     "  --seed N               seed of the noise (default 1)\n"
     "  --record FILE          write every command received, with its cycle, to FILE\n"
     "  --silence-ms N         exit after N milliseconds without a message (default 30000)\n"
+    "  --chasers LIST         players who run to the ball, such as l1,l3,r2, or none\n"
+    "                         (default l1)\n"
+    "  --chaser-kick SPEED    a chaser with the ball in reach kicks it at this speed\n"
+    "                         towards the goal his team attacks; 0 for none (default 0)\n"
+    "  --goals                a ball over a goal line is a goal: the referee announces\n"
+    "                         it, then all go to kick-off places and the other side\n"
+    "                         kicks off\n"
     "  --help                 print this help\n"
     "\n"
     "Exit status: 0 after time_over, 1 on a bad option or socket error,\n"
@@ -70,9 +77,9 @@ bool toDouble(const std::string & text, double min, double max, double * result)
 
 // A team name travels bare inside parenthesised messages.
 const char * const VALUE_OPTIONS[] = {
-    "host",          "port",      "cycle-ms",   "cycles",     "think-timeout-ms",
-    "kick-off-wait", "left-team", "right-team", "left-count", "right-count",
-    "ball-rand",     "seed",      "record",     "silence-ms",
+    "host",      "port",       "cycle-ms",   "cycles",      "think-timeout-ms", "kick-off-wait",
+    "left-team", "right-team", "left-count", "right-count", "ball-rand",        "seed",
+    "record",    "silence-ms", "chasers",    "chaser-kick",
 };
 
 bool isValueOption(const std::string & name) {
@@ -115,7 +122,9 @@ Options::Options()
       M_right_goalie(false),
       M_ball_rand(0.05),
       M_seed(1),
-      M_silence_msec(30000) {}
+      M_silence_msec(30000),
+      M_chaser_kick(0.0),
+      M_goals(false) {}
 
 bool Options::parse(int argc, const char * const * argv, std::ostream & err) {
     for (int i = 1; i < argc; ++i) {
@@ -125,6 +134,10 @@ bool Options::parse(int argc, const char * const * argv, std::ostream & err) {
             return false;
         }
         arg.erase(0, 2);
+        if (arg == "goals") {
+            M_goals = true;
+            continue;
+        }
         if (arg == "help" || arg == "synch" || arg == "left-goalie" || arg == "right-goalie") {
             M_help = M_help || arg == "help";
             M_synch = M_synch || arg == "synch";
@@ -190,6 +203,10 @@ bool Options::set(const std::string & name, const std::string & value, std::ostr
     } else if (name == "record") {
         M_record_file = value;
         ok = !value.empty();
+    } else if (name == "chasers") {
+        ok = M_chasers.parse(value);
+    } else if (name == "chaser-kick") {
+        ok = toDouble(value, 0.0, 10.0, &M_chaser_kick);
     } else {  // silence-ms
         ok = toLong(value, 1, 86400000, &n);
         M_silence_msec = static_cast<int>(n);

@@ -4,6 +4,8 @@
 #include <ostream>
 #include <string>
 
+#include "tools/standin_simulator/chaser_list.h"
+
 namespace standin {
 
 // The stand-in simulator's command line.
@@ -34,6 +36,13 @@ class Options {
     unsigned long seed() const { return M_seed; }
     const std::string & recordFile() const { return M_record_file; }
     int silenceMSec() const { return M_silence_msec; }
+    const ChaserList & chasers() const { return M_chasers; }
+    // The speed at which a chaser with the ball in reach kicks it at the goal
+    // his team attacks; 0 for no kicks.
+    double chaserKick() const { return M_chaser_kick; }
+    // Whether a ball over a goal line is a goal, announced and followed by
+    // the kick-off.
+    bool goals() const { return M_goals; }
 
   private:
     bool set(const std::string & name, const std::string & value, std::ostream & err);
@@ -57,6 +66,9 @@ class Options {
     unsigned long M_seed;
     std::string M_record_file;
     int M_silence_msec;
+    ChaserList M_chasers;
+    double M_chaser_kick;
+    bool M_goals;
 };
 
 }  // namespace standin

@@ -253,6 +253,9 @@ void Simulator::runCycle(Clock::time_point now) {
         M_link.hearReferee(M_world.time(), M_world.playMode());
     }
     M_world.step(M_rng);
+    for (const std::string & text : M_world.takeAnnouncements()) {
+        M_link.hearReferee(M_world.time(), text);
+    }
     if (M_ticks >= M_options.cycles()) {
         M_world.setPlayMode("time_over");
         M_link.hearReferee(M_world.time(), M_world.playMode());

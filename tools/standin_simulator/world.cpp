@@ -17,11 +17,23 @@ const double SIDE_LINE_Y = 34.085;
 // The chaser stops well inside its reach, so that the trainer sees the ball
 // as kickable whatever type it assumes for the player.
 const double STOP_FRACTION = 0.5;
+// The goal mouths chasers kick at, and the kick-off places: the goalie on his
+// goal line, the others in a row on the halfway line's own side.
+const double GOAL_CENTRE_X = 52.5;
+const double KICK_OFF_GOALIE_X = 50.0;
+const double KICK_OFF_SPACING_X = 4.0;
 
 }  // namespace
 
 World::World(const Options & options)
-    : M_ball_rand(options.ballRand()), M_time(0), M_play_mode("before_kick_off") {
+    : M_ball_rand(options.ballRand()),
+      M_time(0),
+      M_play_mode("before_kick_off"),
+      M_chasers(options.chasers()),
+      M_chaser_kick(options.chaserKick()),
+      M_goals(options.goals()),
+      M_score_left(0),
+      M_score_right(0) {
     if (options.leftCount() > 0) {
         M_left_team = options.leftTeam();
     }
@@ -56,15 +68,78 @@ void World::step(std::mt19937 & rng) {
         return;
     }
     ++M_time;
+    const Vec2 before = M_ball_pos;
     rollBall(rng);
+    if (M_goals && scoreIfGoal(before)) {
+        return;
+    }
     for (VirtualPlayer & p : M_players) {
-        if (p.left() && p.unum() == 1) {
+        if (M_chasers.contains(p.left(), p.unum())) {
             const int type = p.type();
             p.chase(M_ball_pos, M_types.speedMax(type), STOP_FRACTION * M_types.kickableArea(type),
                     M_types.playerDecay(type));
         } else {
             p.stop();
         }
+    }
+    kickByChasers();
+}
+
+std::vector<std::string> World::takeAnnouncements() {
+    std::vector<std::string> texts;
+    texts.swap(M_announcements);
+    return texts;
+}
+
+void World::kickByChasers() {
+    if (M_chaser_kick <= 0.0) {
+        return;
+    }
+    for (const VirtualPlayer & p : M_players) {
+        const Vec2 to_ball = M_ball_pos - p.pos();
+        if (!M_chasers.contains(p.left(), p.unum()) ||
+            to_ball.length() >= M_types.kickableArea(p.type())) {
+            continue;
+        }
+        const Vec2 to_goal = Vec2(p.left() ? GOAL_CENTRE_X : -GOAL_CENTRE_X, 0.0) - M_ball_pos;
+        const double dist = to_goal.length();
+        if (dist > 0.0) {
+            M_ball_vel = to_goal * (M_chaser_kick / dist);
+        }
+        return;
+    }
+}
+
+bool World::scoreIfGoal(const Vec2 & before) {
+    const Vec2 & after = M_ball_pos;
+    double line = 0.0;
+    if (before.x <= GOAL_LINE_X && after.x > GOAL_LINE_X) {
+        line = GOAL_LINE_X;
+    } else if (before.x >= -GOAL_LINE_X && after.x < -GOAL_LINE_X) {
+        line = -GOAL_LINE_X;
+    } else {
+        return false;
+    }
+    const double y = before.y + (after.y - before.y) * (line - before.x) / (after.x - before.x);
+    if (std::fabs(y) > GOAL_HALF_WIDTH) {
+        return false;
+    }
+    // Over the right goal line the left team scored, and the right kicks off.
+    const bool left_scored = line > 0.0;
+    const int score = left_scored ? ++M_score_left : ++M_score_right;
+    M_announcements.push_back((left_scored ? "goal_l_" : "goal_r_") + std::to_string(score));
+    placeForKickOff();
+    M_play_mode = left_scored ? "kick_off_r" : "kick_off_l";
+    M_announcements.push_back(M_play_mode);
+    return true;
+}
+
+void World::placeForKickOff() {
+    M_ball_pos = Vec2();
+    M_ball_vel = Vec2();
+    for (VirtualPlayer & p : M_players) {
+        const double x = p.goalie() ? KICK_OFF_GOALIE_X : KICK_OFF_SPACING_X * p.unum();
+        p.place(Vec2(p.left() ? -x : x, 0.0));
     }
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/standin_simulator/chaser_list.h"
 #include "tools/standin_simulator/player_type_table.h"
 #include "tools/standin_simulator/vec2.h"
 #include "tools/standin_simulator/virtual_player.h"
@@ -32,9 +33,11 @@ class World {
     // As "(start)" does: the left team kicks off, but only at time 0.
     bool kickOff();
 
-    // One cycle: time moves on, the ball rolls and left player 1 chases it,
-    // unless the play mode stops the clock.
+    // One cycle: time moves on, the ball rolls and the chasers run to it (and
+    // kick it, when told to), unless the play mode stops the clock.
     void step(std::mt19937 & rng);
+    // The referee texts of the last steps, oldest first; the list is emptied.
+    std::vector<std::string> takeAnnouncements();
 
     const Vec2 & ballPos() const { return M_ball_pos; }
     const Vec2 & ballVel() const { return M_ball_vel; }
@@ -54,6 +57,11 @@ class World {
   private:
     VirtualPlayer * find(const std::string & team, int unum);
     void rollBall(std::mt19937 & rng);
+    void kickByChasers();
+    // A goal when the ball, rolling from before, crossed a goal line between
+    // the posts: announced, then the kick-off of the side that conceded.
+    bool scoreIfGoal(const Vec2 & before);
+    void placeForKickOff();
 
     PlayerTypeTable M_types;
     double M_ball_rand;
@@ -64,6 +72,12 @@ class World {
     std::string M_left_team;
     std::string M_right_team;
     std::vector<VirtualPlayer> M_players;
+    ChaserList M_chasers;
+    double M_chaser_kick;
+    bool M_goals;
+    int M_score_left;
+    int M_score_right;
+    std::vector<std::string> M_announcements;
 };
 
 }  // namespace standin

@@ -68,7 +68,9 @@ GlobalWorldModel::GlobalWorldModel()
       M_player_type_analyzer(*this),
       M_last_playon_start(0),
       M_freeform_allowed_count(ServerParam::i().coachSayCountMax()),
-      M_freeform_send_count(0) {
+      M_freeform_send_count(0),
+      M_goal_count_left(0),
+      M_goal_count_right(0) {
     M_players_left.reserve(2 * MAX_PLAYER);
     M_players_right.reserve(2 * MAX_PLAYER);
     for (int i = 0; i < MAX_PLAYER; ++i) {
@@ -199,6 +201,14 @@ void GlobalWorldModel::updatePlayMode(const GameMode & mode, const GameTime & cu
         }
     } else if (mode.type() == GameMode::PlayOn) {
         M_last_playon_start = static_cast<int>(current.cycle());
+    } else if (mode.type() == GameMode::Goal) {
+        // Counted here rather than read from the score, which a goal text
+        // without a number leaves at 0.
+        if (mode.side() == LEFT) {
+            ++M_goal_count_left;
+        } else if (mode.side() == RIGHT) {
+            ++M_goal_count_right;
+        }
     }
 }
 
@@ -243,6 +253,22 @@ const GlobalPlayerObject * GlobalWorldModel::kickablePlayer() const {
         }
     }
     return kicker;
+}
+
+bool GlobalWorldModel::canKick(SideID side, int unum) const {
+    for (const GlobalPlayerObject & p : M_players) {
+        if (p.side() == side && p.unum() == unum) {
+            return p.pos().dist(M_ball.pos()) < kickableArea(p);
+        }
+    }
+    return false;
+}
+
+int GlobalWorldModel::goalCount(SideID side) const {
+    if (side == LEFT) {
+        return M_goal_count_left;
+    }
+    return side == RIGHT ? M_goal_count_right : 0;
 }
 
 const GlobalPlayerObject * GlobalWorldModel::getPlayerNearestTo(const Vector2D & point) const {

@@ -80,6 +80,12 @@ class GlobalWorldModel {
     // The player who can kick the ball: the nearest of those strictly within
     // their kickable area; null when none can.
     const GlobalPlayerObject * kickablePlayer() const;
+    // Whether that player is seen and has the ball strictly within his
+    // kickable area, whoever else also has it.
+    bool canKick(SideID side, int unum) const;
+    // The goals the referee announced for that side since the start; 0 for
+    // the neutral side.
+    int goalCount(SideID side) const;
     // The nearest player, null when none is within sqrt(20000) m.
     const GlobalPlayerObject * getPlayerNearestTo(const Vector2D & point) const;
     BallStatus getBallStatus() const;
@@ -109,6 +115,8 @@ class GlobalWorldModel {
     int M_last_playon_start;
     int M_freeform_allowed_count;  // negative: unlimited
     int M_freeform_send_count;
+    int M_goal_count_left;
+    int M_goal_count_right;
 };
 
 }  // namespace vesk

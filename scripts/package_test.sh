@@ -1,0 +1,320 @@
+#!/usr/bin/env bash
+# The library as others use it: installed into a temporary prefix, packaged as
+# a .deb and added to a parent project with add_subdirectory. Each time the
+# examples are built on it (with find_package, and with pkg-config) and run
+# against the installed stand-in simulator for a short game; the commands the
+# stand-in received and the lines the examples printed are checked.
+#
+# Usage: scripts/package_test.sh [PACKAGE_DIR]   (default: build-package)
+# PACKAGE_DIR is a configured and built tree in which cpack has run
+# (`make package` leaves one). Exits 0 when every check passed.
+set -eu
+
+src=$(cd "$(dirname "$0")/.." && pwd)
+package_dir=$(cd "${1:-build-package}" && pwd)
+work=$(mktemp -d)
+standin_pid=
+passed=0
+failed=0
+
+cleanup() {
+  if [ -n "$standin_pid" ] && kill -0 "$standin_pid" 2>/dev/null; then
+    kill "$standin_pid" 2>/dev/null
+    wait "$standin_pid" 2>/dev/null || true
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+pass() {
+  echo "package_test: ok: $1"
+  passed=$((passed + 1))
+}
+
+fail() {
+  echo "package_test: FAILED: $1" >&2
+  failed=$((failed + 1))
+}
+
+# Stops at once: later checks need what this one made.
+die() {
+  fail "$1"
+  echo "$passed passed, $failed failed"
+  exit 1
+}
+
+# ---------------------------------------------------------------------------
+# Building the examples.
+
+# cmake_example NAME PREFIX BUILD: configure and build examples/NAME against
+# the package found under PREFIX.
+cmake_example() {
+  local name=$1 prefix=$2 build=$3
+  cmake -S "$src/examples/$name" -B "$build" -DCMAKE_PREFIX_PATH="$prefix" \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS="-Wall -Wextra -Werror" \
+    >"$build.log" 2>&1 &&
+    cmake --build "$build" >>"$build.log" 2>&1
+}
+
+# pkgconfig_example NAME PCDIR OUT: compile examples/NAME with the flags that
+# pkg-config gives for vesk from PCDIR.
+pkgconfig_example() {
+  local name=$1 pcdir=$2 out=$3 flags
+  flags=$(PKG_CONFIG_PATH="$pcdir" pkg-config --cflags --libs vesk) || return 1
+  # shellcheck disable=SC2086
+  g++ -O2 -Wall -Wextra -Werror -o "$out" "$src/examples/$name/$name.cpp" $flags \
+    >"$out.log" 2>&1
+}
+
+# ---------------------------------------------------------------------------
+# Running an example against the stand-in.
+
+# run_game STANDIN DRILL OUTDIR [STANDIN OPTIONS...] -- [DRILL OPTIONS...]:
+# a game of 200 cycles of 10 ms; the drill's output in OUTDIR/out, the
+# commands the stand-in received (without their cycles) in OUTDIR/commands.
+run_game() {
+  local standin=$1 drill=$2 out=$3
+  shift 3
+  local standin_args=()
+  while [ "$#" -gt 0 ] && [ "$1" != "--" ]; do
+    standin_args+=("$1")
+    shift
+  done
+  [ "$#" -gt 0 ] && shift
+  mkdir -p "$out"
+  "$standin" --port 0 --cycle-ms 10 --cycles 200 --silence-ms 5000 \
+    --record "$out/record" "${standin_args[@]}" >"$out/standin.out" 2>"$out/standin.err" &
+  standin_pid=$!
+  local port=
+  for _ in $(seq 1 100); do
+    port=$(head -n 1 "$out/standin.out" 2>/dev/null)
+    [ -n "$port" ] && break
+    sleep 0.05
+  done
+  if [ -z "$port" ]; then
+    return 1
+  fi
+  local status=0
+  timeout 30 "$drill" --host 127.0.0.1 --port "$port" "$@" >"$out/out" 2>"$out/err" ||
+    status=$?
+  local standin_status=0
+  wait "$standin_pid" || standin_status=$?
+  standin_pid=
+  cut -d ' ' -f 2- "$out/record" >"$out/commands"
+  [ "$status" -eq 0 ] && [ "$standin_status" -eq 0 ]
+}
+
+# check_lines OUTDIR PREFIX TEMPLATE MIN_TRIALS MIN_CYCLES MAX_CYCLES: the
+# drill's lines beginning PREFIX are TEMPLATE for trial 1, 2, ... with N the
+# trial number and C the cycles the trial took, which lie in the range; at
+# least MIN_TRIALS of them.
+check_lines() {
+  local out=$1 prefix=$2 template=$3 min=$4 cmin=$5 cmax=$6
+  grep "^$prefix" "$out/out" >"$out/lines" || true
+  local n
+  n=$(wc -l <"$out/lines")
+  if [ "$n" -lt "$min" ]; then
+    echo "only $n trials:" >&2
+    cat "$out/out" >&2
+    return 1
+  fi
+  sed -E 's/ after [0-9]+ cycles/ after C cycles/' "$out/lines" >"$out/shapes"
+  local i
+  for i in $(seq 1 "$n"); do
+    echo "${template//N/$i}"
+  done >"$out/expected"
+  diff -u "$out/expected" "$out/shapes" >&2 || return 1
+  local c
+  while read -r c; do
+    if [ "$c" -lt "$cmin" ] || [ "$c" -gt "$cmax" ]; then
+      echo "a trial took $c cycles, not $cmin to $cmax" >&2
+      return 1
+    fi
+  done < <(sed -E 's/.* after ([0-9]+) cycles.*/\1/' "$out/lines")
+}
+
+# check_commands OUTDIR COMMAND...: the stand-in received the init, eye and
+# ear, then the given commands once for each trial (and once more for the
+# trial under way when the game ended).
+check_commands() {
+  local out=$1
+  shift
+  local trials blocks
+  trials=$(wc -l <"$out/lines")
+  for blocks in $((trials + 1)) "$trials"; do
+    {
+      printf '%s\n' "(init (version 9.4))" "(eye on)" "(ear on)"
+      for _ in $(seq 1 "$blocks"); do
+        printf '%s\n' "$@"
+      done
+    } >"$out/expected_commands"
+    if cmp -s "$out/expected_commands" "$out/commands"; then
+      return 0
+    fi
+  done
+  diff -u "$out/expected_commands" "$out/commands" >&2
+  return 1
+}
+
+PASSING_COMMANDS=("(move (ball) -9.3 0 0 0 0)" "(move (player ORVANE2007 2) -10 0 0)"
+  "(move (player ORVANE2007 3) 5 0 180)" "(change_mode play_on)")
+PENALTY_COMMANDS=("(move (ball) 41.5 0 0 0 0)" "(move (player ORVANE2007 1) 40.5 0 0)"
+  "(move (player Opp 1) 52.5 0 180)" "(change_mode play_on)")
+
+# passing_games STANDIN DRILL LABEL: the receiver walks to the ball (each pass
+# arrives), then an opponent does (each pass is lost).
+passing_games() {
+  local standin=$1 drill=$2 label=$3 out
+  out="$work/$label-passing-success"
+  if run_game "$standin" "$drill" "$out" --chasers l3 -- --use_ear on &&
+    check_lines "$out" passing_drill: \
+      "passing_drill: trial N: success after C cycles (N of N passes arrived)" 5 8 20 &&
+    check_commands "$out" "${PASSING_COMMANDS[@]}"; then
+    pass "$label: passing drill, receiver reaches the ball"
+  else
+    fail "$label: passing drill, receiver reaches the ball"
+  fi
+  out="$work/$label-passing-failure"
+  if run_game "$standin" "$drill" "$out" --chasers r2 -- --use_ear on &&
+    check_lines "$out" passing_drill: \
+      "passing_drill: trial N: failure after C cycles (0 of N passes arrived)" 2 1 60 &&
+    check_commands "$out" "${PASSING_COMMANDS[@]}"; then
+    pass "$label: passing drill, an opponent reaches the ball"
+  else
+    fail "$label: passing drill, an opponent reaches the ball"
+  fi
+}
+
+# penalty_games STANDIN DRILL LABEL: the shooter kicks at the goal (each kick
+# scores), then stands still (no kick scores). The drill turns its ear on.
+penalty_games() {
+  local standin=$1 drill=$2 label=$3 out
+  out="$work/$label-penalty-goal"
+  if run_game "$standin" "$drill" "$out" --chasers l1 --chaser-kick 2.5 --goals \
+    --right-goalie -- &&
+    check_lines "$out" penalty_drill: \
+      "penalty_drill: trial N: goal after C cycles (N goals in N kicks)" 5 3 15 &&
+    check_commands "$out" "${PENALTY_COMMANDS[@]}"; then
+    pass "$label: penalty drill, each kick scores"
+  else
+    fail "$label: penalty drill, each kick scores"
+  fi
+  out="$work/$label-penalty-miss"
+  if run_game "$standin" "$drill" "$out" --chasers l1 --goals --right-goalie -- &&
+    check_lines "$out" penalty_drill: \
+      "penalty_drill: trial N: no goal after C cycles (0 goals in N kicks)" 2 50 60 &&
+    check_commands "$out" "${PENALTY_COMMANDS[@]}"; then
+    pass "$label: penalty drill, no kick"
+  else
+    fail "$label: penalty drill, no kick"
+  fi
+}
+
+version=$(sed -n 's/^project(vesk_trainer VERSION \([0-9.]*\) .*/\1/p' "$src/CMakeLists.txt")
+[ -n "$version" ] || die "no version in CMakeLists.txt"
+
+# ---------------------------------------------------------------------------
+# 1. cmake --install into a temporary prefix.
+
+prefix="$work/prefix"
+cmake --install "$package_dir" --prefix "$prefix" >"$work/install.log" 2>&1 ||
+  die "cmake --install"
+missing=
+for file in lib/libvesk.a include/vesk/version.h include/vesk/agent/trainer_agent.h \
+  include/vesk/world/global_world_model.h bin/trainer bin/vesk-standin-simulator \
+  lib/cmake/vesk/veskConfig.cmake lib/cmake/vesk/veskConfigVersion.cmake \
+  lib/cmake/vesk/veskTargets.cmake lib/pkgconfig/vesk.pc; do
+  [ -e "$prefix/$file" ] || missing="$missing $file"
+done
+# Every header of the tree, at its tree path.
+for header in $(cd "$src" && find vesk -name '*.h'); do
+  [ -e "$prefix/include/$header" ] || missing="$missing include/$header"
+done
+if [ -z "$missing" ]; then
+  pass "install puts the library, all headers, the programs and both package files"
+else
+  fail "install lacks:$missing"
+fi
+
+header_version=$(sed -n 's/^#define VESK_VERSION_STRING "\(.*\)"$/\1/p' \
+  "$prefix/include/vesk/version.h")
+pc_version=$(PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config --modversion vesk)
+if [ "$header_version" = "$version" ] && [ "$pc_version" = "$version" ]; then
+  pass "version $version in vesk/version.h and vesk.pc"
+else
+  fail "versions: project $version, header $header_version, pkg-config $pc_version"
+fi
+
+cmake_example passing_drill "$prefix" "$work/passing-cmake" ||
+  die "passing drill with find_package: see $work/passing-cmake.log"
+cmake_example penalty_drill "$prefix" "$work/penalty-cmake" ||
+  die "penalty drill with find_package"
+pkgconfig_example penalty_drill "$prefix/lib/pkgconfig" "$work/penalty-pc" ||
+  die "penalty drill with pkg-config"
+pass "examples build against the prefix (find_package and pkg-config)"
+
+standin="$prefix/bin/vesk-standin-simulator"
+passing_games "$standin" "$work/passing-cmake/passing_drill" installed
+penalty_games "$standin" "$work/penalty-cmake/penalty_drill" installed
+penalty_games "$standin" "$work/penalty-pc" installed-pkg-config
+
+# ---------------------------------------------------------------------------
+# 2. The Debian package, extracted into a temporary root (never installed).
+
+arch=$(dpkg --print-architecture)
+deb="$package_dir/vesk_${version}_${arch}.deb"
+[ -f "$deb" ] || die "no $deb; run 'make package'"
+contents=$(dpkg-deb --contents "$deb")
+missing=
+for file in ./usr/lib/libvesk.a ./usr/include/vesk/version.h \
+  ./usr/include/vesk/agent/trainer_agent.h ./usr/bin/trainer ./usr/bin/vesk-standin-simulator \
+  ./usr/lib/cmake/vesk/veskConfig.cmake ./usr/lib/pkgconfig/vesk.pc; do
+  grep -q " $file\$" <<<"$contents" || missing="$missing $file"
+done
+depends=$(dpkg-deb --field "$deb" Depends)
+deb_version=$(dpkg-deb --field "$deb" Version)
+if [ -z "$missing" ] && [ "$deb_version" = "$version" ] &&
+  [ "$depends" = "libboost-dev, zlib1g-dev, nlohmann-json3-dev" ]; then
+  pass "$(basename "$deb") holds the installed files, version and dependencies"
+else
+  fail "package: missing$missing; version $deb_version; depends $depends"
+fi
+
+root="$work/root"
+dpkg-deb -x "$deb" "$root"
+cmake_example passing_drill "$root/usr" "$work/deb-passing" ||
+  die "passing drill against the extracted package"
+pkgconfig_example penalty_drill "$root/usr/lib/pkgconfig" "$work/deb-penalty" ||
+  die "penalty drill with pkg-config against the extracted package"
+pass "examples build against the extracted package"
+passing_games "$root/usr/bin/vesk-standin-simulator" "$work/deb-passing/passing_drill" package
+
+# ---------------------------------------------------------------------------
+# 3. A parent project that adds the tree with add_subdirectory.
+
+parent="$work/parent"
+mkdir -p "$parent"
+cat >"$parent/CMakeLists.txt" <<EOF
+cmake_minimum_required(VERSION 3.25)
+project(parent CXX)
+add_subdirectory("$src" vesk)
+add_executable(parent_drill "$src/examples/passing_drill/passing_drill.cpp")
+target_link_libraries(parent_drill PRIVATE vesk::vesk)
+EOF
+if cmake -S "$parent" -B "$parent/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  >"$parent/configure.log" 2>&1 &&
+  cmake --build "$parent/build" -j 2 --target parent_drill >"$parent/build.log" 2>&1; then
+  pass "add_subdirectory: the parent builds and links its drill"
+else
+  fail "add_subdirectory: see $parent/build.log"
+fi
+targets=$(cmake --build "$parent/build" --target help 2>/dev/null)
+if grep -q "parent_drill" <<<"$targets" && ! grep -qE "_tests|vesk_bench|install" <<<"$targets"; then
+  pass "add_subdirectory: no tests, benchmarks or install rules of ours"
+else
+  fail "add_subdirectory: the parent got our tests, benchmarks or install rules"
+fi
+passing_games "$standin" "$parent/build/parent_drill" subproject
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
