@@ -289,7 +289,7 @@ TEST(GlobalVisualSensorTest, OlderGrammarNamesAndOrder) {
     GlobalVisualSensor sensor;
     const std::string both = oldMessage(
         "1.5 -2 0.25 -0.125",
-        " ((player Alpha 2 goalie) -6 -37 0.5 -0.5 30 15) ((player Beta 1) 3 -37 0 0 -90 0)");
+        " ((player Alpha 2 goalie) -6 -37 30 15 0.5 -0.5) ((player Beta 1) 3 -37 -90 0 0 0)");
     EXPECT_EQ("", parseCapturingErrors(&sensor, both, V6, GameTime(12, 0)));
     EXPECT_EQ("Alpha", sensor.teamNameLeft());
     EXPECT_EQ("Beta", sensor.teamNameRight());

@@ -36,6 +36,8 @@ const char * const USAGE =
     "  --seed N               seed of the noise (default 1)\n"
     "  --record FILE          write every command received, with its cycle, to FILE\n"
     "  --silence-ms N         exit after N milliseconds without a message (default 30000)\n"
+    "  --listen-delay-ms N    print the port, then leave it closed for N milliseconds\n"
+    "                         before listening, as a simulator started late (default 0)\n"
     "  --help                 print this help\n"
     "\n"
     "Exit status: 0 after time_over, 1 on a bad option or socket error,\n"
@@ -72,7 +74,7 @@ bool toDouble(const std::string & text, double min, double max, double * result)
 const char * const VALUE_OPTIONS[] = {
     "host",          "port",      "cycle-ms",   "cycles",     "think-timeout-ms",
     "kick-off-wait", "left-team", "right-team", "left-count", "right-count",
-    "ball-rand",     "seed",      "record",     "silence-ms",
+    "ball-rand",     "seed",      "record",     "silence-ms", "listen-delay-ms",
 };
 
 bool isValueOption(const std::string & name) {
@@ -115,7 +117,8 @@ Options::Options()
       M_right_goalie(false),
       M_ball_rand(0.05),
       M_seed(1),
-      M_silence_msec(30000) {}
+      M_silence_msec(30000),
+      M_listen_delay_msec(0) {}
 
 bool Options::parse(int argc, const char * const * argv, std::ostream & err) {
     for (int i = 1; i < argc; ++i) {
@@ -190,6 +193,9 @@ bool Options::set(const std::string & name, const std::string & value, std::ostr
     } else if (name == "record") {
         M_record_file = value;
         ok = !value.empty();
+    } else if (name == "listen-delay-ms") {
+        ok = toLong(value, 0, 600000, &n);
+        M_listen_delay_msec = static_cast<int>(n);
     } else {  // silence-ms
         ok = toLong(value, 1, 86400000, &n);
         M_silence_msec = static_cast<int>(n);

@@ -34,6 +34,7 @@ class Options {
     unsigned long seed() const { return M_seed; }
     const std::string & recordFile() const { return M_record_file; }
     int silenceMSec() const { return M_silence_msec; }
+    int listenDelayMSec() const { return M_listen_delay_msec; }
 
   private:
     bool set(const std::string & name, const std::string & value, std::ostream & err);
@@ -57,6 +58,7 @@ class Options {
     unsigned long M_seed;
     std::string M_record_file;
     int M_silence_msec;
+    int M_listen_delay_msec;
 };
 
 }  // namespace standin
