@@ -30,8 +30,7 @@ const long TYPE_CHANGE_MIN_STOPPED = 10;
 // The distribution needs a finite, non-empty range (its width finite too);
 // without one there is nothing to draw and the floor is the answer.
 double uniformReal(double min, double max) {
-    if (!std::isfinite(min) || !std::isfinite(max) || !(min < max) ||
-        !std::isfinite(max - min)) {
+    if (!std::isfinite(min) || !std::isfinite(max) || !(min < max) || !std::isfinite(max - min)) {
         return std::isfinite(min) ? min : 0.0;
     }
     boost::random::uniform_real_distribution<double> dist(min, max);

@@ -194,10 +194,11 @@ TEST_F(TrainerAgentTest, TheInitGoesOutAgainEverySecondUntilAnyReply) {
     struct Step {
         int waited_msec;
         bool resent;
-    } steps[] = {{100, false}, {900, false}, {1000, true}, {1100, false},
+    } steps[] = {{100, false},  {900, false}, {1000, true},  {1100, false},
                  {1900, false}, {2000, true}, {2900, false}, {3100, true}};
     for (const Step & step : steps) {
-        Output o = capture([&] { M_trainer.handleTimeout(step.waited_msec / 100, step.waited_msec); });
+        Output o =
+            capture([&] { M_trainer.handleTimeout(step.waited_msec / 100, step.waited_msec); });
         if (step.resent) {
             EXPECT_EQ(init, M_peer.receive()) << step.waited_msec;
             EXPECT_EQ("OK send command [(init (version 9.4))]\n", o.out);

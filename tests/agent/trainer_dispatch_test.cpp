@@ -310,9 +310,9 @@ TEST_F(TrainerDispatchTest, AnErrorBeforeInitOkIsARefusal) {
         peer.receiveAll();
         EXPECT_TRUE(trainer.connectionFailed());
         Output o = capture([&] { trainer.parse(refusal); });
-        EXPECT_EQ(std::string("trainer: ***ERROR*** the simulator refused the init: ") + refusal +
-                      "\n",
-                  o.err);
+        EXPECT_EQ(
+            std::string("trainer: ***ERROR*** the simulator refused the init: ") + refusal + "\n",
+            o.err);
         EXPECT_EQ("", o.out);
         EXPECT_FALSE(client.isServerAlive());
         EXPECT_TRUE(trainer.connectionFailed());
@@ -326,7 +326,8 @@ TEST_F(TrainerDispatchTest, InitOkMakesTheRunAConnectedOne) {
     parse("(init ok)");
     EXPECT_FALSE(M_trainer.connectionFailed());
     // Errors after it are only logged.
-    EXPECT_EQ("trainer: [0, 0] recv (error unknown_command)\n", parse("(error unknown_command)").err);
+    EXPECT_EQ("trainer: [0, 0] recv (error unknown_command)\n",
+              parse("(error unknown_command)").err);
     EXPECT_TRUE(M_client.isServerAlive());
     EXPECT_FALSE(M_trainer.connectionFailed());
 }

@@ -295,8 +295,8 @@ TEST_F(BasicClientTest, FailedConnectionIsReportedAndClearsTheAliveFlag) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(-1, client.sendMessage("(look)"));
     EXPECT_EQ(-1, client.recvMessage());
-    EXPECT_EQ(std::string("sendto: ") + std::strerror(EBADF) + "\nrecvfrom: " +
-                  std::strerror(EBADF) + "\n",
+    EXPECT_EQ(std::string("sendto: ") + std::strerror(EBADF) +
+                  "\nrecvfrom: " + std::strerror(EBADF) + "\n",
               testing::internal::GetCapturedStderr());
 }
 

@@ -1,13 +1,13 @@
 #include "vesk/param/player_param.h"
 
-#include "vesk/param/later_params.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
+
+#include "vesk/param/later_params.h"
 
 namespace vesk {
 namespace {

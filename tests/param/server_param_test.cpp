@@ -1,7 +1,5 @@
 #include "vesk/param/server_param.h"
 
-#include "vesk/param/later_params.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +9,8 @@
 #include <string>
 #include <type_traits>
 #include <vector>
+
+#include "vesk/param/later_params.h"
 
 namespace vesk {
 namespace {

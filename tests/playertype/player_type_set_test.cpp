@@ -354,9 +354,7 @@ TEST(RealPlayerTypeMessagesTest, Protocol19FormIsReadToTheDigit) {
     EXPECT_NE(std::string::npos, text.find("\n  effort_min : 0.451862\n  kick_power_rate : 0.027\n"
                                            "  foul_detect_probability : 0.5\n"
                                            "  catchable_area_l_stretch : 1.1898\n"));
-    EXPECT_NE(std::string::npos,
-              text.find("\n  land_focus_dist_noise_rate : 0.00125\n"))
-        << text;
+    EXPECT_NE(std::string::npos, text.find("\n  land_focus_dist_noise_rate : 0.00125\n")) << text;
     EXPECT_EQ('\n', text.back());
 }
 

@@ -38,8 +38,8 @@ TEST(DastelTrainerDrawTest, UniformDrawsNeverGetABadRange) {
         double max;
         double expected;
     } cases[] = {
-        {2.0, 2.0, 2.0},  {3.0, 2.0, 3.0},     {NAN_VALUE, 1.0, 0.0}, {1.0, NAN_VALUE, 1.0},
-        {-INF, 1.0, 0.0}, {1.0, INF, 1.0},     {-huge, huge, -huge},
+        {2.0, 2.0, 2.0},  {3.0, 2.0, 3.0}, {NAN_VALUE, 1.0, 0.0}, {1.0, NAN_VALUE, 1.0},
+        {-INF, 1.0, 0.0}, {1.0, INF, 1.0}, {-huge, huge, -huge},
     };
     for (const Case & c : cases) {
         EXPECT_EQ(c.expected, uniformReal(c.min, c.max)) << c.min << ' ' << c.max;

@@ -348,10 +348,11 @@ TEST_F(TrainerAgainstStandinTest, ARefusedInitEndsWithStatusOneAndTheRefusal) {
     startTrainer({"--version", "20"});
     ASSERT_TRUE(M_trainer.wait(RUN_LIMIT_MSEC));
     EXPECT_EQ(1, M_trainer.exitCode());
-    EXPECT_EQ("trainer: send init\n"
-              "trainer: ***ERROR*** the simulator refused the init: (error illegal_client_version)\n"
-              "trainer: finished.\n",
-              M_trainer.err());
+    EXPECT_EQ(
+        "trainer: send init\n"
+        "trainer: ***ERROR*** the simulator refused the init: (error illegal_client_version)\n"
+        "trainer: finished.\n",
+        M_trainer.err());
 }
 
 TEST_F(TrainerAgainstStandinTest, ASecondTrainerIsRefused) {
@@ -363,11 +364,12 @@ TEST_F(TrainerAgainstStandinTest, ASecondTrainerIsRefused) {
     ASSERT_TRUE(second.start({TRAINER, "--host", "127.0.0.1", "--port", M_port}, M_dir.path()));
     ASSERT_TRUE(second.wait(RUN_LIMIT_MSEC));
     EXPECT_EQ(1, second.exitCode());
-    EXPECT_EQ("trainer: send init\n"
-              "trainer: ***ERROR*** the simulator refused the init: "
-              "(error already_have_offline_coach)\n"
-              "trainer: finished.\n",
-              second.err());
+    EXPECT_EQ(
+        "trainer: send init\n"
+        "trainer: ***ERROR*** the simulator refused the init: "
+        "(error already_have_offline_coach)\n"
+        "trainer: finished.\n",
+        second.err());
     waitBoth();
 }
 
@@ -404,9 +406,10 @@ TEST_F(TrainerAgainstStandinTest, DrillAtProtocols19And5) {
         EXPECT_GE(countText(record, "(recover)"), 2);
         int shots = 0;
         for (const Recorded & r : record) {
-            shots += startsWith(r.text, "(move (ball) 0 0 0 ") && r.text != "(move (ball) 0 0 0 0 0)"
-                         ? 1
-                         : 0;
+            shots +=
+                startsWith(r.text, "(move (ball) 0 0 0 ") && r.text != "(move (ball) 0 0 0 0 0)"
+                    ? 1
+                    : 0;
         }
         EXPECT_GE(shots, 1) << trainer.out();
     }
@@ -432,10 +435,11 @@ TEST(TrainerSilentServerTest, NoReplyEndsTheRunWithStatusOneAndOneLine) {
     EXPECT_EQ(1, trainer.exitCode());
     EXPECT_EQ("OK send command [(init (version 9.4))]\nOK send command [(init (version 9.4))]\n",
               trainer.out());
-    EXPECT_EQ("trainer: send init\ntrainer: send init\ntrainer: ***ERROR*** no reply from "
-              "127.0.0.1:" +
-                  std::to_string(server.port()) + " within 1 second.\ntrainer: finished.\n",
-              trainer.err());
+    EXPECT_EQ(
+        "trainer: send init\ntrainer: send init\ntrainer: ***ERROR*** no reply from "
+        "127.0.0.1:" +
+            std::to_string(server.port()) + " within 1 second.\ntrainer: finished.\n",
+        trainer.err());
     EXPECT_EQ("", server.receive(10));
 }
 
@@ -689,12 +693,15 @@ TEST_F(TrainerOfflineTest, NonFiniteNumbersInTheConfigurationFileAreRefused) {
             {TRAINER, "--offline", "--trainer-config", dir.path() + "/trainer.conf"}, dir.path()));
         ASSERT_TRUE(trainer.wait(RUN_LIMIT_MSEC));
         EXPECT_EQ(0, trainer.exitCode());
-        EXPECT_EQ(bad_cast + value + "]\n***ERROR*** ConfFileParser. Parse error at line 1 name=[version] value=[" +
-                      value + "]\ntrainer: send init\ntrainer: finished.\n",
-                  trainer.err());
+        EXPECT_EQ(
+            bad_cast + value +
+                "]\n***ERROR*** ConfFileParser. Parse error at line 1 name=[version] value=[" +
+                value + "]\ntrainer: send init\ntrainer: finished.\n",
+            trainer.err());
         // The version is still the default one.
-        EXPECT_EQ("Playing in offline mode.\nOK send command [(init (version 9.4))]\nIn offline mode.\n",
-                  trainer.out());
+        EXPECT_EQ(
+            "Playing in offline mode.\nOK send command [(init (version 9.4))]\nIn offline mode.\n",
+            trainer.out());
     }
 }
 

@@ -3,10 +3,10 @@
 // 13; lower protocols from 14 on get the player types cut to their fields.
 // Copied from tests/data/standin/real_messages_v19.jsonl; the NUL that
 // ends each datagram is added when sending.
-#include "tools/standin_simulator/recorded_messages.h"
-
 #include <string>
 #include <vector>
+
+#include "tools/standin_simulator/recorded_messages.h"
 
 namespace standin {
 
@@ -82,9 +82,8 @@ std::vector<std::string> RecordedMessages::laterForm(int major) {
     std::vector<std::string> messages;
     for (const char * text : PROTOCOL_19) {
         const std::string message(text);
-        messages.push_back(message.compare(0, 13, "(player_type ") == 0
-                               ? playerTypeFor(message, major)
-                               : message);
+        messages.push_back(
+            message.compare(0, 13, "(player_type ") == 0 ? playerTypeFor(message, major) : message);
     }
     return messages;
 }

@@ -25,8 +25,7 @@ std::string withNul(const std::string & text) {
 }
 
 // The recorded server parameters, told what this run's clock really does.
-std::vector<std::string> namedParams(const Options & options,
-                                     std::vector<std::string> messages) {
+std::vector<std::string> namedParams(const Options & options, std::vector<std::string> messages) {
     const std::string step = std::to_string(options.cycleMSec());
     std::string & server = messages.at(0);
     server = RecordedMessages::withValue(server, "simulator_step", step);

@@ -3,8 +3,8 @@
 #include <boost/lexical_cast.hpp>
 #include <cassert>
 #include <cmath>
-#include <typeinfo>
 #include <iostream>
+#include <typeinfo>
 
 namespace vesk {
 

@@ -4,9 +4,9 @@
 #include <map>
 #include <sstream>
 
+#include "vesk/param/later_params.h"
 #include "vesk/param/param_map.h"
 #include "vesk/param/positional_reader.h"
-#include "vesk/param/later_params.h"
 #include "vesk/param/rcss_param_parser.h"
 
 namespace vesk {
@@ -83,10 +83,10 @@ void PlayerParam::createMap() {
 
 // Named by the simulator from protocol 14 on; not used here.
 LaterParams & PlayerParam::laterParams() {
-    static LaterParams S_later(
-        "player_param", {"catchable_area_l_stretch_max", "catchable_area_l_stretch_min",
-                         "foul_detect_probability_delta_factor", "kick_power_rate_delta_max",
-                         "kick_power_rate_delta_min"});
+    static LaterParams S_later("player_param",
+                               {"catchable_area_l_stretch_max", "catchable_area_l_stretch_min",
+                                "foul_detect_probability_delta_factor", "kick_power_rate_delta_max",
+                                "kick_power_rate_delta_min"});
     return S_later;
 }
 

@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "vesk/param/bool_switch.h"
-#include "vesk/param/param_map.h"
 #include "vesk/param/later_params.h"
+#include "vesk/param/param_map.h"
 #include "vesk/param/positional_reader.h"
 #include "vesk/param/rcss_param_parser.h"
 
