@@ -214,6 +214,12 @@ TEST_F(TrainerAgentTest, TheInitGoesOutAgainEverySecondUntilAnyReply) {
     Output o = capture([&] { M_trainer.handleTimeout(50, 4100); });
     EXPECT_EQ("", o.out + o.err);
     EXPECT_TRUE(M_peer.receiveAll().empty());
+    // Without "(init ok)" the run has still failed, and says how.
+    o = capture([&] { M_trainer.handleTimeout(51, 5100); });
+    EXPECT_EQ("trainer: ***ERROR*** no (init ok) from 127.0.0.1:" + std::to_string(M_peer.port()) +
+                  " within 5 seconds.\n",
+              o.err);
+    EXPECT_TRUE(M_trainer.connectionFailed());
 }
 
 TEST_F(TrainerAgentTest, NoReplyWithinTheWaitIsAFailureWithOneLine) {

@@ -227,8 +227,10 @@ void TrainerAgent::handleTimeout(int /*timeout_count*/, int waited_msec) {
     const long long limit_msec = static_cast<long long>(config().serverWaitSeconds()) * 1000LL;
     if (limit_msec < waited_msec) {
         if (!M_impl->M_handshake.isAccepted() && !M_impl->M_handshake.isRefused()) {
-            std::cerr << "trainer: ***ERROR*** no reply from " << config().host() << ':'
-                      << config().port() << " within " << config().serverWaitSeconds()
+            std::cerr << "trainer: ***ERROR*** "
+                      << (M_impl->M_handshake.hasReply() ? "no (init ok)" : "no reply") << " from "
+                      << config().host() << ':' << config().port() << " within "
+                      << config().serverWaitSeconds()
                       << (config().serverWaitSeconds() == 1 ? " second." : " seconds.")
                       << std::endl;
         }
