@@ -45,7 +45,7 @@ inline void gameMode(const uint8_t * data, size_t size) {
         std::ostringstream out;
         mode.print(out);
     }
-    runTrainer(heard, "9.4");
+    runTrainer<FuzzTrainer>(heard, "9.4");
 }
 
 }  // namespace fuzz

@@ -7,6 +7,7 @@
 #include "fuzz/fuzz_input.h"
 #include "fuzz/param_message_entry.h"
 #include "fuzz/replay_file.h"
+#include "program/dastel_trainer.h"
 #include "vesk/agent/trainer_agent.h"
 #include "vesk/network/basic_client.h"
 #include "vesk/world/global_player_object.h"
@@ -63,12 +64,20 @@ const char OPENING[] =
     "(hear 0 referee play_on)\n"
     "ENDOFCHARZUV\n";
 
-// Replays file through a trainer that speaks the given protocol version.
+// The program's own drill, replaying instead of connecting.
+class FuzzDrill : public DastelTrainer {
+  protected:
+    bool handleStart() override { return true; }
+};
+
+// Replays file through a trainer of type Agent that speaks the given
+// protocol version.
+template <typename Agent>
 inline void runTrainer(const std::string & file, const char * version) {
     restoreParamDefaults();
     const ReplayFile replay_file(file);
     BasicClient client;
-    FuzzTrainer agent;
+    Agent agent;
     startOffline(&client, &agent, "--version", version);
     client.run(&agent);
     endOffline();
@@ -76,11 +85,13 @@ inline void runTrainer(const std::string & file, const char * version) {
 }
 
 // The input is a replay file: one message per line, "ENDOFCHARZUV" between
-// the batches of one wake-up. It is read as it is and after the opening.
+// the batches of one wake-up. It is read as it is and after the opening, and
+// the drill decides on what it says.
 inline void trainerParse(const uint8_t * data, size_t size) {
     const std::string input = bytes(data, size);
-    runTrainer(input, "9.4");
-    runTrainer(OPENING + input, "7");
+    runTrainer<FuzzTrainer>(input, "9.4");
+    runTrainer<FuzzTrainer>(OPENING + input, "7");
+    runTrainer<FuzzDrill>(OPENING + input, "9.4");
 }
 
 }  // namespace fuzz

@@ -1,6 +1,7 @@
 #include "program/dastel_trainer.h"
 
 #include <boost/random/uniform_real_distribution.hpp>
+#include <cmath>
 #include <cstdint>
 #include <iostream>
 
@@ -27,7 +28,12 @@ const int PLAYER_TYPE_COUNT = 7;
 // waits for the tenth.
 const long TYPE_CHANGE_MIN_STOPPED = 10;
 
+// The distribution needs a finite, non-empty range (its width finite too);
+// without one there is nothing to draw and the floor is the answer.
 double uniformReal(double min, double max) {
+    if (!std::isfinite(min) || !std::isfinite(max) || !(min < max) || !std::isfinite(max - min)) {
+        return std::isfinite(min) ? min : 0.0;
+    }
     boost::random::uniform_real_distribution<double> dist(min, max);
     return dist(vesk::RandomEngine::instance());
 }
@@ -39,13 +45,21 @@ int drawPlayerType() {
 }
 
 // A speed in [2.0, ball_speed_max). A server whose ceiling is not above the
-// floor leaves no range to draw from; the ball then goes at the ceiling.
-double drawShotSpeed() {
-    const double max_speed = vesk::ServerParam::i().ballSpeedMax();
+// floor leaves no range to draw from; the ball then goes at the ceiling. An
+// infinite or NaN ceiling, however it came, is no ceiling either: the ball
+// then stays.
+double drawShotSpeed(double max_speed) {
+    if (!std::isfinite(max_speed)) {
+        return 0.0;
+    }
     if (max_speed <= MIN_SHOT_SPEED) {
         return max_speed > 0.0 ? max_speed : 0.0;
     }
     return uniformReal(MIN_SHOT_SPEED, max_speed);
+}
+
+double drawShotSpeed() {
+    return drawShotSpeed(vesk::ServerParam::i().ballSpeedMax());
 }
 
 }  // namespace

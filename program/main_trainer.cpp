@@ -16,19 +16,29 @@ namespace {
 // Global so that the signal handler can reach it.
 DastelTrainer agent;
 
+void writeKilled() {
+    static const char S_killed[] = "Killed. Exiting trainer...\n";
+    vesk::writeToStderr(S_killed, sizeof(S_killed) - 1);
+}
+
 // Runs at any point of the main thread, so it may only write directly, touch
 // plain flags and leave without further library clean-up.
 void sig_exit_handle(int) {
-    static const char S_killed[] = "Killed. Exiting trainer...\n";
-    vesk::writeToStderr(S_killed, sizeof(S_killed) - 1);
+    writeKilled();
     agent.finalize();
     _exit(1);
+}
+
+// The build path of this file says nothing to a user; its name does.
+const char * sourceFileName() {
+    const char * slash = std::strrchr(__FILE__, '/');
+    return slash ? slash + 1 : __FILE__;
 }
 
 // Reports a failed installation with the line of its call.
 bool installHandler(int signum, const struct sigaction & action, int line) {
     if (sigaction(signum, &action, nullptr) != 0) {
-        std::cerr << __FILE__ << ": " << line
+        std::cerr << sourceFileName() << ": " << line
                   << ": could not set signal handler: " << std::strerror(errno) << std::endl;
         return false;
     }
@@ -64,10 +74,12 @@ int main(int argc, char ** argv) {
             // the agent's handlers and the signal handler write them.
             vesk::BatchedStdout::instance().installUnlessTerminal();
             client.run(&agent);
-            status = 0;
+            // Never connected, or refused: the agent has said why.
+            status = agent.connectionFailed() ? 1 : 0;
         }
         // The run is over. The handler would reach the client, which goes
-        // away now, and then the agent: a late signal stays pending.
+        // away now, and then the agent: a late signal is held back and
+        // answered here, while the client still exists, as the handler would.
         sigset_t termination;
         sigemptyset(&termination);
         sigaddset(&termination, SIGINT);
@@ -75,6 +87,15 @@ int main(int argc, char ** argv) {
         sigaddset(&termination, SIGHUP);
         sigprocmask(SIG_BLOCK, &termination, nullptr);
         vesk::BatchedStdout::instance().uninstall();
+        sigset_t pending;
+        sigemptyset(&pending);
+        if (sigpending(&pending) == 0 &&
+            (sigismember(&pending, SIGINT) == 1 || sigismember(&pending, SIGTERM) == 1 ||
+             sigismember(&pending, SIGHUP) == 1)) {
+            writeKilled();
+            agent.finalize();
+            status = 1;
+        }
     }
     return status;
 }

@@ -177,11 +177,64 @@ TEST_F(TrainerAgentTest, ACommandWithoutAConnectionIsReportedAsFailed) {
 
 TEST_F(TrainerAgentTest, SilenceEndsTheRunOnlyWhenTheWaitIsStrictlyLonger) {
     start({"--server_wait_seconds", "5"});
+    capture([&] { M_trainer.parse("(init ok)"); });
+    M_peer.receiveAll();
     Output o = capture([&] { M_trainer.handleTimeout(50, 5000); });
     EXPECT_TRUE(M_client.isServerAlive());
     o = capture([&] { M_trainer.handleTimeout(51, 5100); });
     EXPECT_FALSE(M_client.isServerAlive());
     EXPECT_EQ("", o.out + o.err);
+    // A connected run that goes silent is no failure.
+    EXPECT_FALSE(M_trainer.connectionFailed());
+}
+
+TEST_F(TrainerAgentTest, TheInitGoesOutAgainEverySecondUntilAnyReply) {
+    start({"--server_wait_seconds", "5"});
+    const std::string init = nul("(init (version 9.4))");
+    struct Step {
+        int waited_msec;
+        bool resent;
+    } steps[] = {{100, false},  {900, false}, {1000, true},  {1100, false},
+                 {1900, false}, {2000, true}, {2900, false}, {3100, true}};
+    for (const Step & step : steps) {
+        Output o =
+            capture([&] { M_trainer.handleTimeout(step.waited_msec / 100, step.waited_msec); });
+        if (step.resent) {
+            EXPECT_EQ(init, M_peer.receive()) << step.waited_msec;
+            EXPECT_EQ("OK send command [(init (version 9.4))]\n", o.out);
+            EXPECT_EQ("trainer: send init\n", o.err);
+        } else {
+            EXPECT_EQ("", o.out + o.err) << step.waited_msec;
+        }
+    }
+    EXPECT_TRUE(M_peer.receiveAll().empty());
+
+    // Any reply ends the repeats, even one that is not "(init ok)".
+    capture([&] { M_trainer.parse("(warning message_not_null_terminated)"); });
+    Output o = capture([&] { M_trainer.handleTimeout(50, 4100); });
+    EXPECT_EQ("", o.out + o.err);
+    EXPECT_TRUE(M_peer.receiveAll().empty());
+    // Without "(init ok)" the run has still failed, and says how.
+    o = capture([&] { M_trainer.handleTimeout(51, 5100); });
+    EXPECT_EQ("trainer: ***ERROR*** no (init ok) from 127.0.0.1:" + std::to_string(M_peer.port()) +
+                  " within 5 seconds.\n",
+              o.err);
+    EXPECT_TRUE(M_trainer.connectionFailed());
+}
+
+TEST_F(TrainerAgentTest, NoReplyWithinTheWaitIsAFailureWithOneLine) {
+    start({"--server_wait_seconds", "1"});
+    capture([&] { M_trainer.handleTimeout(10, 1000); });
+    M_peer.receiveAll();
+    EXPECT_TRUE(M_client.isServerAlive());
+    Output o = capture([&] { M_trainer.handleTimeout(11, 1100); });
+    EXPECT_FALSE(M_client.isServerAlive());
+    EXPECT_EQ("", o.out);
+    EXPECT_EQ("trainer: ***ERROR*** no reply from 127.0.0.1:" + std::to_string(M_peer.port()) +
+                  " within 1 second.\n",
+              o.err);
+    EXPECT_TRUE(M_trainer.connectionFailed());
+    EXPECT_TRUE(M_peer.receiveAll().empty());
 }
 
 TEST_F(TrainerAgentTest, ALargeWaitDoesNotOverflow) {

@@ -8,6 +8,8 @@
 #include "vesk/network/basic_client.h"
 #include "vesk/playertype/player_type_set.h"
 #include "vesk/world/game_mode.h"
+#include "vesk/world/global_player_object.h"
+#include "vesk/world/global_visual_sensor.h"
 
 namespace vesk {
 namespace {
@@ -58,6 +60,9 @@ class TrainerDispatchTest : public ::testing::Test {
 
 TEST_F(TrainerDispatchTest, HeadsThatAreOnlyLogged) {
     start();
+    // Connected: an error is no longer the answer to the init.
+    parse("(init ok)");
+    M_peer.receiveAll();
     struct Case {
         const char * msg;
         const char * out;
@@ -283,8 +288,81 @@ TEST_F(TrainerDispatchTest, ARefusedInitEndsTheRun) {
             std::string("trainer: Failed to init trainer.. init reply message=[") + reply + "]\n",
             o.err);
         EXPECT_FALSE(client.isServerAlive());
+        EXPECT_TRUE(trainer.connectionFailed());
         EXPECT_TRUE(peer.receiveAll().empty());
     }
+}
+
+TEST_F(TrainerDispatchTest, AnErrorBeforeInitOkIsARefusal) {
+    const char * const refusals[] = {"(error already_have_offline_coach)",
+                                     "(error illegal_client_version)",
+                                     "(error connected_offline_coach_without_coach_mode)"};
+    for (const char * refusal : refusals) {
+        trainer_test::SimulatorPeer peer;
+        BasicClient client;
+        trainer_test::TestTrainer trainer;
+        const std::string port = std::to_string(peer.port());
+        const char * argv[] = {"trainer", "--host", "127.0.0.1", "--port", port.c_str()};
+        capture([&] {
+            ASSERT_TRUE(trainer.init(&client, 5, argv));
+            ASSERT_TRUE(trainer.handleStart());
+        });
+        peer.receiveAll();
+        EXPECT_TRUE(trainer.connectionFailed());
+        Output o = capture([&] { trainer.parse(refusal); });
+        EXPECT_EQ(
+            std::string("trainer: ***ERROR*** the simulator refused the init: ") + refusal + "\n",
+            o.err);
+        EXPECT_EQ("", o.out);
+        EXPECT_FALSE(client.isServerAlive());
+        EXPECT_TRUE(trainer.connectionFailed());
+        EXPECT_TRUE(peer.receiveAll().empty());
+    }
+}
+
+TEST_F(TrainerDispatchTest, InitOkMakesTheRunAConnectedOne) {
+    start();
+    EXPECT_TRUE(M_trainer.connectionFailed());
+    parse("(init ok)");
+    EXPECT_FALSE(M_trainer.connectionFailed());
+    // Errors after it are only logged.
+    EXPECT_EQ("trainer: [0, 0] recv (error unknown_command)\n",
+              parse("(error unknown_command)").err);
+    EXPECT_TRUE(M_client.isServerAlive());
+    EXPECT_FALSE(M_trainer.connectionFailed());
+}
+
+// Below protocol 7 the global view is "(see " and the echo of the trainer's
+// own say is a referee text without quotes; both as the real simulator sent
+// them at protocol 5.
+TEST_F(TrainerDispatchTest, OlderProtocolSeeAndSayEcho) {
+    start({"--version", "5"});
+    parse("(init ok)");
+    Output o = parse(
+        "(see 0 ((goal r) 52.5 0) ((goal l) -52.5 0) ((ball) 5.30729 -1.87997 1.112 -0.420491) "
+        "((player ORVANE2007 1) -10 5 90 0 0.5 -0.25) ((player Opp 1) 3 -37 0 0 0 0))");
+    EXPECT_EQ("", o.err);
+    EXPECT_EQ(GameTime(0, 1), M_trainer.currentTime());
+    EXPECT_EQ(GameTime(0, 1), M_trainer.visualSensor().time());
+    EXPECT_EQ(GameTime(0, 1), M_trainer.world().time());
+    EXPECT_EQ("ORVANE2007", M_trainer.world().teamNameLeft());
+    EXPECT_EQ("Opp", M_trainer.world().teamNameRight());
+    ASSERT_EQ(2u, M_trainer.visualSensor().players().size());
+    const GlobalPlayerObject & p = M_trainer.visualSensor().players()[0];
+    EXPECT_EQ(-10.0, p.pos().x);
+    EXPECT_EQ(5.0, p.pos().y);
+    EXPECT_EQ(90.0, p.body().degree());
+    EXPECT_EQ(0.5, p.vel().x);
+    EXPECT_EQ(-0.25, p.vel().y);
+    EXPECT_DOUBLE_EQ(1.112, M_trainer.visualSensor().ball().vel().x);
+
+    const GameTime world_time = M_trainer.world().time();
+    o = parse("(hear referee 0 move player)");
+    EXPECT_EQ("", o.err + o.out);
+    EXPECT_EQ(GameTime(0, 1), M_trainer.currentTime());
+    EXPECT_EQ(GameMode::BeforeKickOff, M_trainer.world().gameMode().type());
+    EXPECT_EQ(world_time, M_trainer.world().time());
+    EXPECT_TRUE(M_client.isServerAlive());
 }
 
 //

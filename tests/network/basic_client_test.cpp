@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -290,7 +291,13 @@ TEST_F(BasicClientTest, FailedConnectionIsReportedAndClearsTheAliveFlag) {
             "BasicClinet::connectTo() Failed to create connection.\n",
         testing::internal::GetCapturedStderr());
     EXPECT_FALSE(client.isServerAlive());
-    EXPECT_EQ(0, client.sendMessage("(look)"));
+    // The socket stays, and says that it cannot work.
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(-1, client.sendMessage("(look)"));
+    EXPECT_EQ(-1, client.recvMessage());
+    EXPECT_EQ(std::string("sendto: ") + std::strerror(EBADF) +
+                  "\nrecvfrom: " + std::strerror(EBADF) + "\n",
+              testing::internal::GetCapturedStderr());
 }
 
 TEST_F(BasicClientTest, FailedStartSkipsTheLoopButNotTheExit) {

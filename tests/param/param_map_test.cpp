@@ -263,9 +263,27 @@ TEST(ParamGenericTest, DoubleConversion) {
         double value;
     };
     const Case cases[] = {
-        {"-1.5e2", true, -150.0}, {"0.085", true, 0.085}, {"3", true, 3.0}, {".5", true, 0.5},
-        {"1 ", false, 9.0},       {" 1", false, 9.0},     {"", false, 9.0}, {"1e", false, 9.0},
-        {"1,5", false, 9.0},      {"-", false, 9.0},
+        {"-1.5e2", true, -150.0},
+        {"0.085", true, 0.085},
+        {"3", true, 3.0},
+        {".5", true, 0.5},
+        {"1 ", false, 9.0},
+        {" 1", false, 9.0},
+        {"", false, 9.0},
+        {"1e", false, 9.0},
+        {"1,5", false, 9.0},
+        {"-", false, 9.0},
+        // Standard stream syntax has no infinity and no NaN, in any spelling.
+        {"inf", false, 9.0},
+        {"-inf", false, 9.0},
+        {"INF", false, 9.0},
+        {"infinity", false, 9.0},
+        {"-Infinity", false, 9.0},
+        {"nan", false, 9.0},
+        {"NaN", false, 9.0},
+        {"-nan", false, 9.0},
+        {"nan(0x1)", false, 9.0},
+        {"1e999", false, 9.0},
     };
     for (const Case & c : cases) {
         double value = 9.0;

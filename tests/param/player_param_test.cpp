@@ -7,6 +7,8 @@
 #include <sstream>
 #include <string>
 
+#include "vesk/param/later_params.h"
+
 namespace vesk {
 namespace {
 
@@ -185,10 +187,23 @@ TEST_F(PlayerParamTest, UnknownNameIsReportedAndTheRestIsSet) {
     bool result = false;
     EXPECT_EQ(
         "***ERROR*** RCSSParamParser. unknown parameter name or invalid value. "
-        "name=[catchable_area_l_stretch_max] value=[1.3]\n",
-        parse("(player_param (catchable_area_l_stretch_max 1.3)(player_types 18))", 19.0, &result));
+        "name=[no_such_param] value=[1.3]\n",
+        parse("(player_param (no_such_param 1.3)(player_types 18))", 19.0, &result));
     EXPECT_TRUE(result);
     EXPECT_EQ(18, PlayerParam::i().playerTypes());
+}
+
+TEST_F(PlayerParamTest, NamesOfLaterProtocolsAreKnownAndKeptAsText) {
+    bool result = false;
+    EXPECT_EQ("", parse("(player_param (catchable_area_l_stretch_max 1.3)(player_types 17)"
+                        "(kick_power_rate_delta_min 0))",
+                        19.0, &result));
+    EXPECT_TRUE(result);
+    EXPECT_EQ(17, PlayerParam::i().playerTypes());
+    EXPECT_EQ("1.3", PlayerParam::laterParams().value("catchable_area_l_stretch_max"));
+    EXPECT_EQ("0", PlayerParam::laterParams().value("kick_power_rate_delta_min"));
+    // They stay out of the set's own listing.
+    EXPECT_EQ(std::string::npos, PlayerParam::i().toStr().find("catchable_area_l_stretch_max"));
 }
 
 TEST_F(PlayerParamTest, VersionSelectsTheMessageForm) {

@@ -10,6 +10,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "vesk/param/later_params.h"
+
 namespace vesk {
 namespace {
 
@@ -574,6 +576,36 @@ TEST_F(ServerParamTest, NamedValueOutOfRangeIsRefused) {
     EXPECT_EQ(300, param().halfTime());
     EXPECT_EQ(20, param().simulatorStep());
     EXPECT_EQ(128, param().coachSayCountMax());
+}
+
+TEST_F(ServerParamTest, NonFiniteDoublesAreRefusedAndTheOldValueKept) {
+    for (const char * text : {"inf", "-inf", "nan", "NAN", "infinity", "-Infinity", "+inf"}) {
+        bool result = false;
+        const std::string msg =
+            std::string("(server_param (ball_speed_max ") + text + ")(ball_decay 0.5))";
+        EXPECT_EQ(CAST_FAILURE + "  [" + text + "]\n" + UNKNOWN_HEAD +
+                      "name=[ball_speed_max] value=[" + text + "]\n",
+                  parse(msg, 9.4, &result))
+            << text;
+        EXPECT_TRUE(result);
+        EXPECT_EQ(ServerParam::DEFAULT_BALL_SPEED_MAX, param().ballSpeedMax()) << text;
+        EXPECT_EQ(0.5, param().ballDecay()) << text;
+    }
+}
+
+TEST_F(ServerParamTest, RealProtocol19MessageIsReadWithoutAWord) {
+    // The first line of the protocol-19 handshake.
+    std::istringstream lines(readDataFile("playertype_real_v19.txt"));
+    std::string msg;
+    ASSERT_TRUE(std::getline(lines, msg));
+    bool result = false;
+    EXPECT_EQ("", parse(msg, 19.0, &result));
+    EXPECT_TRUE(result);
+    EXPECT_EQ(3.0, param().ballSpeedMax());
+    EXPECT_EQ(300, param().halfTime());
+    EXPECT_EQ("0.5", ServerParam::laterParams().value("foul_detect_probability"));
+    EXPECT_EQ("40.32", ServerParam::laterParams().value("illegal_defense_width"));
+    EXPECT_EQ("", ServerParam::laterParams().value("fixed_teamname_l"));
 }
 
 struct VersionCase {

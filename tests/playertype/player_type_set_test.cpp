@@ -288,6 +288,104 @@ TEST(RealPlayerTypeMessagesTest, NamedFormIsReadToTheDigit) {
     }
 }
 
+// Protocol 19 (and 14 on) adds fields after the eleven of the older
+// protocols; the type keeps every one of them.
+TEST(RealPlayerTypeMessagesTest, Protocol19FormIsReadToTheDigit) {
+    ParamRestorer restorer;
+    const std::vector<std::string> lines = readDataLines("playertype_real_v19.txt");
+    ASSERT_EQ(20u, lines.size());
+    testing::internal::CaptureStderr();
+    ServerParam::instance().parse(lines[0].c_str(), 19.0);
+    PlayerParam::instance().parse(lines[1].c_str(), 19.0);
+    EXPECT_EQ("", testing::internal::GetCapturedStderr());
+    typedef double (PlayerType::*Reader)() const;
+    const std::map<std::string, Reader> readers = {
+        {"player_speed_max", &PlayerType::playerSpeedMax},
+        {"stamina_inc_max", &PlayerType::staminaIncMax},
+        {"player_decay", &PlayerType::playerDecay},
+        {"inertia_moment", &PlayerType::inertiaMoment},
+        {"dash_power_rate", &PlayerType::dashPowerRate},
+        {"player_size", &PlayerType::playerSize},
+        {"kickable_margin", &PlayerType::kickableMargin},
+        {"kick_rand", &PlayerType::kickRand},
+        {"extra_stamina", &PlayerType::extraStamina},
+        {"effort_max", &PlayerType::effortMax},
+        {"effort_min", &PlayerType::effortMin},
+        {"kick_power_rate", &PlayerType::kickPowerRate},
+        {"foul_detect_probability", &PlayerType::foulDetectProbability},
+        {"catchable_area_l_stretch", &PlayerType::catchableAreaLStretch},
+        {"unum_far_length", &PlayerType::unumFarLength},
+        {"unum_too_far_length", &PlayerType::unumTooFarLength},
+        {"team_far_length", &PlayerType::teamFarLength},
+        {"team_too_far_length", &PlayerType::teamTooFarLength},
+        {"player_max_observation_length", &PlayerType::playerMaxObservationLength},
+        {"ball_vel_far_length", &PlayerType::ballVelFarLength},
+        {"ball_vel_too_far_length", &PlayerType::ballVelTooFarLength},
+        {"ball_max_observation_length", &PlayerType::ballMaxObservationLength},
+        {"flag_chg_far_length", &PlayerType::flagChgFarLength},
+        {"flag_chg_too_far_length", &PlayerType::flagChgTooFarLength},
+        {"flag_max_observation_length", &PlayerType::flagMaxObservationLength},
+        {"dist_noise_rate", &PlayerType::distNoiseRate},
+        {"focus_dist_noise_rate", &PlayerType::focusDistNoiseRate},
+        {"land_dist_noise_rate", &PlayerType::landDistNoiseRate},
+        {"land_focus_dist_noise_rate", &PlayerType::landFocusDistNoiseRate},
+    };
+    for (int i = 2; i < 20; ++i) {
+        SCOPED_TRACE(lines[i]);
+        testing::internal::CaptureStderr();
+        const PlayerType t(ServerParam::i(), lines[i].c_str(), 19.0);
+        EXPECT_EQ("", testing::internal::GetCapturedStderr());
+
+        const MessageValues v = readNamed(lines[i]);
+        ASSERT_EQ(readers.size(), v.named.size());
+        EXPECT_EQ(v.id, t.id());
+        for (const auto & field : v.named) {
+            ASSERT_EQ(1u, readers.count(field.first)) << field.first;
+            EXPECT_EQ(field.second, (t.*readers.at(field.first))()) << field.first;
+        }
+        EXPECT_EQ(lines[i], t.toStr());
+    }
+
+    // print shows the later fields after the older ones.
+    const PlayerType t6(ServerParam::i(), lines[2 + 6].c_str(), 19.0);
+    std::ostringstream printed;
+    t6.print(printed);
+    const std::string text = printed.str();
+    EXPECT_NE(std::string::npos, text.find("\n  effort_min : 0.451862\n  kick_power_rate : 0.027\n"
+                                           "  foul_detect_probability : 0.5\n"
+                                           "  catchable_area_l_stretch : 1.1898\n"));
+    EXPECT_NE(std::string::npos, text.find("\n  land_focus_dist_noise_rate : 0.00125\n")) << text;
+    EXPECT_EQ('\n', text.back());
+}
+
+TEST(RealPlayerTypeMessagesTest, OlderMessagesKeepTheirTextAndTheDefaultsOfLaterFields) {
+    const std::vector<std::string> lines = readDataLines("playertype_real_v9.txt");
+    ASSERT_EQ(20u, lines.size());
+    const PlayerType t(ServerParam::i(), lines[2 + 3].c_str(), 9.4);
+    EXPECT_EQ(lines[2 + 3], t.toStr());
+    std::ostringstream printed;
+    t.print(printed);
+    EXPECT_EQ(std::string::npos, printed.str().find("kick_power_rate"));
+    EXPECT_EQ(0.027, t.kickPowerRate());
+    EXPECT_EQ(0.5, t.foulDetectProbability());
+    EXPECT_EQ(1.0, t.catchableAreaLStretch());
+    EXPECT_EQ(125.096, t.teamFarLength());
+    EXPECT_EQ(0.00125, t.landFocusDistNoiseRate());
+}
+
+TEST(RealPlayerTypeMessagesTest, AnUnknownNameAfterTheLaterFieldsIsStillAnError) {
+    const std::string msg =
+        "(player_type (id 3)(player_speed_max 1.05)(kick_power_rate 0.03)(new_field 1)"
+        "(dist_noise_rate 0.5))";
+    testing::internal::CaptureStderr();
+    const PlayerType t(ServerParam::i(), msg.c_str(), 19.0);
+    EXPECT_EQ("player_type: param name error (dist_noise_rate 0.5))\n",
+              testing::internal::GetCapturedStderr());
+    EXPECT_EQ(0.03, t.kickPowerRate());
+    // Reading stopped at the unknown name.
+    EXPECT_EQ(0.0125, t.distNoiseRate());
+}
+
 TEST(RealPlayerTypeMessagesTest, SpotValuesOfBothForms) {
     const std::vector<std::string> v9 = readDataLines("playertype_real_v9.txt");
     const std::vector<std::string> v7 = readDataLines("playertype_real_v7.txt");

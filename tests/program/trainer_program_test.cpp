@@ -321,23 +321,125 @@ TEST_F(TrainerAgainstStandinTest, CompressedRun) {
     EXPECT_EQ(1, level_lines) << M_trainer.err();
 }
 
+// A script may start the trainer a moment before the simulator: the first
+// inits are lost, a later one is answered.
+TEST_F(TrainerAgainstStandinTest, StartedBeforeTheSimulatorConnectsAndDrills) {
+    startStandin({"--listen-delay-ms", "1500", "--cycle-ms", "10", "--cycles", "150"});
+    const long long begin = nowMSec();
+    startTrainer({"--use_ear", "true"});
+    waitBoth();
+    EXPECT_GE(nowMSec() - begin, 1500);
+
+    const std::vector<Recorded> record = readRecord(recordPath());
+    ASSERT_GE(record.size(), 2u);
+    EXPECT_EQ("(init (version 9.4))", record[0].text);
+    EXPECT_EQ(1, countText(record, "(init (version 9.4))"));
+    EXPECT_GE(countText(record, "(recover)"), 1);
+    int inits = 0;
+    for (const std::string & line : splitLines(M_trainer.err())) {
+        inits += line == "trainer: send init" ? 1 : 0;
+    }
+    EXPECT_GE(inits, 2) << M_trainer.err();
+    EXPECT_EQ("trainer: finished.", splitLines(M_trainer.err()).back());
+}
+
+TEST_F(TrainerAgainstStandinTest, ARefusedInitEndsWithStatusOneAndTheRefusal) {
+    startStandin({"--cycle-ms", "10", "--cycles", "100"});
+    startTrainer({"--version", "20"});
+    ASSERT_TRUE(M_trainer.wait(RUN_LIMIT_MSEC));
+    EXPECT_EQ(1, M_trainer.exitCode());
+    EXPECT_EQ(
+        "trainer: send init\n"
+        "trainer: ***ERROR*** the simulator refused the init: (error illegal_client_version)\n"
+        "trainer: finished.\n",
+        M_trainer.err());
+}
+
+TEST_F(TrainerAgainstStandinTest, ASecondTrainerIsRefused) {
+    startStandin({"--cycle-ms", "10", "--cycles", "300"});
+    startTrainer({"--use_ear", "true"});
+    // The first trainer is connected once the stand-in says so.
+    ASSERT_TRUE(M_standin.waitForErr("connected with version", 5000));
+    ChildProcess second;
+    ASSERT_TRUE(second.start({TRAINER, "--host", "127.0.0.1", "--port", M_port}, M_dir.path()));
+    ASSERT_TRUE(second.wait(RUN_LIMIT_MSEC));
+    EXPECT_EQ(1, second.exitCode());
+    EXPECT_EQ(
+        "trainer: send init\n"
+        "trainer: ***ERROR*** the simulator refused the init: "
+        "(error already_have_offline_coach)\n"
+        "trainer: finished.\n",
+        second.err());
+    waitBoth();
+}
+
+// Today's protocol and one from before the short names: the drill runs and
+// nothing is reported as an error.
+TEST_F(TrainerAgainstStandinTest, DrillAtProtocols19And5) {
+    for (const char * version : {"19", "5"}) {
+        SCOPED_TRACE(version);
+        TempDir dir;
+        ChildProcess standin;
+        const std::string record_path = dir.path() + "/record.txt";
+        ASSERT_TRUE(standin.start({STANDIN, "--port", "0", "--record", record_path, "--silence-ms",
+                                   "10000", "--cycle-ms", "10", "--cycles", "150"}));
+        std::string port;
+        ASSERT_TRUE(standin.readLine(&port, 5000)) << standin.err();
+        ChildProcess trainer;
+        ASSERT_TRUE(trainer.start({TRAINER, "--host", "127.0.0.1", "--port", port, "--version",
+                                   version, "--use_ear", "true"},
+                                  dir.path()));
+        ASSERT_TRUE(trainer.wait(RUN_LIMIT_MSEC)) << trainer.err();
+        ASSERT_TRUE(standin.wait(RUN_LIMIT_MSEC)) << standin.err();
+        EXPECT_EQ(0, trainer.exitCode()) << trainer.err();
+        EXPECT_EQ(0, standin.exitCode()) << standin.err();
+
+        for (const std::string & line : splitLines(trainer.err())) {
+            EXPECT_EQ(std::string::npos, line.find("error")) << line;
+            EXPECT_EQ(std::string::npos, line.find("ERROR")) << line;
+            EXPECT_EQ(std::string::npos, line.find("unsupported")) << line;
+            EXPECT_EQ(std::string::npos, line.find("invalide")) << line;
+        }
+        const std::vector<Recorded> record = readRecord(record_path);
+        ASSERT_FALSE(record.empty());
+        EXPECT_EQ(std::string("(init (version ") + version + "))", record[0].text);
+        EXPECT_GE(countText(record, "(recover)"), 2);
+        int shots = 0;
+        for (const Recorded & r : record) {
+            shots +=
+                startsWith(r.text, "(move (ball) 0 0 0 ") && r.text != "(move (ball) 0 0 0 0 0)"
+                    ? 1
+                    : 0;
+        }
+        EXPECT_GE(shots, 1) << trainer.out();
+    }
+}
+
 //
 // A simulator that never answers
 //
 
-TEST(TrainerSilentServerTest, SilenceEndsTheRunWithStatusZero) {
+TEST(TrainerSilentServerTest, NoReplyEndsTheRunWithStatusOneAndOneLine) {
     SilentPort server;
     ASSERT_NE(0, server.port());
     ChildProcess trainer;
     const long long begin = nowMSec();
     ASSERT_TRUE(trainer.start({TRAINER, "--host", "127.0.0.1", "--port",
                                std::to_string(server.port()), "--server_wait_seconds", "1"}));
-    EXPECT_EQ(std::string("(init (version 9.4))") + '\0', server.receive(5000));
+    const std::string init = std::string("(init (version 9.4))") + '\0';
+    EXPECT_EQ(init, server.receive(5000));
+    // Unanswered, the init goes out again a second later.
+    EXPECT_EQ(init, server.receive(5000));
     ASSERT_TRUE(trainer.wait(RUN_LIMIT_MSEC));
     EXPECT_GE(nowMSec() - begin, 1000);
-    EXPECT_EQ(0, trainer.exitCode());
-    EXPECT_EQ("OK send command [(init (version 9.4))]\n", trainer.out());
-    EXPECT_EQ("trainer: send init\ntrainer: finished.\n", trainer.err());
+    EXPECT_EQ(1, trainer.exitCode());
+    EXPECT_EQ("OK send command [(init (version 9.4))]\nOK send command [(init (version 9.4))]\n",
+              trainer.out());
+    EXPECT_EQ(
+        "trainer: send init\ntrainer: send init\ntrainer: ***ERROR*** no reply from "
+        "127.0.0.1:" +
+            std::to_string(server.port()) + " within 1 second.\ntrainer: finished.\n",
+        trainer.err());
     EXPECT_EQ("", server.receive(10));
 }
 
@@ -549,6 +651,58 @@ TEST_F(TrainerOfflineTest, DrillOnAServerWithoutRoomAboveTheSpeedFloor) {
     ASSERT_TRUE(M_trainer.wait(RUN_LIMIT_MSEC));
     EXPECT_EQ(0, M_trainer.exitCode());
     checkOutput(drillOutput(), M_trainer.out(), "ORVANE2007", 1.5, 1.5 + 1e-3);
+}
+
+TEST_F(TrainerOfflineTest, ANonFiniteSpeedCeilingIsRefusedAndTheDrillGoesOn) {
+    const std::string bad_cast =
+        "bad lexical cast: source type value could not be interpreted as target  [";
+    for (const char * value : {"inf", "nan", "-infinity"}) {
+        SCOPED_TRACE(value);
+        TempDir dir;
+        std::string drill = readFile(DATA_DIR + "/trainer_drill.log");
+        const std::string cap = "(ball_speed_max 3)";
+        const std::string::size_type at = drill.find(cap);
+        ASSERT_NE(std::string::npos, at);
+        drill.replace(at, cap.size(), std::string("(ball_speed_max ") + value + ")");
+        ASSERT_TRUE(dir.write("msg_logs/DEBUG.log", drill));
+        ChildProcess trainer;
+        ASSERT_TRUE(trainer.start({TRAINER, "--offline"}, dir.path()));
+        ASSERT_TRUE(trainer.wait(RUN_LIMIT_MSEC));
+        EXPECT_EQ(0, trainer.exitCode()) << trainer.err();
+        const std::vector<std::string> err = splitLines(trainer.err());
+        EXPECT_NE(err.end(), std::find(err.begin(), err.end(), bad_cast + value + "]"));
+        EXPECT_NE(err.end(),
+                  std::find(err.begin(), err.end(),
+                            std::string("***ERROR*** RCSSParamParser. unknown parameter name or "
+                                        "invalid value. name=[ball_speed_max] value=[") +
+                                value + "]"));
+        // The old ceiling stays: shots as on the default server.
+        checkOutput(drillOutput(), trainer.out(), "ORVANE2007", 2.0, 3.0);
+    }
+}
+
+TEST_F(TrainerOfflineTest, NonFiniteNumbersInTheConfigurationFileAreRefused) {
+    const std::string bad_cast =
+        "bad lexical cast: source type value could not be interpreted as target  [";
+    for (const char * value : {"inf", "nan", "INFINITY", "nan(0x1)"}) {
+        SCOPED_TRACE(value);
+        TempDir dir;
+        ASSERT_TRUE(dir.write("trainer.conf", std::string("version ") + value + "\n"));
+        ChildProcess trainer;
+        ASSERT_TRUE(trainer.start(
+            {TRAINER, "--offline", "--trainer-config", dir.path() + "/trainer.conf"}, dir.path()));
+        ASSERT_TRUE(trainer.wait(RUN_LIMIT_MSEC));
+        EXPECT_EQ(0, trainer.exitCode());
+        EXPECT_EQ(
+            bad_cast + value +
+                "]\n***ERROR*** ConfFileParser. Parse error at line 1 name=[version] value=[" +
+                value + "]\ntrainer: send init\ntrainer: finished.\n",
+            trainer.err());
+        // The version is still the default one.
+        EXPECT_EQ(
+            "Playing in offline mode.\nOK send command [(init (version 9.4))]\nIn offline mode.\n",
+            trainer.out());
+    }
 }
 
 TEST_F(TrainerOfflineTest, MissingReplayFileEndsAtOnce) {

@@ -24,6 +24,8 @@ struct BadInputCase {
     std::string conf;
     // Lines expected on standard error, in this order (others may come between).
     std::vector<std::string> err_lines;
+    // The simulator here never answers: a run that gets that far has never
+    // connected and ends with status 1.
     int exit_code;
 };
 
@@ -46,13 +48,13 @@ std::vector<BadInputCase> cases() {
          "",
          {"***ERROR*** ConfFileParser. Failed to open config file [/nonexistent/vesk.conf]",
           "trainer: send init", "trainer: finished."},
-         0},
+         1},
         {"UnreadableConfigurationFile",
          {"--trainer-config", "@DIR"},
          "",
          {"***ERROR*** ConfFileParser. Parser did not reach the end of file. [@DIR]",
           "trainer: send init", "trainer: finished."},
-         0},
+         1},
         {"ConfigurationValuesThatDoNotConvert",
          {"--trainer-config", "@CONF"},
          "port = abc\nserver_wait_seconds : x\nversion 1e999\nuse_eye maybe\n",
@@ -64,7 +66,7 @@ std::vector<BadInputCase> cases() {
           "***ERROR*** ConfFileParser. Parse error at line 3 name=[version] value=[1e999]",
           "***ERROR*** ConfFileParser. Parse error at line 4 name=[use_eye] value=[maybe]",
           "trainer: finished."},
-         0},
+         1},
         {"ArgumentsThatDoNotConvert",
          {"--port", "abc", "--version", "1e999", "--server_wait_seconds", "99999999999"},
          "",
@@ -76,14 +78,14 @@ std::vector<BadInputCase> cases() {
           "***ERROR*** CmdLineParser. Invalid option. name=[server_wait_seconds] "
           "value=[99999999999]",
           "--port abc --version 1e999 --server_wait_seconds 99999999999 ", "trainer: finished."},
-         0},
+         1},
         {"VeryLongArguments",
          {"--team_name", longText(100000, 'A'), "--" + long_name, "--port", long_number},
          "",
          {CAST_FAILED + long_number + "]",
           "***ERROR*** CmdLineParser. Invalid option. name=[port] value=[" + long_number + "]",
           "--" + long_name + " --port " + long_number + " ", "trainer: finished."},
-         0},
+         1},
         {"VeryLongConfigurationLines",
          {"--trainer-config", "@CONF"},
          "team_name " + longText(1000000, 'x') + "\r\n" + longText(1000000, 'y') + "\nport " +
@@ -92,12 +94,12 @@ std::vector<BadInputCase> cases() {
           "***ERROR*** ConfFileParser. Parse error at line 3 name=[port] value=[" + long_number +
               "]",
           "trainer: finished."},
-         0},
+         1},
         {"EmptyHostName",
          {"--host", ""},
          "",
          {"trainer: ***ERROR*** server host name is empty", "trainer: finished."},
-         0},
+         1},
         {"HelpAmongBadArguments",
          {"--port", "abc", "--help=maybe", longText(100000, 'z')},
          "",

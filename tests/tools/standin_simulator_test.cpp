@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -96,7 +98,9 @@ TEST(StandinGoldenTest, HandshakeMatchesTheRecordingForBothForms) {
     const struct {
         const char * version;
         const char * file;
-    } cases[] = {{"9.4", "real_messages_v9.jsonl"}, {"7", "real_messages_v7.jsonl"}};
+    } cases[] = {{"9.4", "real_messages_v9.jsonl"},
+                 {"7", "real_messages_v7.jsonl"},
+                 {"19", "real_messages_v19.jsonl"}};
     for (const auto & c : cases) {
         SCOPED_TRACE(c.version);
         const std::vector<std::string> recorded = loadJsonLines(dataPath(c.file));
@@ -114,6 +118,54 @@ TEST(StandinGoldenTest, HandshakeMatchesTheRecordingForBothForms) {
         std::string extra;
         EXPECT_FALSE(client.receive(300, &extra)) << extra;
     }
+}
+
+TEST(StandinGoldenTest, PlayerTypesCarryTheFieldsOfTheirProtocol) {
+    const struct {
+        const char * version;
+        const char * last_field;
+        int fields;
+    } cases[] = {{"14", "catchable_area_l_stretch", 14},
+                 {"17.5", "catchable_area_l_stretch", 14},
+                 {"18", "flag_max_observation_length", 25},
+                 {"19", "land_focus_dist_noise_rate", 29}};
+    for (const auto & c : cases) {
+        SCOPED_TRACE(c.version);
+        StandinProcess sim;
+        ASSERT_TRUE(sim.startOnFreePort({}));
+        TrainerClient client;
+        std::vector<std::string> got;
+        ASSERT_TRUE(client.init(sim.port(), c.version, 21, &got));
+        for (int i = 3; i < 21; ++i) {
+            const std::string & type = got[i];
+            ASSERT_EQ(0u, type.find("(player_type (id " + std::to_string(i - 3) + ")")) << type;
+            // Pairs after the id, each opened by "(".
+            const long pairs = std::count(type.begin(), type.end(), '(') - 2;
+            EXPECT_EQ(c.fields, pairs) << type;
+            const std::string::size_type last = type.rfind(")(");
+            ASSERT_NE(std::string::npos, last);
+            EXPECT_EQ(0u, type.compare(last + 2, std::strlen(c.last_field), c.last_field)) << type;
+            EXPECT_EQ("))" + NUL, type.substr(type.size() - 3)) << type;
+        }
+    }
+}
+
+TEST(StandinProgramTest, ListensOnlyAfterTheDelay) {
+    StandinProcess sim;
+    ASSERT_TRUE(sim.startOnFreePort({"--listen-delay-ms", "1000"}));
+    TrainerClient client;
+    // Sent to the closed port: lost.
+    ASSERT_TRUE(client.sendTo(sim.port(), "(init (version 9.4))" + NUL));
+    std::string bytes;
+    EXPECT_FALSE(client.receive(300, &bytes)) << bytes;
+    // Once the delay is over the same port answers.
+    std::vector<std::string> got;
+    bool connected = false;
+    for (int attempt = 0; attempt < 20 && !connected; ++attempt) {
+        ASSERT_TRUE(client.sendTo(sim.port(), "(init (version 9.4))" + NUL));
+        connected = client.receive(200, &bytes) && bytes == "(init ok)" + NUL;
+    }
+    EXPECT_TRUE(connected);
 }
 
 TEST_F(StandinSimulatorTest, RepliesAndSightsMatchTheRecordedSession) {

@@ -97,6 +97,15 @@ RefResult referenceParse(const char * msg, bool old) {
             break;
         }
         p += n;
+        if (old) {
+            // X Y BODY NECK VX VY, kept here as X Y VX VY BODY NECK.
+            const double body = pl.v[2];
+            const double neck = pl.v[3];
+            pl.v[2] = pl.v[4];
+            pl.v[3] = pl.v[5];
+            pl.v[4] = body;
+            pl.v[5] = neck;
+        }
         while (!old && *p && *p != ')') {
             while (*p == ' ') ++p;
             if (!*p || *p == ')') break;

@@ -285,11 +285,40 @@ TEST(GlobalVisualSensorTest, ShortTeamTokenSetsNoName) {
     EXPECT_EQ("R", sensor.teamNameRight());
 }
 
+// As the real simulator wrote its look reply at protocol 5, after player 1
+// was moved to (-10, 5) facing 90 and the ball was shot.
+TEST(GlobalVisualSensorTest, RealProtocol5MessageIsReadToTheDigit) {
+    GlobalVisualSensor sensor;
+    const std::string msg =
+        "(ok look 4 ((goal r) 52.5 0) ((goal l) -52.5 0) ((ball) 5.30729 -1.87997 1.112 "
+        "-0.420491) ((player ORVANE2007 1) -10 5 90 0 0 0) ((player ORVANE2007 2) 3 4 0 0 0 0) "
+        "((player ORVANE2007 3) -9 -37 0 0 0 0) ((player Opp 1) 3 -37 0 0 0 0) ((player Opp 2) 6 "
+        "-37 0 0 0 0))";
+    EXPECT_EQ("", parseCapturingErrors(&sensor, msg, 5.0, GameTime(4, 0)));
+    EXPECT_EQ(5.30729, sensor.ball().pos().x);
+    EXPECT_EQ(-1.87997, sensor.ball().pos().y);
+    EXPECT_EQ(1.112, sensor.ball().vel().x);
+    EXPECT_EQ(-0.420491, sensor.ball().vel().y);
+    EXPECT_EQ("ORVANE2007", sensor.teamNameLeft());
+    EXPECT_EQ("Opp", sensor.teamNameRight());
+    ASSERT_EQ(5u, sensor.players().size());
+    const GlobalPlayerObject & moved = sensor.players()[0];
+    EXPECT_EQ(-10.0, moved.pos().x);
+    EXPECT_EQ(5.0, moved.pos().y);
+    EXPECT_EQ(90.0, moved.body().degree());
+    EXPECT_EQ(90.0, moved.face().degree());
+    EXPECT_EQ(0.0, moved.vel().x);
+    EXPECT_EQ(0.0, moved.vel().y);
+    EXPECT_EQ(3.0, sensor.players()[1].pos().x);
+    EXPECT_EQ(RIGHT, sensor.players()[4].side());
+    EXPECT_EQ(6.0, sensor.players()[4].pos().x);
+}
+
 TEST(GlobalVisualSensorTest, OlderGrammarNamesAndOrder) {
     GlobalVisualSensor sensor;
     const std::string both = oldMessage(
         "1.5 -2 0.25 -0.125",
-        " ((player Alpha 2 goalie) -6 -37 0.5 -0.5 30 15) ((player Beta 1) 3 -37 0 0 -90 0)");
+        " ((player Alpha 2 goalie) -6 -37 30 15 0.5 -0.5) ((player Beta 1) 3 -37 -90 0 0 0)");
     EXPECT_EQ("", parseCapturingErrors(&sensor, both, V6, GameTime(12, 0)));
     EXPECT_EQ("Alpha", sensor.teamNameLeft());
     EXPECT_EQ("Beta", sensor.teamNameRight());

@@ -43,6 +43,8 @@ const char * const USAGE =
     "  --goals                a ball over a goal line is a goal: the referee announces\n"
     "                         it, then all go to kick-off places and the other side\n"
     "                         kicks off\n"
+    "  --listen-delay-ms N    print the port, then leave it closed for N milliseconds\n"
+    "                         before listening, as a simulator started late (default 0)\n"
     "  --help                 print this help\n"
     "\n"
     "Exit status: 0 after time_over, 1 on a bad option or socket error,\n"
@@ -79,7 +81,7 @@ bool toDouble(const std::string & text, double min, double max, double * result)
 const char * const VALUE_OPTIONS[] = {
     "host",      "port",       "cycle-ms",   "cycles",      "think-timeout-ms", "kick-off-wait",
     "left-team", "right-team", "left-count", "right-count", "ball-rand",        "seed",
-    "record",    "silence-ms", "chasers",    "chaser-kick",
+    "record",    "silence-ms", "chasers",    "chaser-kick", "listen-delay-ms",
 };
 
 bool isValueOption(const std::string & name) {
@@ -124,7 +126,8 @@ Options::Options()
       M_seed(1),
       M_silence_msec(30000),
       M_chaser_kick(0.0),
-      M_goals(false) {}
+      M_goals(false),
+      M_listen_delay_msec(0) {}
 
 bool Options::parse(int argc, const char * const * argv, std::ostream & err) {
     for (int i = 1; i < argc; ++i) {
@@ -207,6 +210,9 @@ bool Options::set(const std::string & name, const std::string & value, std::ostr
         ok = M_chasers.parse(value);
     } else if (name == "chaser-kick") {
         ok = toDouble(value, 0.0, 10.0, &M_chaser_kick);
+    } else if (name == "listen-delay-ms") {
+        ok = toLong(value, 0, 600000, &n);
+        M_listen_delay_msec = static_cast<int>(n);
     } else {  // silence-ms
         ok = toLong(value, 1, 86400000, &n);
         M_silence_msec = static_cast<int>(n);

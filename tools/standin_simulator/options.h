@@ -43,6 +43,7 @@ class Options {
     // Whether a ball over a goal line is a goal, announced and followed by
     // the kick-off.
     bool goals() const { return M_goals; }
+    int listenDelayMSec() const { return M_listen_delay_msec; }
 
   private:
     bool set(const std::string & name, const std::string & value, std::ostream & err);
@@ -69,6 +70,7 @@ class Options {
     ChaserList M_chasers;
     double M_chaser_kick;
     bool M_goals;
+    int M_listen_delay_msec;
 };
 
 }  // namespace standin

@@ -13,6 +13,9 @@ class RecordedMessages {
   public:
     // Protocol 8 and later: (name value) pairs.
     static const std::vector<std::string> & namedForm();
+    // Protocol 14 and later: the named form as protocol 19 has it, player
+    // types with the fields of protocols up to major.
+    static std::vector<std::string> laterForm(int major);
     // Protocol 7: values by position.
     static const std::vector<std::string> & positionalForm();
 

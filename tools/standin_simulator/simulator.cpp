@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <thread>
 
 #include "tools/standin_simulator/init_request.h"
 #include "tools/standin_simulator/options.h"
@@ -16,14 +17,15 @@ namespace standin {
 namespace {
 
 const int STILL_RUNNING = -1;
+// From this protocol on the player types carry more fields.
+const int LATER_PROTOCOL = 14;
 
 std::string withNul(const std::string & text) {
     return text + '\0';
 }
 
 // The recorded server parameters, told what this run's clock really does.
-std::vector<std::string> namedParams(const Options & options) {
-    std::vector<std::string> messages = RecordedMessages::namedForm();
+std::vector<std::string> namedParams(const Options & options, std::vector<std::string> messages) {
     const std::string step = std::to_string(options.cycleMSec());
     std::string & server = messages.at(0);
     server = RecordedMessages::withValue(server, "simulator_step", step);
@@ -36,7 +38,7 @@ std::vector<std::string> namedParams(const Options & options) {
 
 Simulator::Simulator(const Options & options)
     : M_options(options),
-      M_named_params(namedParams(options)),
+      M_named_params(namedParams(options, RecordedMessages::namedForm())),
       M_world(options),
       M_handler(M_world, M_link),
       M_rng(static_cast<std::mt19937::result_type>(options.seed())),
@@ -52,6 +54,9 @@ int Simulator::run() {
         return EXIT_ERROR;
     }
     std::cout << M_port.localPort() << std::endl;
+    if (!listenLate()) {
+        return EXIT_ERROR;
+    }
     M_last_heard = Clock::now();
     const auto silence = std::chrono::milliseconds(M_options.silenceMSec());
     while (M_status == STILL_RUNNING) {
@@ -67,6 +72,18 @@ int Simulator::run() {
         }
     }
     return M_status;
+}
+
+// A simulator started after its trainer: the port is known but closed for a
+// while, so that what is sent to it meanwhile is lost.
+bool Simulator::listenLate() {
+    if (M_options.listenDelayMSec() <= 0) {
+        return true;
+    }
+    const int port = M_port.localPort();
+    M_port.close();
+    std::this_thread::sleep_for(std::chrono::milliseconds(M_options.listenDelayMSec()));
+    return M_port.open(M_options.host(), port);
 }
 
 void Simulator::waitForInput(Clock::time_point now) {
@@ -179,7 +196,12 @@ void Simulator::acceptTrainer(const InitRequest & req, const sockaddr_in & from)
               << " connected with version " << req.version() << ", dedicated port " << M_link.port()
               << '\n';
     M_link.send("(init ok)");
-    if (M_link.major() >= 8) {
+    if (M_link.major() >= LATER_PROTOCOL) {
+        for (const std::string & msg :
+             namedParams(M_options, RecordedMessages::laterForm(M_link.major()))) {
+            M_link.send(msg);
+        }
+    } else if (M_link.major() >= 8) {
         for (const std::string & msg : M_named_params) {
             M_link.send(msg);
         }

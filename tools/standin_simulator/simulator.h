@@ -37,6 +37,7 @@ class Simulator {
   private:
     typedef std::chrono::steady_clock Clock;
 
+    bool listenLate();
     void waitForInput(Clock::time_point now);
     Clock::time_point nextDeadline(Clock::time_point now) const;
     void drainPort();

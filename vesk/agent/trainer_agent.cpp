@@ -233,7 +233,21 @@ void TrainerAgent::handleTimeout(int /*timeout_count*/, int waited_msec) {
     // Wide arithmetic: a large configured wait must not overflow.
     const long long limit_msec = static_cast<long long>(config().serverWaitSeconds()) * 1000LL;
     if (limit_msec < waited_msec) {
+        if (!M_impl->M_handshake.isAccepted() && !M_impl->M_handshake.isRefused()) {
+            std::cerr << "trainer: ***ERROR*** "
+                      << (M_impl->M_handshake.hasReply() ? "no (init ok)" : "no reply") << " from "
+                      << config().host() << ':' << config().port() << " within "
+                      << config().serverWaitSeconds()
+                      << (config().serverWaitSeconds() == 1 ? " second." : " seconds.")
+                      << std::endl;
+        }
         M_client->setServerAlive(false);
+        return;
+    }
+
+    // The simulator may not be listening yet: its port drops the init.
+    if (M_impl->M_handshake.resendDue(waited_msec)) {
+        sendInitCommand();
     }
     BatchedStdout::instance().writeHeld();
 }
@@ -251,12 +265,21 @@ void TrainerAgent::finalize() {
     writeToStderr(S_finished, sizeof(S_finished) - 1);
 }
 
+bool TrainerAgent::connectionFailed() const {
+    if (SoccerAgent::isOffline) {
+        return false;
+    }
+    return !M_impl->M_handshake.isAccepted() || M_impl->M_handshake.isRefused();
+}
+
 //
 // Message dispatch
 //
 
 void TrainerAgent::parse(const char * msg) {
-    if (startsWith(msg, "(see_global ")) {
+    M_impl->M_handshake.replied();
+    // Below protocol 7 the global view arrives as "(see ".
+    if (startsWith(msg, "(see_global ") || startsWith(msg, "(see ")) {
         analyzeSeeGlobal(msg);
     } else if (startsWith(msg, "(hear ")) {
         analyzeHear(msg);
@@ -273,7 +296,13 @@ void TrainerAgent::parse(const char * msg) {
     } else if (startsWith(msg, "(ok ")) {
         analyzeOK(msg);
     } else if (startsWith(msg, "(error ")) {
-        analyzeError(msg);
+        // Before "(init ok)" the only thing sent was the init: an error is
+        // its answer. Offline replays are taken as they were recorded.
+        if (!M_impl->M_handshake.isAccepted() && !SoccerAgent::isOffline) {
+            analyzeInitRefusal(msg);
+        } else {
+            analyzeError(msg);
+        }
     } else if (startsWith(msg, "(warning ")) {
         analyzeWarning(msg);
     } else if (startsWith(msg, "(score ")) {
@@ -359,9 +388,11 @@ void TrainerAgent::analyzeInit(const char * msg) {
     if (!startsWith(msg, "(init ok)")) {
         std::cerr << "trainer: Failed to init trainer.. init reply message=[" << msg << "]"
                   << std::endl;
+        M_impl->M_handshake.refused();
         sendByeCommand();
         return;
     }
+    M_impl->M_handshake.accepted();
 
     if (config().useEye()) {
         doEye(true);
@@ -375,6 +406,12 @@ void TrainerAgent::analyzeInit(const char * msg) {
     if (M_client) {
         M_client->setIntervalMSec(ServerParam::i().simulatorStep());
     }
+}
+
+void TrainerAgent::analyzeInitRefusal(const char * msg) {
+    std::cerr << "trainer: ***ERROR*** the simulator refused the init: " << msg << std::endl;
+    M_impl->M_handshake.refused();
+    sendByeCommand();
 }
 
 void TrainerAgent::analyzeOK(const char * msg) {

@@ -55,6 +55,11 @@ class TrainerAgent : public SoccerAgent {
     // signal handler: it touches only a plain flag and writes with write(2).
     void finalize();
 
+    // An online run that never received "(init ok)", or whose init the
+    // simulator refused: the program ends it with a failure status. An
+    // offline replay never fails this way.
+    bool connectionFailed() const;
+
   protected:
     bool initImpl(CmdLineParser & cmd_parser) override;
 
@@ -79,6 +84,7 @@ class TrainerAgent : public SoccerAgent {
     void analyzeHear(const char * msg);
     void analyzeHearReferee(const char * msg);
     void analyzeInit(const char * msg);
+    void analyzeInitRefusal(const char * msg);
     void analyzeOK(const char * msg);
     void analyzeTeamNames(const char * msg);
     void analyzeServerParam(const char * msg);

@@ -3,6 +3,7 @@
 
 #include <sstream>
 
+#include "vesk/agent/init_handshake.h"
 #include "vesk/common/game_time.h"
 #include "vesk/world/game_mode.h"
 #include "vesk/world/global_visual_sensor.h"
@@ -36,6 +37,7 @@ class TrainerAgentImpl {
     // model's own time also moves with play-mode changes, so it cannot tell
     // whether the snapshot of a time stamp is still to be merged.
     GameTime M_see_global_time;
+    InitHandshake M_handshake;
 
   private:
     TrainerAgentImpl(const TrainerAgentImpl &) = delete;

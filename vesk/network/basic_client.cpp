@@ -129,9 +129,8 @@ bool BasicClient::connectTo(const char * hostname, int port, const long & interv
     M_socket.reset(new UDPSocket(hostname, port));
     if (M_socket->fd() == -1) {
         std::cerr << "BasicClinet::connectTo() Failed to create connection." << std::endl;
-        // A socket without a descriptor is of no use; later sends and
-        // receives see no socket at all.
-        M_socket.reset();
+        // The socket without a descriptor is kept: later sends and receives
+        // fail on it with the system's error instead of quietly doing nothing.
         M_server_alive = false;
         return false;
     }

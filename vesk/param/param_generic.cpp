@@ -2,7 +2,9 @@
 
 #include <boost/lexical_cast.hpp>
 #include <cassert>
+#include <cmath>
 #include <iostream>
+#include <typeinfo>
 
 namespace vesk {
 
@@ -28,6 +30,24 @@ template <typename T>
 bool ParamGeneric<T>::analyze(const std::string & value) {
     try {
         *M_value_ptr = boost::lexical_cast<T>(value);
+        return true;
+    } catch (const boost::bad_lexical_cast & e) {
+        std::cerr << e.what() << "  [" << value << "]" << std::endl;
+        return false;
+    }
+}
+
+// Numbers are read in standard stream syntax, which has no infinity and no
+// NaN; taken in, such a value would reach every use of the parameter. The
+// text is refused as any other unreadable number is, and the old value kept.
+template <>
+bool ParamGeneric<double>::analyze(const std::string & value) {
+    try {
+        const double read = boost::lexical_cast<double>(value);
+        if (!std::isfinite(read)) {
+            throw boost::bad_lexical_cast(typeid(std::string), typeid(double));
+        }
+        *M_value_ptr = read;
         return true;
     } catch (const boost::bad_lexical_cast & e) {
         std::cerr << e.what() << "  [" << value << "]" << std::endl;

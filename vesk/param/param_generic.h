@@ -30,6 +30,9 @@ template <>
 bool ParamGeneric<std::string>::analyze(const std::string & value);
 template <>
 std::ostream & ParamGeneric<bool>::printValue(std::ostream & os) const;
+// Refuses infinities and NaN as unreadable.
+template <>
+bool ParamGeneric<double>::analyze(const std::string & value);
 
 // Reports its errors with the registry's location prefix, so it is defined in
 // param_map.cpp.

@@ -4,6 +4,7 @@
 #include <map>
 #include <sstream>
 
+#include "vesk/param/later_params.h"
 #include "vesk/param/param_map.h"
 #include "vesk/param/positional_reader.h"
 #include "vesk/param/rcss_param_parser.h"
@@ -80,10 +81,19 @@ void PlayerParam::createMap() {
     // clang-format on
 }
 
+// Named by the simulator from protocol 14 on; not used here.
+LaterParams & PlayerParam::laterParams() {
+    static LaterParams S_later("player_param",
+                               {"catchable_area_l_stretch_max", "catchable_area_l_stretch_min",
+                                "foul_detect_probability_delta_factor", "kick_power_rate_delta_max",
+                                "kick_power_rate_delta_min"});
+    return S_later;
+}
+
 bool PlayerParam::parse(const char * msg, const double & version) {
     if (version >= 8.0) {
         RCSSParamParser parser(msg);
-        return parser.parse(*M_param_map);
+        return parser.parse(*M_param_map, laterParams().paramMap());
     }
     return parseV7(msg);
 }

@@ -10,6 +10,7 @@ namespace rcg {
 struct player_params_t;
 }
 
+class LaterParams;
 class ParamMap;
 
 // The client's copy of the simulator's heterogeneous-player settings, a
@@ -51,6 +52,9 @@ class PlayerParam {
 
     // Named form from protocol 8.0 on, positional form below.
     bool parse(const char * msg, const double & version);
+    // The names newer simulators send that this set does not use, with the
+    // values last read (one record for the process).
+    static LaterParams & laterParams();
 
     // The set in the named message form, pairs sorted by name.
     std::string toStr() const;

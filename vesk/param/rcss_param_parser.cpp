@@ -94,12 +94,19 @@ std::string RCSSParamParser::cleanString(std::string str) {
 }
 
 bool RCSSParamParser::parse(ParamMap & param_map) {
+    return parse(param_map, param_map);
+}
+
+bool RCSSParamParser::parse(ParamMap & param_map, ParamMap & later_map) {
     if (M_str_pairs.empty()) {
         return false;
     }
 
     for (const auto & pair : M_str_pairs) {
         ParamPtr param = param_map.findLongName(pair.first);
+        if (!param && &later_map != &param_map) {
+            param = later_map.findLongName(pair.first);
+        }
         if (!param || !param->analyze(pair.second)) {
             std::cerr << ERROR_HEAD << "unknown parameter name or invalid value. name=["
                       << pair.first << "] value=[" << pair.second << "]" << std::endl;

@@ -23,6 +23,9 @@ class RCSSParamParser : public ParamParser {
     // False when there is no pair. Otherwise sets each known pair, reports
     // each unknown name or refused value, and returns true.
     bool parse(ParamMap & param_map) override;
+    // The same, with names that param_map does not know looked up in
+    // later_map before they are reported.
+    bool parse(ParamMap & param_map, ParamMap & later_map);
 
   private:
     bool init(const char * msg);

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "vesk/param/bool_switch.h"
+#include "vesk/param/later_params.h"
 #include "vesk/param/param_map.h"
 #include "vesk/param/positional_reader.h"
 #include "vesk/param/rcss_param_parser.h"
@@ -436,11 +437,23 @@ void ServerParam::setAdditionalParam() {
     }
 }
 
+// Named by the simulator from protocol 14 on; not used here.
+LaterParams & ServerParam::laterParams() {
+    static LaterParams S_later(
+        "server_param",
+        {"dist_noise_rate", "fixed_teamname_l", "fixed_teamname_r", "focus_dist_noise_rate",
+         "foul_cycles", "foul_detect_probability", "foul_exponent", "golden_goal",
+         "illegal_defense_dist_x", "illegal_defense_duration", "illegal_defense_number",
+         "illegal_defense_width", "land_dist_noise_rate", "land_focus_dist_noise_rate",
+         "max_catch_angle", "min_catch_angle", "red_card_probability", "tackle_rand_factor"});
+    return S_later;
+}
+
 bool ServerParam::parse(const char * msg, const double & version) {
     bool result = false;
     if (version >= 8.0) {
         RCSSParamParser parser(msg);
-        result = parser.parse(*M_param_map);
+        result = parser.parse(*M_param_map, laterParams().paramMap());
     } else {
         result = parseV7(msg);
     }

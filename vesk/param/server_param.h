@@ -10,6 +10,7 @@ namespace rcg {
 struct server_params_t;
 }
 
+class LaterParams;
 class ParamMap;
 
 // The client's copy of the simulator's parameter set, a process-wide
@@ -232,6 +233,9 @@ class ServerParam {
     // Named form from protocol 8.0 on, positional form below. The derived
     // values are recomputed in every case.
     bool parse(const char * msg, const double & version);
+    // The names newer simulators send that this set does not use, with the
+    // values last read (one record for the process).
+    static LaterParams & laterParams();
 
     // The set in the named message form, pairs sorted by name.
     std::string toStr() const;

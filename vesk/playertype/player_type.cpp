@@ -110,6 +110,27 @@ class TextCursor {
 
 }  // namespace
 
+const PlayerType::NamedField PlayerType::LATER_FIELDS[PlayerType::LATER_FIELD_COUNT] = {
+    {"kick_power_rate", &PlayerType::M_kick_power_rate},
+    {"foul_detect_probability", &PlayerType::M_foul_detect_probability},
+    {"catchable_area_l_stretch", &PlayerType::M_catchable_area_l_stretch},
+    {"unum_far_length", &PlayerType::M_unum_far_length},
+    {"unum_too_far_length", &PlayerType::M_unum_too_far_length},
+    {"team_far_length", &PlayerType::M_team_far_length},
+    {"team_too_far_length", &PlayerType::M_team_too_far_length},
+    {"player_max_observation_length", &PlayerType::M_player_max_observation_length},
+    {"ball_vel_far_length", &PlayerType::M_ball_vel_far_length},
+    {"ball_vel_too_far_length", &PlayerType::M_ball_vel_too_far_length},
+    {"ball_max_observation_length", &PlayerType::M_ball_max_observation_length},
+    {"flag_chg_far_length", &PlayerType::M_flag_chg_far_length},
+    {"flag_chg_too_far_length", &PlayerType::M_flag_chg_too_far_length},
+    {"flag_max_observation_length", &PlayerType::M_flag_max_observation_length},
+    {"dist_noise_rate", &PlayerType::M_dist_noise_rate},
+    {"focus_dist_noise_rate", &PlayerType::M_focus_dist_noise_rate},
+    {"land_dist_noise_rate", &PlayerType::M_land_dist_noise_rate},
+    {"land_focus_dist_noise_rate", &PlayerType::M_land_focus_dist_noise_rate},
+};
+
 PlayerType::PlayerType(const ServerParam & param) {
     setDefaultParams(param);
     initAdditionalParams(param);
@@ -131,6 +152,7 @@ PlayerType::PlayerType(const ServerParam & param, int id, double player_speed_ma
       M_extra_stamina(extra_stamina),
       M_effort_max(effort_max),
       M_effort_min(effort_min) {
+    setLaterFieldDefaults();
     if (id < -1 || id >= PlayerParam::i().playerTypes()) {
         std::cerr << "PlayerType. Invalid player type id " << id << std::endl;
     }
@@ -160,6 +182,7 @@ PlayerType::PlayerType(const ServerParam & param, const rcg::player_type_t & fro
       M_extra_stamina(rcg::nltohd(from.extra_stamina)),
       M_effort_max(rcg::nltohd(from.effort_max)),
       M_effort_min(rcg::nltohd(from.effort_min)) {
+    setLaterFieldDefaults();
     initAdditionalParams(param);
 }
 
@@ -176,6 +199,30 @@ void PlayerType::setDefaultParams(const ServerParam & param) {
     M_extra_stamina = param.defaultExtraStamina();
     M_effort_max = param.defaultEffortMax();
     M_effort_min = param.defaultEffortMin();
+    setLaterFieldDefaults();
+}
+
+// The values the simulator gives its default type.
+void PlayerType::setLaterFieldDefaults() {
+    M_kick_power_rate = 0.027;
+    M_foul_detect_probability = 0.5;
+    M_catchable_area_l_stretch = 1.0;
+    M_unum_far_length = 20.0;
+    M_unum_too_far_length = 40.0;
+    M_team_far_length = 125.096;
+    M_team_too_far_length = 125.096;
+    M_player_max_observation_length = 125.096;
+    M_ball_vel_far_length = 20.0;
+    M_ball_vel_too_far_length = 40.0;
+    M_ball_max_observation_length = 125.096;
+    M_flag_chg_far_length = 20.0;
+    M_flag_chg_too_far_length = 40.0;
+    M_flag_max_observation_length = 125.096;
+    M_dist_noise_rate = 0.0125;
+    M_focus_dist_noise_rate = 0.0125;
+    M_land_dist_noise_rate = 0.00125;
+    M_land_focus_dist_noise_rate = 0.00125;
+    M_later_fields_read = 0;
 }
 
 void PlayerType::initAdditionalParams(const ServerParam & param) {
@@ -270,6 +317,13 @@ bool PlayerType::setParamByName(const std::string & name, double value) {
     for (const Entry & e : S_entries) {
         if (name == e.name) {
             this->*e.member = value;
+            return true;
+        }
+    }
+    for (int i = 0; i < LATER_FIELD_COUNT; ++i) {
+        if (name == LATER_FIELDS[i].name) {
+            this->*LATER_FIELDS[i].member = value;
+            M_later_fields_read |= 1UL << i;
             return true;
         }
     }
@@ -433,8 +487,13 @@ std::string PlayerType::toStr() const {
        << "(kick_rand " << M_kick_rand << ")"
        << "(extra_stamina " << M_extra_stamina << ")"
        << "(effort_max " << M_effort_max << ")"
-       << "(effort_min " << M_effort_min << ")"
-       << ")";
+       << "(effort_min " << M_effort_min << ")";
+    for (int i = 0; i < LATER_FIELD_COUNT; ++i) {
+        if (M_later_fields_read & (1UL << i)) {
+            os << '(' << LATER_FIELDS[i].name << ' ' << this->*LATER_FIELDS[i].member << ')';
+        }
+    }
+    os << ")";
     return os.str();
 }
 
@@ -445,8 +504,13 @@ std::ostream & PlayerType::print(std::ostream & os) const {
        << "\n  dash_power_rate : " << M_dash_power_rate << "\n  player_size : " << M_player_size
        << "\n  kickable_margin : " << M_kickable_margin << "\n  kick_rand : " << M_kick_rand
        << "\n  extra_stamina : " << M_extra_stamina << "\n  effort_max : " << M_effort_max
-       << "\n  effort_min : " << M_effort_min << std::endl;
-    return os;
+       << "\n  effort_min : " << M_effort_min << '\n';
+    for (int i = 0; i < LATER_FIELD_COUNT; ++i) {
+        if (M_later_fields_read & (1UL << i)) {
+            os << "  " << LATER_FIELDS[i].name << " : " << this->*LATER_FIELDS[i].member << '\n';
+        }
+    }
+    return os << std::flush;
 }
 
 void PlayerType::convertTo(rcg::player_type_t & to) const {

@@ -53,6 +53,28 @@ class PlayerType {
     double effortMax() const { return M_effort_max; }
     double effortMin() const { return M_effort_min; }
 
+    // Fields the simulator adds from protocol 14 on (kick power, fouls,
+    // catch reach), 18 (observation lengths) and 19 (noise rates). A type
+    // read from an older message holds the simulator's default-type values.
+    double kickPowerRate() const { return M_kick_power_rate; }
+    double foulDetectProbability() const { return M_foul_detect_probability; }
+    double catchableAreaLStretch() const { return M_catchable_area_l_stretch; }
+    double unumFarLength() const { return M_unum_far_length; }
+    double unumTooFarLength() const { return M_unum_too_far_length; }
+    double teamFarLength() const { return M_team_far_length; }
+    double teamTooFarLength() const { return M_team_too_far_length; }
+    double playerMaxObservationLength() const { return M_player_max_observation_length; }
+    double ballVelFarLength() const { return M_ball_vel_far_length; }
+    double ballVelTooFarLength() const { return M_ball_vel_too_far_length; }
+    double ballMaxObservationLength() const { return M_ball_max_observation_length; }
+    double flagChgFarLength() const { return M_flag_chg_far_length; }
+    double flagChgTooFarLength() const { return M_flag_chg_too_far_length; }
+    double flagMaxObservationLength() const { return M_flag_max_observation_length; }
+    double distNoiseRate() const { return M_dist_noise_rate; }
+    double focusDistNoiseRate() const { return M_focus_dist_noise_rate; }
+    double landDistNoiseRate() const { return M_land_dist_noise_rate; }
+    double landFocusDistNoiseRate() const { return M_land_focus_dist_noise_rate; }
+
     double kickableArea() const { return M_kickable_area; }
     double realSpeedMax() const { return M_real_speed_max; }
     double playerSpeedMax2() const { return M_player_speed_max2; }
@@ -94,7 +116,17 @@ class PlayerType {
     void convertTo(rcg::player_type_t & to) const;
 
   private:
+    // One field of the named message form that the type keeps.
+    struct NamedField {
+        const char * name;
+        double PlayerType::*member;
+    };
+    // The later protocols' fields, in the order the simulator writes them.
+    static const int LATER_FIELD_COUNT = 18;
+    static const NamedField LATER_FIELDS[LATER_FIELD_COUNT];
+
     void setDefaultParams(const ServerParam & param);
+    void setLaterFieldDefaults();
     void initAdditionalParams(const ServerParam & param);
     void parseV8(const char * msg);
     void parseV7(const char * msg);
@@ -112,6 +144,27 @@ class PlayerType {
     double M_extra_stamina;
     double M_effort_max;
     double M_effort_min;
+
+    double M_kick_power_rate;
+    double M_foul_detect_probability;
+    double M_catchable_area_l_stretch;
+    double M_unum_far_length;
+    double M_unum_too_far_length;
+    double M_team_far_length;
+    double M_team_too_far_length;
+    double M_player_max_observation_length;
+    double M_ball_vel_far_length;
+    double M_ball_vel_too_far_length;
+    double M_ball_max_observation_length;
+    double M_flag_chg_far_length;
+    double M_flag_chg_too_far_length;
+    double M_flag_max_observation_length;
+    double M_dist_noise_rate;
+    double M_focus_dist_noise_rate;
+    double M_land_dist_noise_rate;
+    double M_land_focus_dist_noise_rate;
+    // Bit i: LATER_FIELDS[i] came with the message, so print and toStr show it.
+    unsigned long M_later_fields_read;
 
     double M_kickable_area;
     double M_real_speed_max;

@@ -331,7 +331,7 @@ void PlayerTypeAnalyzer::checkKick() {
     const PlayerTypeSet & types = PlayerTypeSet::i();
     if (S_max_kickable_area2 < 0.0) {
         for (int id = 0; id < analyzedTypeCount(); ++id) {
-            const PlayerType * t = types.get(id);
+            const PlayerType * t = types.find(id);
             if (t) {
                 S_max_kickable_area2 = std::max(S_max_kickable_area2, square(t->kickableArea()));
             }
@@ -378,7 +378,7 @@ void PlayerTypeAnalyzer::checkKick() {
     const double dist = p.dist(d.M_pos);
     for (std::size_t t = 0; t < d.M_invalid_flags.size(); ++t) {
         if (d.M_invalid_flags[t]) continue;
-        const PlayerType * type = types.get(static_cast<int>(t));
+        const PlayerType * type = types.find(static_cast<int>(t));
         if (type && dist > type->kickableArea() + 0.001) {
             d.M_invalid_flags[t] = 1;
         }
@@ -401,7 +401,7 @@ void PlayerTypeAnalyzer::checkPlayerDecay() {
         const Vector2D & vel = p->vel();
         for (std::size_t t = 0; t < d.M_invalid_flags.size(); ++t) {
             if (d.M_invalid_flags[t]) continue;
-            const PlayerType * type = types.get(static_cast<int>(t));
+            const PlayerType * type = types.find(static_cast<int>(t));
             if (!type) continue;
             const double decay = type->playerDecay();
             const double dx = std::fabs((vel.x - decay * d.M_vel.x) / decay);

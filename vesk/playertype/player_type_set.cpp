@@ -34,15 +34,19 @@ PlayerTypeSet::PlayerTypeSet() : M_dummy_type(ServerParam::i()) {
 }
 
 const PlayerType * PlayerTypeSet::get(int id) const {
+    const PlayerType * type = find(id);
+    if (type == nullptr) {
+        std::cerr << "PlayerTypeSet: get : player type id error " << id << std::endl;
+    }
+    return type;
+}
+
+const PlayerType * PlayerTypeSet::find(int id) const {
     if (id == -1) return &M_dummy_type;
     if (0 <= id && id < static_cast<int>(M_by_id.size()) && M_by_id[id]) return M_by_id[id];
 
     std::map<int, PlayerType>::const_iterator it = M_player_type_map.find(id);
-    if (it == M_player_type_map.end()) {
-        std::cerr << "PlayerTypeSet: get : player type id error " << id << std::endl;
-        return nullptr;
-    }
-    return &it->second;
+    return it == M_player_type_map.end() ? nullptr : &it->second;
 }
 
 void PlayerTypeSet::insert(const PlayerType & type) {

@@ -28,6 +28,9 @@ class PlayerTypeSet {
 
     // The type stored under id, the stand-in type for -1, null otherwise.
     const PlayerType * get(int id) const;
+    // The same without a word for an id not stored: for going through the
+    // ids a simulator may have, which sends no types at all below protocol 7.
+    const PlayerType * find(int id) const;
 
     // Stores a copy unless the set is full or the id is taken; completing
     // the set chooses the stand-in type.

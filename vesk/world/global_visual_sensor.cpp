@@ -62,6 +62,14 @@ const char * readFlags(const char * p, GlobalPlayerObject * player) {
     return p;
 }
 
+// Below protocol 7 the simulator writes a player as X Y BODY NECK VX VY: the
+// angles come before the velocity.
+void setOlderLayout(const double v[6], GlobalPlayerObject * player) {
+    player->setPos(v[0], v[1]);
+    player->setAngle(v[2], v[3]);
+    player->setVel(v[4], v[5]);
+}
+
 // isspace() as sscanf applies it: the six ASCII blanks are blanks in every
 // locale, so only other bytes need the library's call.
 inline bool isBlank(char c) {
@@ -293,10 +301,14 @@ bool GlobalVisualSensor::parsePlayer(Cursor * cursor) {
         return false;
     }
     p += n;
-    player.setPos(v[0], v[1]);
-    player.setVel(v[2], v[3]);
-    player.setAngle(v[4], v[5]);
-    if (!cursor->old_grammar) p = readFlags(p, &player);
+    if (cursor->old_grammar) {
+        setOlderLayout(v, &player);
+    } else {
+        player.setPos(v[0], v[1]);
+        player.setVel(v[2], v[3]);
+        player.setAngle(v[4], v[5]);
+        p = readFlags(p, &player);
+    }
 
     p = skipTo(p, ')');
     while (*p == ')') ++p;

@@ -21,7 +21,8 @@ class GlobalVisualSensor {
     GlobalVisualSensor();
 
     // Parses one message in place. Protocol versions below 7 use the long
-    // object names. A malformed message is reported on standard error and
+    // object names and give each player's angles before its velocity. A
+    // malformed message is reported on standard error and
     // whatever was read before the fault is kept.
     void parse(const char * msg, const double & version, const GameTime & current);
 

@@ -1,0 +1,49 @@
+// The drill's random draws, seen from inside: its helpers live in an unnamed
+// namespace of the program's source, so that source is compiled in here.
+#include "program/dastel_trainer.cpp"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace {
+
+const double INF = std::numeric_limits<double>::infinity();
+const double NAN_VALUE = std::numeric_limits<double>::quiet_NaN();
+
+TEST(DastelTrainerDrawTest, ACeilingThatIsNoNumberGivesAShotAtRest) {
+    for (double ceiling : {INF, -INF, NAN_VALUE}) {
+        EXPECT_EQ(0.0, drawShotSpeed(ceiling)) << ceiling;
+    }
+}
+
+TEST(DastelTrainerDrawTest, ACeilingAtOrBelowTheFloorIsTheSpeed) {
+    EXPECT_EQ(1.5, drawShotSpeed(1.5));
+    EXPECT_EQ(2.0, drawShotSpeed(2.0));
+    EXPECT_EQ(0.0, drawShotSpeed(-1.0));
+}
+
+TEST(DastelTrainerDrawTest, ARealRangeIsDrawnFrom) {
+    for (int i = 0; i < 100; ++i) {
+        const double speed = drawShotSpeed(3.0);
+        EXPECT_GE(speed, 2.0);
+        EXPECT_LT(speed, 3.0);
+    }
+}
+
+TEST(DastelTrainerDrawTest, UniformDrawsNeverGetABadRange) {
+    const double huge = std::numeric_limits<double>::max();
+    struct Case {
+        double min;
+        double max;
+        double expected;
+    } cases[] = {
+        {2.0, 2.0, 2.0},  {3.0, 2.0, 3.0}, {NAN_VALUE, 1.0, 0.0}, {1.0, NAN_VALUE, 1.0},
+        {-INF, 1.0, 0.0}, {1.0, INF, 1.0}, {-huge, huge, -huge},
+    };
+    for (const Case & c : cases) {
+        EXPECT_EQ(c.expected, uniformReal(c.min, c.max)) << c.min << ' ' << c.max;
+    }
+}
+
+}  // namespace
