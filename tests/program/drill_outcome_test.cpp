@@ -2,6 +2,7 @@
 // statistics file and the summary, offline and against the stand-in.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -280,6 +281,37 @@ TEST(DrillOutcomeTest, ScriptedGameGivesEveryOutcome) {
     ASSERT_GE(out.size(), summary.size());
     EXPECT_EQ(summary, std::vector<std::string>(out.end() - summary.size(), out.end()));
     EXPECT_EQ("trainer: finished.", splitLines(trainer.err()).back());
+}
+
+// Standard error on a terminal shows one line rewritten after each trial;
+// anywhere else nothing of it appears. `script` gives the trainer a terminal.
+TEST(DrillProgressTest, OneLineRewrittenOnATerminalOnly) {
+    const std::string script = "/usr/bin/script";
+    if (::access(script.c_str(), X_OK) != 0) GTEST_SKIP() << "no " << script;
+    TempDir dir;
+    ASSERT_TRUE(dir.write("msg_logs/DEBUG.log", scriptedGame()));
+    const std::string args = "--offline --random_seed 3 --trial_cycles 6 --trials 5 --adapt speed";
+    ChildProcess piped;
+    ASSERT_TRUE(piped.start({"/bin/sh", "-c", "'" + TRAINER + "' " + args}, dir.path()));
+    ASSERT_TRUE(piped.wait(RUN_LIMIT_MSEC));
+    EXPECT_EQ(std::string::npos, piped.err().find('\r'));
+    EXPECT_EQ(std::string::npos, piped.err().find("trials 1"));
+
+    ChildProcess terminal;
+    ASSERT_TRUE(terminal.start(
+        {script, "-qec", "'" + TRAINER + "' " + args + " >/dev/null", "/dev/null"}, dir.path()));
+    ASSERT_TRUE(terminal.wait(RUN_LIMIT_MSEC));
+    EXPECT_EQ(0, terminal.exitCode()) << terminal.out();
+    // Outcomes: reached, intercepted twice, out, timeout; the terminal's
+    // line ends come as "\r\n".
+    const std::regex progress(
+        "\rtrials 1 of 5, reach rate 100.0 %, threshold \\d\\.\\d\\d m/cycle, interval width "
+        "\\d\\.\\d\\d"
+        "\rtrials 2 of 5, reach rate 50.0 %, [^\r]*"
+        "\rtrials 3 of 5, reach rate 33.3 %, [^\r]*"
+        "\rtrials 4 of 5, reach rate 25.0 %, [^\r]*"
+        "\rtrials 5 of 5, reach rate 20.0 %, threshold [^\r]*\r\n");
+    EXPECT_TRUE(std::regex_search(terminal.out(), progress)) << terminal.out();
 }
 
 TEST(DrillOutcomeTest, TrialLimitEndsAnOfflineRun) {
