@@ -1,5 +1,7 @@
 #include "program/dastel_trainer.h"
 
+#include <unistd.h>
+
 #include <boost/random/uniform_real_distribution.hpp>
 #include <cmath>
 #include <cstdint>
@@ -64,7 +66,8 @@ double drawShotSpeed() {
 
 }  // namespace
 
-DastelTrainer::DastelTrainer() : vesk::TrainerAgent() {}
+DastelTrainer::DastelTrainer()
+    : vesk::TrainerAgent(), M_adapted_speed(-1.0), M_progress(std::cerr) {}
 
 bool DastelTrainer::initImpl(vesk::CmdLineParser & cmd_parser) {
     vesk::ParamMap my_params("Drill options");
@@ -77,7 +80,7 @@ bool DastelTrainer::initImpl(vesk::CmdLineParser & cmd_parser) {
     }
 
     M_options.load(my_params, config().configFile(), cmd_parser);
-    if (!startMeasuring()) {
+    if (!M_options.check(std::cerr) || !startMeasuring()) {
         M_client->setServerAlive(false);
         return false;
     }
@@ -98,6 +101,8 @@ bool DastelTrainer::startMeasuring() {
     M_tracker.setTrainedPlayer(config().teamName(), TRAINED_UNUM);
     M_tracker.setTrialCycles(M_options.trialCycles());
     M_tracker.setSeed(vesk::RandomEngine::currentSeed());
+    // Only a person watching a terminal wants the line rewritten in place.
+    M_progress.enable(M_options.given() && ::isatty(STDERR_FILENO) == 1);
     if (!M_options.statsFile().empty() && !M_writer.open(M_options.statsFile())) {
         return false;
     }
@@ -108,6 +113,7 @@ void DastelTrainer::handleExit() {
     if (M_tracker.underWay()) {
         endTrial(vesk::TRIAL_UNFINISHED);
     }
+    M_progress.finish();
     if (M_options.given()) {
         M_summary.print(std::cout);
     }
@@ -116,18 +122,50 @@ void DastelTrainer::handleExit() {
 
 bool DastelTrainer::endTrial(vesk::TrialOutcome outcome) {
     const vesk::TrialRecord & record = M_tracker.finish(outcome, world());
-    M_summary.add(record);
-    if (M_writer.isOpen()) {
-        M_writer.write(record);
+    if (M_adapted_speed < 0.0) {
+        keep(record);
+    } else {
+        vesk::TrialRecord adapted = record;
+        M_adaptive.finish(M_adapted_speed, outcome, &adapted);
+        keep(adapted);
     }
-    if (outcome == vesk::TRIAL_UNFINISHED || M_options.trials() <= 0 ||
-        M_tracker.endedCount() < M_options.trials()) {
+    if (outcome == vesk::TRIAL_UNFINISHED || !measured(outcome)) {
         return false;
     }
     // Enough trials: the loop ends, online and offline alike.
     M_client->setServerAlive(false);
     vesk::SoccerAgent::isOfflineFinished = true;
     return true;
+}
+
+void DastelTrainer::keep(const vesk::TrialRecord & record) {
+    M_summary.add(record);
+    if (M_writer.isOpen()) {
+        M_writer.write(record);
+    }
+    M_progress.update(M_summary, M_options.trials());
+}
+
+bool DastelTrainer::measured(vesk::TrialOutcome outcome) const {
+    if (M_options.trials() > 0 && M_tracker.endedCount() >= M_options.trials()) {
+        return true;
+    }
+    // Only a trial that taught the estimator something can make it precise.
+    return M_options.adaptPrecision() > 0.0 && M_adapted_speed >= 0.0 &&
+           outcome != vesk::TRIAL_UNFINISHED &&
+           M_adaptive.intervalWidth() <= M_options.adaptPrecision();
+}
+
+// With --adapt speed the estimator chooses and nothing is drawn; a server
+// that leaves no speed range gets the uniform draw's answer instead.
+double DastelTrainer::shotSpeed() {
+    M_adapted_speed = -1.0;
+    double speed = 0.0;
+    if (M_options.adaptSpeed() && M_adaptive.next(vesk::ServerParam::i().ballSpeedMax(), &speed)) {
+        M_adapted_speed = speed;
+        return speed;
+    }
+    return drawShotSpeed();
 }
 
 void DastelTrainer::actionImpl() {
@@ -189,7 +227,7 @@ void DastelTrainer::sampleAction() {
         // The noise is drawn before the speed.
         const double noise = uniformReal(-DIRECTION_SPREAD, DIRECTION_SPREAD);
         const vesk::AngleDeg direction(s_last_player_move_pos.th().degree() + noise);
-        const double speed = drawShotSpeed();
+        const double speed = shotSpeed();
         const vesk::Vector2D velocity = vesk::Vector2D::polar2vector(speed, direction);
         doMoveBall(vesk::Vector2D(0.0, 0.0), velocity);
         M_tracker.start(world().time().cycle(), s_last_player_move_pos, vesk::Vector2D(0.0, 0.0),

@@ -1,7 +1,9 @@
 #ifndef VESK_PROGRAM_DASTEL_TRAINER_H
 #define VESK_PROGRAM_DASTEL_TRAINER_H
 
+#include "program/adaptive_shot_speed.h"
 #include "program/drill_options.h"
+#include "program/progress_line.h"
 #include "vesk/agent/trainer_agent.h"
 #include "vesk/trial/trial_record_writer.h"
 #include "vesk/trial/trial_summary.h"
@@ -15,7 +17,8 @@
 // pitch) the scene is set again. Once, before kick-off, left player 1 gets a
 // random player type. Every shot is a trial whose outcome is counted; the
 // drill options can end the run after a number of trials and keep a record
-// of each.
+// of each, and can choose the shot speeds adaptively to measure the speed at
+// which player 1 reaches the ball half of the time.
 class DastelTrainer : public vesk::TrainerAgent {
   public:
     DastelTrainer();
@@ -31,11 +34,20 @@ class DastelTrainer : public vesk::TrainerAgent {
     // Counts and records the trial under way; true when that was the last
     // trial of the run, which then ends.
     bool endTrial(vesk::TrialOutcome outcome);
+    // Counts, writes and shows one finished trial's record.
+    void keep(const vesk::TrialRecord & record);
+    // Whether the run has what it was asked to measure.
+    bool measured(vesk::TrialOutcome outcome) const;
+    double shotSpeed();
 
     DrillOptions M_options;
     vesk::TrialTracker M_tracker;
     vesk::TrialSummary M_summary;
     vesk::TrialRecordWriter M_writer;
+    AdaptiveShotSpeed M_adaptive;
+    // The adaptive choice for the shot under way; negative: drawn uniformly.
+    double M_adapted_speed;
+    ProgressLine M_progress;
 };
 
 #endif

@@ -1,5 +1,6 @@
 #include "program/drill_options.h"
 
+#include <cmath>
 #include <fstream>
 
 #include "vesk/param/cmd_line_parser.h"
@@ -11,6 +12,8 @@ DrillOptions::DrillOptions()
       M_trials(DEFAULT_TRIALS),
       M_trial_cycles(DEFAULT_TRIAL_CYCLES),
       M_stats_file(DEFAULT_STATS_FILE),
+      M_adapt(DEFAULT_ADAPT),
+      M_adapt_precision(DEFAULT_ADAPT_PRECISION),
       M_given(false) {}
 
 void DrillOptions::createParamMap(vesk::ParamMap & param_map) {
@@ -20,7 +23,12 @@ void DrillOptions::createParamMap(vesk::ParamMap & param_map) {
         ("trials", "", &M_trials, "end the run after this many trials; 0: no limit.")
         ("trial_cycles", "", &M_trial_cycles,
          "end a trial without a kicker after this many cycles; 0: no limit.")
-        ("stats_file", "", &M_stats_file, "append one JSON record per trial to this file.");
+        ("stats_file", "", &M_stats_file, "append one JSON record per trial to this file.")
+        ("adapt", "", &M_adapt,
+         "off: shot speeds drawn uniformly; speed: chosen to measure the reach threshold.")
+        ("adapt_precision", "", &M_adapt_precision,
+         "with --adapt speed: end the run once the threshold's 95 % interval is at most this "
+         "wide (m/cycle); 0: no such end.");
     // clang-format on
 }
 
@@ -39,7 +47,23 @@ void DrillOptions::load(vesk::ParamMap & param_map, const std::string & config_f
     M_given = cmd_parser.args().size() != before || differsFromDefaults();
 }
 
+bool DrillOptions::check(std::ostream & err) const {
+    if (M_adapt != "off" && M_adapt != "speed") {
+        err << "***ERROR*** DrillOptions. --adapt must be off or speed: [" << M_adapt << "]"
+            << std::endl;
+        return false;
+    }
+    // The negation also catches NaN.
+    if (!(M_adapt_precision >= 0.0) || !std::isfinite(M_adapt_precision)) {
+        err << "***ERROR*** DrillOptions. --adapt_precision must be a number of at least 0: ["
+            << M_adapt_precision << "]" << std::endl;
+        return false;
+    }
+    return true;
+}
+
 bool DrillOptions::differsFromDefaults() const {
     return M_random_seed != DEFAULT_RANDOM_SEED || M_trials != DEFAULT_TRIALS ||
-           M_trial_cycles != DEFAULT_TRIAL_CYCLES || M_stats_file != DEFAULT_STATS_FILE;
+           M_trial_cycles != DEFAULT_TRIAL_CYCLES || M_stats_file != DEFAULT_STATS_FILE ||
+           M_adapt != DEFAULT_ADAPT || M_adapt_precision != DEFAULT_ADAPT_PRECISION;
 }

@@ -1,6 +1,7 @@
 #ifndef VESK_PROGRAM_DRILL_OPTIONS_H
 #define VESK_PROGRAM_DRILL_OPTIONS_H
 
+#include <ostream>
 #include <string>
 
 namespace vesk {
@@ -9,14 +10,17 @@ class ParamMap;
 }  // namespace vesk
 
 // The drill's own settings: a seed that makes a run repeatable, how many
-// trials a run lasts, how long a trial may wait for a kicker, and the file
-// that receives one record per trial.
+// trials a run lasts, how long a trial may wait for a kicker, the file that
+// receives one record per trial, and whether the shot speed adapts to the
+// player to measure its reach threshold.
 class DrillOptions {
   public:
     static constexpr int DEFAULT_RANDOM_SEED = -1;
     static constexpr int DEFAULT_TRIALS = 0;
     static constexpr int DEFAULT_TRIAL_CYCLES = 0;
     static constexpr const char * DEFAULT_STATS_FILE = "";
+    static constexpr const char * DEFAULT_ADAPT = "off";
+    static constexpr double DEFAULT_ADAPT_PRECISION = 0.0;
 
     DrillOptions();
 
@@ -29,6 +33,9 @@ class DrillOptions {
     void load(vesk::ParamMap & param_map, const std::string & config_file,
               vesk::CmdLineParser & cmd_parser);
 
+    // False, with an error line on err, when a value cannot be used.
+    bool check(std::ostream & err) const;
+
     // Negative: seed with the time.
     int randomSeed() const { return M_random_seed; }
     // 0 or less: no limit.
@@ -36,6 +43,11 @@ class DrillOptions {
     // 0 or less: wait for a kicker however long it takes.
     int trialCycles() const { return M_trial_cycles; }
     const std::string & statsFile() const { return M_stats_file; }
+    // Whether each shot's speed is chosen by the threshold estimator.
+    bool adaptSpeed() const { return M_adapt == "speed"; }
+    // With adaptSpeed(): end the run once the threshold's 95 % interval is
+    // at most this wide (m/cycle); 0: no such end.
+    double adaptPrecision() const { return M_adapt_precision; }
 
     // Whether the run was asked to measure anything: then it ends with a
     // summary.
@@ -48,6 +60,8 @@ class DrillOptions {
     int M_trials;
     int M_trial_cycles;
     std::string M_stats_file;
+    std::string M_adapt;
+    double M_adapt_precision;
     bool M_given;
 };
 

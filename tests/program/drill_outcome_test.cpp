@@ -2,9 +2,11 @@
 // statistics file and the summary, offline and against the stand-in.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <random>
 #include <regex>
 #include <sstream>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "tests/program/trainer_process.h"
+#include "vesk/trial/psi_estimator.h"
 #include "vesk/trial/trial_record.h"
 #include "vesk/trial/trial_record_json.h"
 
@@ -88,18 +91,23 @@ double normalized(double deg) {
     return deg;
 }
 
-TEST(DrillSeedTest, DrawsFollowTheSeedInTheDrillsOrder) {
+// Runs the recorded drill offline with seed 7 (and `extra` options) and
+// checks every command that came from a draw against IndependentDraws, in
+// the order the commands went out: the type, then per reset the placement
+// angle, per shot the noise and then the speed. An adaptive run draws no
+// speed: `speed` gives the shot's speed from the trials so far.
+void expectSeededDraws(const std::vector<std::string> & extra,
+                       const std::function<double(IndependentDraws &)> & speed) {
     TempDir dir;
     ASSERT_TRUE(dir.write("msg_logs/DEBUG.log", readFile(DATA_DIR + "/trainer_drill.log")));
+    std::vector<std::string> args = {TRAINER, "--offline", "--random_seed", "7"};
+    args.insert(args.end(), extra.begin(), extra.end());
     ChildProcess trainer;
-    ASSERT_TRUE(trainer.start({TRAINER, "--offline", "--random_seed", "7"}, dir.path()));
+    ASSERT_TRUE(trainer.start(args, dir.path()));
     ASSERT_TRUE(trainer.wait(RUN_LIMIT_MSEC));
     EXPECT_EQ(0, trainer.exitCode()) << trainer.err();
 
-    // Draw in the order the commands went out: the type, then per reset the
-    // placement angle, per shot the noise and then the speed.
     IndependentDraws draws(7);
-    const double speed_max = 3.0;  // ball_speed_max of the recorded server
     double place_x = 0.0;
     double place_y = 0.0;
     int types = 0;
@@ -122,16 +130,33 @@ TEST(DrillSeedTest, DrawsFollowTheSeedInTheDrillsOrder) {
             ++placements;
         } else if (shot(text, &a, &b)) {
             const double noise = draws.real(-50.0, 50.0);
-            const double speed = draws.real(2.0, speed_max);
+            const double v = speed(draws);
             const double dir = (std::atan2(place_y, place_x) * 180.0 / PI + noise) * PI / 180.0;
-            EXPECT_NEAR(speed * std::cos(dir), a, 1e-5) << text;
-            EXPECT_NEAR(speed * std::sin(dir), b, 1e-5) << text;
+            EXPECT_NEAR(v * std::cos(dir), a, 1e-5) << text;
+            EXPECT_NEAR(v * std::sin(dir), b, 1e-5) << text;
             ++shots;
         }
     }
     EXPECT_EQ(1, types);
     EXPECT_EQ(4, placements);
     EXPECT_EQ(3, shots);
+}
+
+TEST(DrillSeedTest, DrawsFollowTheSeedInTheDrillsOrder) {
+    const double speed_max = 3.0;  // ball_speed_max of the recorded server
+    expectSeededDraws({},
+                      [speed_max](IndependentDraws & draws) { return draws.real(2.0, speed_max); });
+}
+
+// In the recorded drill every shot is reached (the scene is set again when
+// the next kicker shows), so the estimator's choices follow from that alone.
+TEST(DrillSeedTest, AdaptiveRunDrawsNoSpeed) {
+    PsiEstimator estimator(2.0, 3.0);
+    expectSeededDraws({"--adapt", "speed"}, [&estimator](IndependentDraws &) {
+        const double v = estimator.nextStimulus();
+        estimator.update(v, true);
+        return v;
+    });
 }
 
 //
@@ -258,6 +283,37 @@ TEST(DrillOutcomeTest, ScriptedGameGivesEveryOutcome) {
     EXPECT_EQ("trainer: finished.", splitLines(trainer.err()).back());
 }
 
+// Standard error on a terminal shows one line rewritten after each trial;
+// anywhere else nothing of it appears. `script` gives the trainer a terminal.
+TEST(DrillProgressTest, OneLineRewrittenOnATerminalOnly) {
+    const std::string script = "/usr/bin/script";
+    if (::access(script.c_str(), X_OK) != 0) GTEST_SKIP() << "no " << script;
+    TempDir dir;
+    ASSERT_TRUE(dir.write("msg_logs/DEBUG.log", scriptedGame()));
+    const std::string args = "--offline --random_seed 3 --trial_cycles 6 --trials 5 --adapt speed";
+    ChildProcess piped;
+    ASSERT_TRUE(piped.start({"/bin/sh", "-c", "'" + TRAINER + "' " + args}, dir.path()));
+    ASSERT_TRUE(piped.wait(RUN_LIMIT_MSEC));
+    EXPECT_EQ(std::string::npos, piped.err().find('\r'));
+    EXPECT_EQ(std::string::npos, piped.err().find("trials 1"));
+
+    ChildProcess terminal;
+    ASSERT_TRUE(terminal.start(
+        {script, "-qec", "'" + TRAINER + "' " + args + " >/dev/null", "/dev/null"}, dir.path()));
+    ASSERT_TRUE(terminal.wait(RUN_LIMIT_MSEC));
+    EXPECT_EQ(0, terminal.exitCode()) << terminal.out();
+    // Outcomes: reached, intercepted twice, out, timeout; the terminal's
+    // line ends come as "\r\n".
+    const std::regex progress(
+        "\rtrials 1 of 5, reach rate 100.0 %, threshold \\d\\.\\d\\d m/cycle, interval width "
+        "\\d\\.\\d\\d"
+        "\rtrials 2 of 5, reach rate 50.0 %, [^\r]*"
+        "\rtrials 3 of 5, reach rate 33.3 %, [^\r]*"
+        "\rtrials 4 of 5, reach rate 25.0 %, [^\r]*"
+        "\rtrials 5 of 5, reach rate 20.0 %, threshold [^\r]*\r\n");
+    EXPECT_TRUE(std::regex_search(terminal.out(), progress)) << terminal.out();
+}
+
 TEST(DrillOutcomeTest, TrialLimitEndsAnOfflineRun) {
     TempDir dir;
     ASSERT_TRUE(dir.write("msg_logs/DEBUG.log", scriptedGame()));
@@ -313,6 +369,31 @@ TEST(DrillOutcomeTest, UnwritableStatisticsFileStopsTheStart) {
     EXPECT_EQ("", server.receive(200));
 }
 
+TEST(DrillOptionsTest, BadAdaptValuesStopTheStart) {
+    const std::vector<std::string> cases[] = {
+        {"--adapt", "fast"},
+        {"--adapt", "speed", "--adapt_precision", "-0.5"},
+        {"--adapt", "speed", "--adapt_precision", "nan"},
+    };
+    const std::string errors[] = {
+        "***ERROR*** DrillOptions. --adapt must be off or speed: [fast]\n",
+        "***ERROR*** DrillOptions. --adapt_precision must be a number of at least 0: [-0.5]\n",
+        "***ERROR*** DrillOptions. --adapt_precision must be a number of at least 0: [nan]\n",
+    };
+    for (size_t i = 0; i < 3; ++i) {
+        SilentPort server;
+        std::vector<std::string> args = {TRAINER, "--port", std::to_string(server.port()), "--host",
+                                         "127.0.0.1"};
+        args.insert(args.end(), cases[i].begin(), cases[i].end());
+        ChildProcess trainer;
+        ASSERT_TRUE(trainer.start(args));
+        ASSERT_TRUE(trainer.wait(RUN_LIMIT_MSEC));
+        EXPECT_EQ(1, trainer.exitCode()) << errors[i];
+        EXPECT_EQ(errors[i], trainer.err());
+        EXPECT_EQ("", server.receive(200));
+    }
+}
+
 TEST(DrillOptionsTest, HelpShowsTheDrillGroupAfterTheTrainerOptions) {
     ChildProcess trainer;
     ASSERT_TRUE(trainer.start({TRAINER, "--help"}));
@@ -329,6 +410,12 @@ TEST(DrillOptionsTest, HelpShowsTheDrillGroupAfterTheTrainerOptions) {
         "      end a trial without a kicker after this many cycles; 0: no limit.",
         "  --stats_file <Value> : (DefaultValue=\"\")",
         "      append one JSON record per trial to this file.",
+        "  --adapt <Value> : (DefaultValue=\"off\")",
+        "      off: shot speeds drawn uniformly; speed: chosen to measure the reach",
+        "      threshold.",
+        "  --adapt_precision <Value> : (DefaultValue=\"0\")",
+        "      with --adapt speed: end the run once the threshold's 95 % interval is",
+        "      at most this wide (m/cycle); 0: no such end.",
     };
     ASSERT_GT(out.size(), drill.size());
     EXPECT_EQ(drill, std::vector<std::string>(out.end() - drill.size(), out.end()));
@@ -390,6 +477,75 @@ std::string seededRun(const TempDir & dir, const std::string & name) {
         EXPECT_NE(TRIAL_UNFINISHED, records[i].outcome);
     }
     return readFile(stats);
+}
+
+// One adaptive run against a seeded, synchronous stand-in until the
+// threshold's interval is at most 0.2 m/cycle wide; returns the statistics
+// file's text. The stand-in's chaser runs at its type's top speed, so it
+// reaches slow shots and misses fast ones within the 25 cycles a trial may
+// take: its reach threshold lies inside [2, 3).
+std::string adaptiveRun(const TempDir & dir, const std::string & name) {
+    const std::string stats = dir.path() + "/" + name + ".jsonl";
+    ChildProcess standin;
+    EXPECT_TRUE(standin.start({STANDIN, "--port", "0", "--synch", "--cycle-ms", "10", "--cycles",
+                               "100000", "--seed", "5", "--silence-ms", "10000"}));
+    std::string port;
+    EXPECT_TRUE(standin.readLine(&port, 5000)) << standin.err();
+    ChildProcess trainer;
+    EXPECT_TRUE(trainer.start({TRAINER, "--host", "127.0.0.1", "--port", port, "--random_seed", "3",
+                               "--adapt", "speed", "--adapt_precision", "0.2", "--trial_cycles",
+                               "25", "--stats_file", stats, "--server_wait_seconds", "5"}));
+    EXPECT_TRUE(trainer.wait(RUN_LIMIT_MSEC));
+    EXPECT_EQ(0, trainer.exitCode()) << trainer.err();
+    EXPECT_EQ("trainer: finished.", splitLines(trainer.err()).back());
+    standin.signal(SIGTERM);
+    standin.wait(RUN_LIMIT_MSEC);
+
+    // Every record carries the speed chosen and the estimate after it; the
+    // run ended at the first whose interval was narrow enough.
+    const std::vector<TrialRecord> records = readRecords(stats);
+    EXPECT_GT(records.size(), 10u);
+    for (size_t i = 0; i < records.size(); ++i) {
+        const TrialRecord & r = records[i];
+        SCOPED_TRACE("trial " + std::to_string(r.trial));
+        EXPECT_TRUE(r.adaptive);
+        EXPECT_NE(TRIAL_UNFINISHED, r.outcome);
+        EXPECT_NEAR(r.adapt_speed, r.shot_speed, 1e-4);
+        EXPECT_GE(r.adapt_speed, 2.0);
+        EXPECT_LT(r.adapt_speed, 3.0);
+        EXPECT_LE(r.threshold_low, r.threshold);
+        EXPECT_LE(r.threshold, r.threshold_high);
+        const bool last = i + 1 == records.size();
+        EXPECT_EQ(last, r.threshold_high - r.threshold_low <= 0.2);
+    }
+    if (records.empty()) return std::string();
+
+    // The summary ends with the last record's estimate, well inside the range.
+    const TrialRecord & last = records.back();
+    EXPECT_GT(last.threshold_low, 2.0);
+    EXPECT_LT(last.threshold_high, 3.0);
+    const std::vector<std::string> out = splitLines(trainer.out());
+    EXPECT_EQ("  trials ended: " + std::to_string(records.size()), out[out.size() - 10]);
+    const std::regex estimate(
+        "  reach threshold of player 1: (\\d\\.\\d\\d) m/cycle "
+        "\\(95 % interval (\\d\\.\\d\\d) to (\\d\\.\\d\\d), width (0\\.[01]\\d|0\\.20)\\)");
+    std::smatch m;
+    EXPECT_TRUE(std::regex_match(out[out.size() - 2], m, estimate)) << out[out.size() - 2];
+    if (m.size() == 5) {
+        EXPECT_NEAR(last.threshold, std::atof(m[1].str().c_str()), 0.005);
+        EXPECT_NEAR(last.threshold_low, std::atof(m[2].str().c_str()), 0.005);
+        EXPECT_NEAR(last.threshold_high, std::atof(m[3].str().c_str()), 0.005);
+    }
+    EXPECT_EQ(0u, out.back().find("  slope: ")) << out.back();
+    return readFile(stats);
+}
+
+TEST(DrillAgainstStandinTest, AdaptiveRunEndsWithItsEstimateAndRepeats) {
+    TempDir dir;
+    const std::string first = adaptiveRun(dir, "first");
+    const std::string second = adaptiveRun(dir, "second");
+    EXPECT_FALSE(first.empty());
+    EXPECT_EQ(first, second);
 }
 
 TEST(DrillAgainstStandinTest, SeededRunsEndAfterTheirTrialsAndRepeat) {

@@ -110,6 +110,61 @@ TEST_F(DrillReportTest, PictureIsWellFormedSvgWithEveryPlacement) {
     }
 }
 
+TEST_F(DrillReportTest, AdaptiveRunGetsItsThresholdAndCharts) {
+    char pattern[] = "/tmp/drill_report_svg.XXXXXX";
+    const std::string svg_dir = ::mkdtemp(pattern);
+    const std::string svg_path = svg_dir + "/r.svg";
+    const ToolRun run =
+        runReport("'" + DATA_DIR + "/trial_stats_adaptive.jsonl' -o '" + svg_path + "'", &M_dir);
+    const std::string svg = readFile(svg_path);
+    std::system(("rm -rf '" + svg_dir + "'").c_str());
+    EXPECT_EQ(0, run.status) << run.err;
+    // Eight trials of a seeded run against the stand-in; the estimate is the
+    // last record's.
+    EXPECT_EQ(
+        "drill summary:\n"
+        "  trials ended: 8\n"
+        "  reached: 4 (50.0 %)\n"
+        "  intercepted: 0 (0.0 %)\n"
+        "  timeout: 4 (50.0 %)\n"
+        "  out: 0 (0.0 %)\n"
+        "  unfinished: 0 (in no rate)\n"
+        "  reach rate of player 1: 50.0 % (95 % Wilson interval 21.5 % to 78.5 %)\n"
+        "  cycles to reach: median 22.5, mean 18.5\n"
+        "  reach threshold of player 1: 2.45 m/cycle (95 % interval 2.07 to 2.88, width 0.81)\n"
+        "  slope: 6.2 per m/cycle\n"
+        "report: " +
+            svg_path + "\n",
+        run.out);
+
+    boost::property_tree::ptree tree;
+    std::istringstream in(svg);
+    ASSERT_NO_THROW(boost::property_tree::read_xml(in, tree)) << svg;
+    for (const char * text :
+         {"Chosen shot speeds, trial by trial", "Fitted reach curve over the observed reach rates",
+          "trial (in file order)", "shot speed (m/cycle)",
+          "fit after 8 trials: threshold 2.45 (95 % interval 2.07 to 2.88), slope 6.2"}) {
+        EXPECT_NE(std::string::npos, svg.find(std::string(">") + text + "<")) << text;
+    }
+    // One dot of radius 3 per chosen speed, and the shot point.
+    EXPECT_EQ(9, countOf(svg, "r=\"3\""));
+    // The threshold's line over the trials and the fitted curve, each with its band.
+    EXPECT_EQ(2, countOf(svg, "<polyline "));
+    EXPECT_EQ(2, countOf(svg, "<polygon "));
+}
+
+TEST_F(DrillReportTest, RunsWithoutAdaptationGetNoAdaptiveCharts) {
+    char pattern[] = "/tmp/drill_report_svg.XXXXXX";
+    const std::string svg_dir = ::mkdtemp(pattern);
+    const std::string svg_path = svg_dir + "/r.svg";
+    runReport("'" + DATA_DIR + "/trial_stats_second.jsonl' -o '" + svg_path + "'", &M_dir);
+    const std::string svg = readFile(svg_path);
+    std::system(("rm -rf '" + svg_dir + "'").c_str());
+    EXPECT_NE(std::string::npos, svg.find("height=\"840\"")) << svg;
+    EXPECT_EQ(std::string::npos, svg.find("Chosen shot speeds"));
+    EXPECT_EQ(0, countOf(svg, "<polyline "));
+}
+
 TEST_F(DrillReportTest, NothingToReport) {
     const ToolRun run = runReport("/nonexistent-dir/s.jsonl -o /dev/null", &M_dir);
     EXPECT_EQ(1, run.status);

@@ -49,6 +49,23 @@ void expectSame(const TrialRecord & a, const TrialRecord & b) {
     EXPECT_EQ(a.seed, b.seed);
     EXPECT_EQ(a.team, b.team);
     EXPECT_EQ(a.unum, b.unum);
+    EXPECT_EQ(a.adaptive, b.adaptive);
+    EXPECT_EQ(a.adapt_speed, b.adapt_speed);
+    EXPECT_EQ(a.threshold, b.threshold);
+    EXPECT_EQ(a.threshold_low, b.threshold_low);
+    EXPECT_EQ(a.threshold_high, b.threshold_high);
+    EXPECT_EQ(a.slope, b.slope);
+}
+
+TrialRecord adaptiveRecord() {
+    TrialRecord r = sampleRecord();
+    r.adaptive = true;
+    r.adapt_speed = 2.4666666666666668;
+    r.threshold = 2.4312;
+    r.threshold_low = 2.3125;
+    r.threshold_high = 2.5575;
+    r.slope = 17.25;
+    return r;
 }
 
 TEST(TrialRecordJsonTest, LineReadsBackExactly) {
@@ -76,6 +93,24 @@ TEST(TrialRecordJsonTest, FieldsThatDoNotApplyAreLeftOut) {
     std::string error;
     ASSERT_TRUE(trialRecordFromJson(line, &read, &error)) << error;
     expectSame(written, read);
+}
+
+TEST(TrialRecordJsonTest, AdaptiveFieldsAppearOnlyInAdaptiveRecords) {
+    const char * const fields[] = {"adapt_speed", "threshold", "threshold_low", "threshold_high",
+                                   "slope"};
+    const std::string plain = trialRecordToJson(sampleRecord());
+    const std::string adaptive = trialRecordToJson(adaptiveRecord());
+    for (const char * field : fields) {
+        const std::string key = std::string("\"") + field + "\":";
+        EXPECT_EQ(std::string::npos, plain.find(key)) << plain;
+        EXPECT_NE(std::string::npos, adaptive.find(key)) << adaptive;
+    }
+    for (const std::string & line : {plain, adaptive}) {
+        TrialRecord read;
+        std::string error;
+        ASSERT_TRUE(trialRecordFromJson(line, &read, &error)) << error;
+        expectSame(line == plain ? sampleRecord() : adaptiveRecord(), read);
+    }
 }
 
 TEST(TrialRecordJsonTest, AnyTeamNameGivesValidJson) {
@@ -121,6 +156,9 @@ TEST(TrialRecordJsonTest, BadLinesAreRefusedWithTheReason) {
         {replaced("\"team\":\"ORVANE2007\"", "\"team\":7"), "field \"team\" is not a text"},
         {replaced("\"intercepted\"", "\"won\""), "unknown outcome \"won\""},
         {replaced("\"kicker_side\":\"r\"", "\"kicker_side\":\"x\""), "unknown kicker_side \"x\""},
+        {replaced("}", ",\"threshold\":2.5}"), "field \"threshold\" without \"adapt_speed\""},
+        {replaced("}", ",\"adapt_speed\":2.5,\"threshold\":2.5}"),
+         "field \"threshold_low\" is missing"},
     };
     for (const Case & c : cases) {
         TrialRecord read;

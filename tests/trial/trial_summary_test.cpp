@@ -83,5 +83,41 @@ TEST(TrialSummaryTest, NothingEnded) {
         os.str());
 }
 
+TEST(TrialSummaryTest, AdaptiveRunEndsWithItsLatestThreshold) {
+    TrialSummary summary;
+    TrialRecord first = record(TRIAL_REACHED, 12);
+    first.adaptive = true;
+    first.threshold = 2.5;
+    first.threshold_low = 2.0;
+    first.threshold_high = 3.0;
+    first.slope = 8.0;
+    TrialRecord second = record(TRIAL_TIMEOUT, 40);
+    second.adaptive = true;
+    second.threshold = 2.4321;
+    second.threshold_low = 2.3333;
+    second.threshold_high = 2.5174;
+    second.slope = 17.26;
+    summary.add(first);
+    summary.add(second);
+    ASSERT_TRUE(summary.adaptive());
+    EXPECT_EQ(2.4321, summary.latestAdaptive().threshold);
+
+    std::ostringstream os;
+    summary.print(os);
+    EXPECT_EQ(
+        "drill summary:\n"
+        "  trials ended: 2\n"
+        "  reached: 1 (50.0 %)\n"
+        "  intercepted: 0 (0.0 %)\n"
+        "  timeout: 1 (50.0 %)\n"
+        "  out: 0 (0.0 %)\n"
+        "  unfinished: 0 (in no rate)\n"
+        "  reach rate of player 1: 50.0 % (95 % Wilson interval 9.5 % to 90.5 %)\n"
+        "  cycles to reach: median 12.0, mean 12.0\n"
+        "  reach threshold of player 1: 2.43 m/cycle (95 % interval 2.33 to 2.52, width 0.18)\n"
+        "  slope: 17.3 per m/cycle\n",
+        os.str());
+}
+
 }  // namespace
 }  // namespace vesk

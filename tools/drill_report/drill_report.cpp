@@ -5,6 +5,7 @@
 #include <iomanip>
 #include <sstream>
 
+#include "tools/drill_report/adaptive_panels.h"
 #include "tools/drill_report/plot_area.h"
 #include "tools/drill_report/svg_canvas.h"
 #include "vesk/trial/trial_summary.h"
@@ -16,6 +17,9 @@ namespace {
 
 const int WIDTH = 1000;
 const int HEIGHT = 840;
+// Adaptive runs get a third row of charts.
+const int ADAPTIVE_HEIGHT = 1230;
+const double ADAPTIVE_TOP = 920;
 const double PLACEMENT_RADIUS = 20.0;
 const double PANEL_W = 360.0;
 const double PANEL_H = 250.0;
@@ -59,13 +63,15 @@ DrillReport::DrillReport(const std::vector<vesk::TrialRecord> & records, int fil
     : M_records(records), M_file_count(file_count) {}
 
 std::string DrillReport::svg() const {
-    SvgCanvas canvas(WIDTH, HEIGHT);
+    const AdaptivePanels adaptive(M_records);
+    SvgCanvas canvas(WIDTH, adaptive.empty() ? HEIGHT : ADAPTIVE_HEIGHT);
     drawHeader(canvas);
     drawPlacements(canvas);
     drawRate(canvas, 590, 140, "Reach rate by shot speed", "shot speed (m/cycle)", 0.1, &shotSpeed);
     drawRate(canvas, 90, 530, "Reach rate by angle between shot and bearing",
              "shot direction minus player's bearing (degrees)", 10.0, &angleToBearing);
     drawCycles(canvas);
+    adaptive.draw(canvas, ADAPTIVE_TOP);
     return canvas.str();
 }
 

@@ -25,6 +25,31 @@ void SvgCanvas::line(double x1, double y1, double x2, double y2, const std::stri
            << (dashed ? " stroke-dasharray=\"4 3\"" : "") << "/>\n";
 }
 
+namespace {
+
+void writePoints(std::ostream & os, const std::vector<std::pair<double, double>> & points) {
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        os << (i == 0 ? "" : " ") << points[i].first << ',' << points[i].second;
+    }
+}
+
+}  // namespace
+
+void SvgCanvas::polyline(const std::vector<std::pair<double, double>> & points,
+                         const std::string & stroke, double width, bool dashed) {
+    M_body << "<polyline points=\"";
+    writePoints(M_body, points);
+    M_body << "\" fill=\"none\" stroke=\"" << stroke << "\" stroke-width=\"" << width << "\""
+           << (dashed ? " stroke-dasharray=\"4 3\"" : "") << "/>\n";
+}
+
+void SvgCanvas::polygon(const std::vector<std::pair<double, double>> & points,
+                        const std::string & fill, double opacity) {
+    M_body << "<polygon points=\"";
+    writePoints(M_body, points);
+    M_body << "\" fill=\"" << fill << "\" fill-opacity=\"" << opacity << "\" stroke=\"none\"/>\n";
+}
+
 void SvgCanvas::text(double x, double y, const std::string & content, int size,
                      const std::string & anchor, double rotate, bool bold) {
     M_body << "<text x=\"" << x << "\" y=\"" << y << "\" font-size=\"" << size

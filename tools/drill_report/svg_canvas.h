@@ -3,6 +3,8 @@
 
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace drill_report {
 
@@ -18,6 +20,12 @@ class SvgCanvas {
                 const std::string & stroke = "none");
     void line(double x1, double y1, double x2, double y2, const std::string & stroke,
               double width = 1.0, bool dashed = false);
+    // An open line through the points, and a closed shape filled with a
+    // see-through colour (opacity in [0, 1]).
+    void polyline(const std::vector<std::pair<double, double>> & points, const std::string & stroke,
+                  double width = 1.0, bool dashed = false);
+    void polygon(const std::vector<std::pair<double, double>> & points, const std::string & fill,
+                 double opacity);
     // anchor: "start", "middle" or "end"; rotate in degrees about (x, y).
     void text(double x, double y, const std::string & content, int size = 12,
               const std::string & anchor = "start", double rotate = 0.0, bool bold = false);

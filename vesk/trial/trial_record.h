@@ -32,6 +32,16 @@ struct TrialRecord {
     std::string team;           // the trained team
     int unum = 1;               // the trained player
 
+    // Only in runs whose shot speed adapts to the player: the speed the
+    // estimator chose, and its reach threshold estimate (posterior mean, the
+    // ends of the 95 % interval) and slope after this trial's outcome.
+    bool adaptive = false;
+    double adapt_speed = 0.0;
+    double threshold = 0.0;
+    double threshold_low = 0.0;
+    double threshold_high = 0.0;
+    double slope = 0.0;
+
     bool hasKicker() const { return kicker_side != NEUTRAL; }
 };
 

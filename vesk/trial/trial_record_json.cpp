@@ -66,11 +66,29 @@ class FieldReader {
 };
 
 const char * const KNOWN_FIELDS[] = {
-    "trial",       "shot_cycle",  "place_x",          "place_y",
-    "shot_speed",  "shot_dir",    "angle_to_bearing", "outcome",
-    "kicker_side", "kicker_unum", "cycles",           "ball_x",
-    "ball_y",      "player_dist", "player_type",      "seed",
-    "team",        "unum",
+    "trial",
+    "shot_cycle",
+    "place_x",
+    "place_y",
+    "shot_speed",
+    "shot_dir",
+    "angle_to_bearing",
+    "outcome",
+    "kicker_side",
+    "kicker_unum",
+    "cycles",
+    "ball_x",
+    "ball_y",
+    "player_dist",
+    "player_type",
+    "seed",
+    "team",
+    "unum",
+    "adapt_speed",
+    "threshold",
+    "threshold_low",
+    "threshold_high",
+    "slope",
 };
 
 bool isKnownField(const std::string & name) {
@@ -105,6 +123,13 @@ std::string trialRecordToJson(const TrialRecord & r) {
     j["ball_y"] = r.ball_y;
     if (r.player_dist >= 0.0) j["player_dist"] = r.player_dist;
     if (r.player_type >= 0) j["player_type"] = r.player_type;
+    if (r.adaptive) {
+        j["adapt_speed"] = r.adapt_speed;
+        j["threshold"] = r.threshold;
+        j["threshold_low"] = r.threshold_low;
+        j["threshold_high"] = r.threshold_high;
+        j["slope"] = r.slope;
+    }
     return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
@@ -156,6 +181,23 @@ bool trialRecordFromJson(const std::string & line, TrialRecord * record, std::st
     in.number("ball_y", &record->ball_y);
     in.number("player_dist", &record->player_dist, false);
     in.number("player_type", &record->player_type, false);
+    // Records of runs without adaptation have none of these; a record with
+    // the chosen speed has the estimate too.
+    if (j.contains("adapt_speed")) {
+        record->adaptive = true;
+        in.number("adapt_speed", &record->adapt_speed);
+        in.number("threshold", &record->threshold);
+        in.number("threshold_low", &record->threshold_low);
+        in.number("threshold_high", &record->threshold_high);
+        in.number("slope", &record->slope);
+    } else {
+        for (const char * name : {"threshold", "threshold_low", "threshold_high", "slope"}) {
+            if (j.contains(name)) {
+                in.fail(std::string("field \"") + name + "\" without \"adapt_speed\"");
+                break;
+            }
+        }
+    }
     return in.ok();
 }
 

@@ -23,7 +23,7 @@ std::string percent(double rate) {
 
 }  // namespace
 
-TrialSummary::TrialSummary() : M_counts(), M_cycles_to_reach_sum(0), M_unum(0) {}
+TrialSummary::TrialSummary() : M_counts(), M_cycles_to_reach_sum(0), M_unum(0), M_adaptive(false) {}
 
 void TrialSummary::add(const TrialRecord & record) {
     const int i = indexOf(record.outcome);
@@ -34,6 +34,10 @@ void TrialSummary::add(const TrialRecord & record) {
         M_unum = record.unum;
     }
     ++M_counts[i];
+    if (record.adaptive) {
+        M_adaptive = true;
+        M_latest_adaptive = record;
+    }
     if (record.outcome == TRIAL_REACHED) {
         M_cycles_to_reach.push_back(record.cycles);
         M_cycles_to_reach_sum += record.cycles;
@@ -103,6 +107,14 @@ void TrialSummary::print(std::ostream & os) const {
     } else {
         os << std::fixed << std::setprecision(1) << "  cycles to reach: median "
            << medianCyclesToReach() << ", mean " << meanCyclesToReach() << '\n';
+        os << std::defaultfloat << std::setprecision(6);
+    }
+    if (M_adaptive) {
+        const TrialRecord & r = M_latest_adaptive;
+        os << std::fixed << std::setprecision(2) << "  reach threshold of player " << unum << ": "
+           << r.threshold << " m/cycle (95 % interval " << r.threshold_low << " to "
+           << r.threshold_high << ", width " << r.threshold_high - r.threshold_low << ")\n"
+           << std::setprecision(1) << "  slope: " << r.slope << " per m/cycle\n";
         os << std::defaultfloat << std::setprecision(6);
     }
     os << std::flush;

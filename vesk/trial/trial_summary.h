@@ -12,7 +12,9 @@ namespace vesk {
 // The counts of a set of trials and what they say about the trained player:
 // how often each outcome came, the reach rate with its 95 % Wilson interval
 // and how many cycles reaching took. Unfinished trials are counted but take
-// part in no rate: the run, not the player, ended them.
+// part in no rate: the run, not the player, ended them. Records of a run
+// whose shot speed adapted also carry the reach threshold estimate; the
+// latest of them is the run's result.
 class TrialSummary {
   public:
     TrialSummary();
@@ -29,6 +31,9 @@ class TrialSummary {
     // 0 when no trial was reached.
     double medianCyclesToReach() const;
     double meanCyclesToReach() const;
+    // Whether any record carried a threshold estimate, and the latest one.
+    bool adaptive() const { return M_adaptive; }
+    const TrialRecord & latestAdaptive() const { return M_latest_adaptive; }
     // The trained player's number, as the first record gave it.
     int unum() const { return M_unum; }
 
@@ -41,6 +46,8 @@ class TrialSummary {
     std::vector<long> M_cycles_to_reach;
     long M_cycles_to_reach_sum;
     int M_unum;
+    bool M_adaptive;
+    TrialRecord M_latest_adaptive;
 };
 
 }  // namespace vesk

@@ -1,0 +1,47 @@
+#include "program/adaptive_shot_speed.h"
+
+#include <cmath>
+#include <utility>
+
+AdaptiveShotSpeed::AdaptiveShotSpeed() {}
+
+bool AdaptiveShotSpeed::next(double max_speed, double * speed) {
+    if (!M_estimator) {
+        // The negation also refuses NaN.
+        if (!(max_speed > MIN_SPEED) || !std::isfinite(max_speed)) {
+            return false;
+        }
+        M_estimator.reset(new vesk::PsiEstimator(MIN_SPEED, max_speed));
+        if (!M_estimator->valid()) {
+            M_estimator.reset();
+            return false;
+        }
+    }
+    *speed = M_estimator->nextStimulus();
+    return true;
+}
+
+void AdaptiveShotSpeed::finish(double speed, vesk::TrialOutcome outcome,
+                               vesk::TrialRecord * record) {
+    if (!M_estimator) {
+        return;
+    }
+    if (outcome != vesk::TRIAL_UNFINISHED) {
+        M_estimator->update(speed, outcome == vesk::TRIAL_REACHED);
+    }
+    const std::pair<double, double> interval = M_estimator->thresholdInterval();
+    record->adaptive = true;
+    record->adapt_speed = speed;
+    record->threshold = M_estimator->thresholdEstimate();
+    record->threshold_low = interval.first;
+    record->threshold_high = interval.second;
+    record->slope = M_estimator->slopeEstimate();
+}
+
+double AdaptiveShotSpeed::intervalWidth() const {
+    if (!M_estimator) {
+        return NAN;
+    }
+    const std::pair<double, double> interval = M_estimator->thresholdInterval();
+    return interval.second - interval.first;
+}
