@@ -373,12 +373,12 @@ TEST(DrillOptionsTest, BadAdaptValuesStopTheStart) {
     const std::vector<std::string> cases[] = {
         {"--adapt", "fast"},
         {"--adapt", "speed", "--adapt_precision", "-0.5"},
-        {"--adapt", "speed", "--adapt_precision", "nan"},
+        {"--adapt", "on"},
     };
     const std::string errors[] = {
         "***ERROR*** DrillOptions. --adapt must be off or speed: [fast]\n",
         "***ERROR*** DrillOptions. --adapt_precision must be a number of at least 0: [-0.5]\n",
-        "***ERROR*** DrillOptions. --adapt_precision must be a number of at least 0: [nan]\n",
+        "***ERROR*** DrillOptions. --adapt must be off or speed: [on]\n",
     };
     for (size_t i = 0; i < 3; ++i) {
         SilentPort server;
