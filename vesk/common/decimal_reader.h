@@ -18,7 +18,8 @@ inline constexpr double EXACT_POWERS_OF_TEN[] = {
 inline constexpr int MAX_EXACT_POWER = 22;
 // Every integer up to 2^53 is a double.
 inline constexpr std::uint64_t MAX_EXACT_MANTISSA = std::uint64_t(1) << 53;
-// Nineteen digits always fit in 64 bits.
+// Nineteen digits, leading zeros included, always fit in 64 bits; longer
+// texts take the general road.
 inline constexpr int MAX_SCANNED_DIGITS = 19;
 
 inline bool isDigit(char c) {
@@ -62,39 +63,28 @@ inline const char * readExponent(const char * p, const char * last, int * power)
 // it for every number.
 //
 // Numbers as the simulator writes them (six significant digits, now and
-// then an exponent) take a
-// short road: when the digits without the point form an integer m <= 2^53
-// and the value is m times 10^k with |k| <= 22, m and 10^|k| are both exact
-// doubles and one IEEE multiplication or division rounds the value
-// correctly. Anything else goes to from_chars.
+// then an exponent) take a short road: when the digits without the point
+// form an integer m <= 2^53 and the value is m times 10^k with |k| <= 22, m
+// and 10^|k| are both exact doubles and one IEEE multiplication or division
+// rounds the value correctly. Anything else goes to from_chars.
 inline const char * readDecimal(const char * first, const char * last, double * value) {
     using namespace decimal_detail;
 #if FLT_EVAL_METHOD == 0
     const char * p = first;
     const bool negative = p != last && *p == '-';
     if (p != last && (*p == '-' || *p == '+')) ++p;
-    const char * start = p;
-    // Leading zeros add nothing to the mantissa, and are not counted against
-    // the nineteen digits that fit in 64 bits.
-    while (p != last && *p == '0') ++p;
-    const char * significant = p;
+    const char * digits = p;
     std::uint64_t mantissa = 0;
     for (; p != last && isDigit(*p); ++p) mantissa = mantissa * 10 + std::uint64_t(*p - '0');
-    int count = static_cast<int>(p - significant);
-    bool any = p != start;
+    int count = static_cast<int>(p - digits);
     int fraction = 0;
     if (p != last && *p == '.') {
         const char * point = ++p;
-        if (count == 0) {
-            while (p != last && *p == '0') ++p;
-        }
-        significant = p;
         for (; p != last && isDigit(*p); ++p) mantissa = mantissa * 10 + std::uint64_t(*p - '0');
-        count += static_cast<int>(p - significant);
         fraction = static_cast<int>(p - point);
-        any = any || p != point;
+        count += fraction;
     }
-    if (!any) return nullptr;
+    if (count == 0) return nullptr;
     int power = -fraction;
     if (p != last && (*p == 'e' || *p == 'E')) {
         const char * end = readExponent(p + 1, last, &power);
