@@ -82,8 +82,25 @@ TEST(DecimalReaderTest, ReadsPlainDecimalsAsStrtodDoes) {
 
 TEST(DecimalReaderTest, DeclinesWhatIsNoPlainDecimal) {
     const char * const TEXTS[] = {
-        "",    "-",    "+",   ".",        "-.",    "+-1", "--1", " 1",    "e5",
-        "inf", "-inf", "nan", "infinity", "0x1p3", "x",   ")",   "1e400", "-1e400",
+        "",
+        "-",
+        "+",
+        ".",
+        "-.",
+        "+-1",
+        "--1",
+        " 1",
+        "e5",
+        "inf",
+        "-inf",
+        "nan",
+        "infinity",
+        "0x1p3",
+        "x",
+        ")",
+        "1e400",
+        "-1e400",
+        "1e99999999999999999999",
     };
     for (const char * text : TEXTS) {
         double value = 7.0;
@@ -194,6 +211,10 @@ TEST(DecimalReaderTest, AgreesWithStrtodAtTheEdgesOfTheShortRoad) {
         "1e+",
         "1e-",
         "-0e-5",
+        "1e0005",
+        "1e00005",
+        "2e-00000000000000000000000000003",
+        "0e99999999999999999999",
     };
     for (const char * text : TEXTS) {
         EXPECT_TRUE(agreesWithStrtod(text)) << "declined [" << text << "]";

@@ -45,8 +45,11 @@ inline const char * readExponent(const char * p, const char * last, int * power)
     if (p != last && (*p == '-' || *p == '+')) ++p;
     const char * digits = p;
     int exponent = 0;
-    for (; p != last && isDigit(*p); ++p) exponent = exponent * 10 + (*p - '0');
-    if (p == digits || p - digits > 4) return nullptr;
+    for (; p != last && isDigit(*p); ++p) {
+        if (p - digits == 4) return nullptr;  // before the sum could overflow
+        exponent = exponent * 10 + (*p - '0');
+    }
+    if (p == digits) return nullptr;
     *power += negative ? -exponent : exponent;
     return p;
 }
