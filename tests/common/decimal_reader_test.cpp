@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -80,8 +82,25 @@ TEST(DecimalReaderTest, ReadsPlainDecimalsAsStrtodDoes) {
 
 TEST(DecimalReaderTest, DeclinesWhatIsNoPlainDecimal) {
     const char * const TEXTS[] = {
-        "",    "-",    "+",   ".",        "-.",    "+-1", "--1", " 1",    "e5",
-        "inf", "-inf", "nan", "infinity", "0x1p3", "x",   ")",   "1e400", "-1e400",
+        "",
+        "-",
+        "+",
+        ".",
+        "-.",
+        "+-1",
+        "--1",
+        " 1",
+        "e5",
+        "inf",
+        "-inf",
+        "nan",
+        "infinity",
+        "0x1p3",
+        "x",
+        ")",
+        "1e400",
+        "-1e400",
+        "1e99999999999999999999",
     };
     for (const char * text : TEXTS) {
         double value = 7.0;
@@ -131,6 +150,117 @@ TEST(DecimalReaderTest, AgreesWithStrtodOnGeneratedNumbers) {
         }
         if (i % 3 == 0) text += "e" + std::to_string(exponent(rng));
         agreesWithStrtod(text);  // out-of-range values may be declined
+    }
+}
+
+// The edges of the short road (an exact mantissa of at most 2^53 over an
+// exact power of ten): around 2^53, 15 to 19 digits, up to 22 digits after
+// the point and beyond, leading zeros and negative zero.
+TEST(DecimalReaderTest, AgreesWithStrtodAtTheEdgesOfTheShortRoad) {
+    const char * const TEXTS[] = {
+        "9007199254740991",
+        "9007199254740992",
+        "9007199254740993",
+        "9007199254740994",
+        "900719925474099.2",
+        "900719925474099.3",
+        "9.007199254740993",
+        "0.9007199254740993",
+        "-9007199254740993",
+        "18446744073709551615",
+        "18446744073709551616",
+        "9999999999999999999",
+        "10000000000000000000",
+        "123456789012345.6",
+        "1234567890123456.7",
+        "0.1234567890123456",
+        "0.12345678901234567",
+        "1.0000000000000002",
+        "1.00000000000000011",
+        "0.0000000000000000000001",
+        "0.00000000000000000000001",
+        "0.00000000000000000000007",
+        "0.0000000000000000000007",
+        "-0.0000000000000000000000000000009",
+        "0.000000000000009007199254740993",
+        "0.0000009007199254740991",
+        "1234567.000000000000001",
+        "-0",
+        "-0.000",
+        "-.0",
+        "0000000000000000000000000001.5",
+        "000.000000000000000000000000000000000000000001",
+        "-00034.5",
+        "4503599627370497.5",
+        "2.2204460492503131e-16",
+        "-1.10729e-05",
+        "-5.41761e-18",
+        "4.80398e-17",
+        "-1.23457e+06",
+        "1e-22",
+        "1e-23",
+        "9007199254740993e-22",
+        "9007199254740992e-22",
+        "9007199254740992e22",
+        "123.456e-20",
+        "123.456e-19",
+        "0.0001e26",
+        "1E5",
+        "1e0022",
+        "1e00022",
+        "1e+",
+        "1e-",
+        "-0e-5",
+        "1e0005",
+        "1e00005",
+        "2e-00000000000000000000000000003",
+        "0e99999999999999999999",
+    };
+    for (const char * text : TEXTS) {
+        EXPECT_TRUE(agreesWithStrtod(text)) << "declined [" << text << "]";
+    }
+    double zero = 1.0;
+    const std::string negative_zero = "-0.0";
+    readDecimal(negative_zero.c_str(), negative_zero.c_str() + negative_zero.size(), &zero);
+    EXPECT_TRUE(std::signbit(zero));
+}
+
+// Random mantissas of 14 to 20 digits with the point anywhere, with and
+// without leading zeros, %g texts with exponents, and integers on both sides
+// of 2^53.
+TEST(DecimalReaderTest, AgreesWithStrtodOnGeneratedLongMantissas) {
+    std::mt19937_64 rng(53);
+    std::uniform_int_distribution<int> digit(0, 9);
+    std::uniform_int_distribution<int> length(14, 20);
+    std::uniform_int_distribution<int> zeros(0, 25);
+    for (int i = 0; i < 40000; ++i) {
+        std::string text = (i % 2) ? "-" : "";
+        if (i % 4 >= 2) text += std::string(static_cast<std::size_t>(zeros(rng)), '0');
+        const int n = length(rng);
+        const int point = std::uniform_int_distribution<int>(0, n)(rng);
+        for (int k = 0; k < n; ++k) {
+            if (k == point) text += '.';
+            text += static_cast<char>('0' + digit(rng));
+        }
+        ASSERT_TRUE(agreesWithStrtod(text)) << text;
+    }
+    // Six significant digits of values from 1e-30 to 1e30, as %g writes them.
+    std::uniform_real_distribution<double> unit(-10.0, 10.0);
+    std::uniform_int_distribution<int> scale(-30, 30);
+    char buffer[64];
+    for (int i = 0; i < 40000; ++i) {
+        std::snprintf(buffer, sizeof(buffer), "%.*g", 1 + i % 17,
+                      unit(rng) * std::pow(10.0, scale(rng)));
+        ASSERT_TRUE(agreesWithStrtod(buffer)) << buffer;
+    }
+    const std::uint64_t limit = std::uint64_t(1) << 53;
+    std::uniform_int_distribution<std::uint64_t> offset(0, 1000000);
+    for (int i = 0; i < 20000; ++i) {
+        const std::uint64_t m = (i % 2) ? limit + offset(rng) : limit - offset(rng);
+        std::string text = std::to_string(m);
+        const std::size_t point = static_cast<std::size_t>(i % 16);
+        if (point > 0) text.insert(text.size() - point, ".");
+        ASSERT_TRUE(agreesWithStrtod(text)) << text;
     }
 }
 
