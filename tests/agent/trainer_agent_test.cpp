@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/agent/trainer_test_support.h"
+#include "tests/common/trainer_fixture.h"
 #include "vesk/agent/trainer_agent_impl.h"
 #include "vesk/agent/trainer_command.h"
 #include "vesk/agent/trainer_move_player_command.h"
@@ -14,9 +14,9 @@
 namespace vesk {
 namespace {
 
-using trainer_test::capture;
-using trainer_test::nul;
-using trainer_test::Output;
+using test_support::captureOutput;
+using test_support::nul;
+using test_support::Output;
 
 // A see_global of the newer grammar with one left player at (x, y).
 std::string seeGlobal(long cycle, double ball_x = 0.0, double player_x = -3.0) {
@@ -25,45 +25,19 @@ std::string seeGlobal(long cycle, double ball_x = 0.0, double player_x = -3.0) {
            " -37 0 0 0 0))";
 }
 
-class TrainerAgentTest : public ::testing::Test {
+class TrainerAgentTest : public test_support::TrainerFixture {
   protected:
-    // Loads the options and starts: from then on the client writes to the peer
-    // and the peer answers to the client.
-    void start(const std::vector<std::string> & extra = std::vector<std::string>()) {
-        std::vector<std::string> args = {"trainer", "--host", "127.0.0.1", "--port",
-                                         std::to_string(M_peer.port())};
-        args.insert(args.end(), extra.begin(), extra.end());
-        std::vector<const char *> argv;
-        for (const std::string & a : args) {
-            argv.push_back(a.c_str());
-        }
-        bool started = false;
-        M_start_output = capture([&] {
-            started = M_trainer.init(&M_client, static_cast<int>(argv.size()), argv.data()) &&
-                      M_trainer.handleStart();
-        });
-        ASSERT_TRUE(started);
-        // The peer learns where the trainer writes from.
-        ASSERT_EQ(0u, M_peer.receive().find("(init (version "));
-    }
-
     // The peer sends the batch; the trainer handles one wake-up.
     Output deliver(const std::vector<std::string> & batch) {
         for (const std::string & msg : batch) {
             M_peer.send(msg);
         }
-        return capture([&] { M_trainer.handleMessage(); });
+        return captureOutput([&] { M_trainer.handleMessage(); });
     }
-
-    trainer_test::ParamGuard M_params;
-    trainer_test::SimulatorPeer M_peer;
-    BasicClient M_client;
-    trainer_test::TestTrainer M_trainer;
-    Output M_start_output;
 };
 
 TEST(TrainerAgentConstructionTest, WorldModelIsNeutralAndHoldsTheHeardMessageMemory) {
-    trainer_test::TestTrainer trainer;
+    test_support::TestTrainer trainer;
     EXPECT_EQ(NEUTRAL, trainer.world().ourSide());
     EXPECT_TRUE(trainer.world().audioMemory());
     EXPECT_EQ(GameTime(0, 0), trainer.currentTime());
@@ -80,7 +54,7 @@ TEST_F(TrainerAgentTest, StartConnectsAndSendsTheInitWithTheConfiguredVersion) {
 TEST_F(TrainerAgentTest, StartWithAnEmptyHostFails) {
     const char * argv[] = {"trainer", "--host", ""};
     bool started = true;
-    Output o = capture([&] {
+    Output o = captureOutput([&] {
         ASSERT_TRUE(M_trainer.init(&M_client, 3, argv));
         started = M_trainer.handleStart();
     });
@@ -93,7 +67,7 @@ TEST_F(TrainerAgentTest, StartWithAnEmptyHostFails) {
 TEST_F(TrainerAgentTest, HelpFailsTheInitialisationWithoutConnecting) {
     const char * argv[] = {"trainer", "--help", "--port", "7"};
     bool ok = true;
-    Output o = capture([&] { ok = M_trainer.init(&M_client, 4, argv); });
+    Output o = captureOutput([&] { ok = M_trainer.init(&M_client, 4, argv); });
     EXPECT_FALSE(ok);
     EXPECT_FALSE(M_client.isServerAlive());
     EXPECT_NE(std::string::npos, o.out.find("System options:\n"));
@@ -106,7 +80,7 @@ TEST_F(TrainerAgentTest, InitIsNotSentToADeadServer) {
     const char * argv[] = {"trainer"};
     ASSERT_TRUE(M_trainer.init(&M_client, 1, argv));
     bool sent = true;
-    Output o = capture([&] { sent = M_trainer.sendInitCommand(); });
+    Output o = captureOutput([&] { sent = M_trainer.sendInitCommand(); });
     EXPECT_FALSE(sent);
     EXPECT_EQ("trainer: server is not alive\n", o.err);
     EXPECT_EQ("", o.out);
@@ -115,18 +89,18 @@ TEST_F(TrainerAgentTest, InitIsNotSentToADeadServer) {
 TEST_F(TrainerAgentTest, CommandsAreLoggedExceptDoneAndEmptyTextsAreNotSent) {
     start();
     bool result = false;
-    Output o = capture([&] { result = M_trainer.doRecover(); });
+    Output o = captureOutput([&] { result = M_trainer.doRecover(); });
     EXPECT_TRUE(result);
     EXPECT_EQ("OK send command [(recover)]\n", o.out);
     EXPECT_EQ(nul("(recover)"), M_peer.receive());
 
-    o = capture([&] { result = M_trainer.sendCommand(TrainerDoneCommand()); });
+    o = captureOutput([&] { result = M_trainer.sendCommand(TrainerDoneCommand()); });
     EXPECT_TRUE(result);
     EXPECT_EQ("", o.out);
     EXPECT_EQ(nul("(done)"), M_peer.receive());
 
     // A move of uniform number 0 writes nothing.
-    o = capture([&] { result = M_trainer.doMovePlayer("Foo", 0, Vector2D(1.0, 2.0)); });
+    o = captureOutput([&] { result = M_trainer.doMovePlayer("Foo", 0, Vector2D(1.0, 2.0)); });
     EXPECT_FALSE(result);
     EXPECT_EQ("", o.out);
     EXPECT_EQ("TranierMovePlayerCommand: illegal uniform number\n", o.err);
@@ -158,7 +132,7 @@ TEST_F(TrainerAgentTest, EveryCommandOperationSendsItsText) {
     };
     for (const Case & c : cases) {
         bool result = false;
-        Output o = capture([&] { result = c.op(); });
+        Output o = captureOutput([&] { result = c.op(); });
         EXPECT_TRUE(result) << c.text;
         EXPECT_EQ(std::string("OK send command [") + c.text + "]\n", o.out);
         EXPECT_EQ(nul(c.text), M_peer.receive());
@@ -169,7 +143,7 @@ TEST_F(TrainerAgentTest, ACommandWithoutAConnectionIsReportedAsFailed) {
     const char * argv[] = {"trainer"};
     ASSERT_TRUE(M_trainer.init(&M_client, 1, argv));
     bool result = true;
-    Output o = capture([&] { result = M_trainer.doSay("hello"); });
+    Output o = captureOutput([&] { result = M_trainer.doSay("hello"); });
     EXPECT_FALSE(result);
     EXPECT_EQ("failed to send command [(say hello)]\n", o.out);
     EXPECT_EQ("", o.err);
@@ -177,11 +151,11 @@ TEST_F(TrainerAgentTest, ACommandWithoutAConnectionIsReportedAsFailed) {
 
 TEST_F(TrainerAgentTest, SilenceEndsTheRunOnlyWhenTheWaitIsStrictlyLonger) {
     start({"--server_wait_seconds", "5"});
-    capture([&] { M_trainer.parse("(init ok)"); });
+    captureOutput([&] { M_trainer.parse("(init ok)"); });
     M_peer.receiveAll();
-    Output o = capture([&] { M_trainer.handleTimeout(50, 5000); });
+    Output o = captureOutput([&] { M_trainer.handleTimeout(50, 5000); });
     EXPECT_TRUE(M_client.isServerAlive());
-    o = capture([&] { M_trainer.handleTimeout(51, 5100); });
+    o = captureOutput([&] { M_trainer.handleTimeout(51, 5100); });
     EXPECT_FALSE(M_client.isServerAlive());
     EXPECT_EQ("", o.out + o.err);
     // A connected run that goes silent is no failure.
@@ -197,8 +171,8 @@ TEST_F(TrainerAgentTest, TheInitGoesOutAgainEverySecondUntilAnyReply) {
     } steps[] = {{100, false},  {900, false}, {1000, true},  {1100, false},
                  {1900, false}, {2000, true}, {2900, false}, {3100, true}};
     for (const Step & step : steps) {
-        Output o =
-            capture([&] { M_trainer.handleTimeout(step.waited_msec / 100, step.waited_msec); });
+        Output o = captureOutput(
+            [&] { M_trainer.handleTimeout(step.waited_msec / 100, step.waited_msec); });
         if (step.resent) {
             EXPECT_EQ(init, M_peer.receive()) << step.waited_msec;
             EXPECT_EQ("OK send command [(init (version 9.4))]\n", o.out);
@@ -210,12 +184,12 @@ TEST_F(TrainerAgentTest, TheInitGoesOutAgainEverySecondUntilAnyReply) {
     EXPECT_TRUE(M_peer.receiveAll().empty());
 
     // Any reply ends the repeats, even one that is not "(init ok)".
-    capture([&] { M_trainer.parse("(warning message_not_null_terminated)"); });
-    Output o = capture([&] { M_trainer.handleTimeout(50, 4100); });
+    captureOutput([&] { M_trainer.parse("(warning message_not_null_terminated)"); });
+    Output o = captureOutput([&] { M_trainer.handleTimeout(50, 4100); });
     EXPECT_EQ("", o.out + o.err);
     EXPECT_TRUE(M_peer.receiveAll().empty());
     // Without "(init ok)" the run has still failed, and says how.
-    o = capture([&] { M_trainer.handleTimeout(51, 5100); });
+    o = captureOutput([&] { M_trainer.handleTimeout(51, 5100); });
     EXPECT_EQ("trainer: ***ERROR*** no (init ok) from 127.0.0.1:" + std::to_string(M_peer.port()) +
                   " within 5 seconds.\n",
               o.err);
@@ -224,10 +198,10 @@ TEST_F(TrainerAgentTest, TheInitGoesOutAgainEverySecondUntilAnyReply) {
 
 TEST_F(TrainerAgentTest, NoReplyWithinTheWaitIsAFailureWithOneLine) {
     start({"--server_wait_seconds", "1"});
-    capture([&] { M_trainer.handleTimeout(10, 1000); });
+    captureOutput([&] { M_trainer.handleTimeout(10, 1000); });
     M_peer.receiveAll();
     EXPECT_TRUE(M_client.isServerAlive());
-    Output o = capture([&] { M_trainer.handleTimeout(11, 1100); });
+    Output o = captureOutput([&] { M_trainer.handleTimeout(11, 1100); });
     EXPECT_FALSE(M_client.isServerAlive());
     EXPECT_EQ("", o.out);
     EXPECT_EQ("trainer: ***ERROR*** no reply from 127.0.0.1:" + std::to_string(M_peer.port()) +
@@ -239,32 +213,32 @@ TEST_F(TrainerAgentTest, NoReplyWithinTheWaitIsAFailureWithOneLine) {
 
 TEST_F(TrainerAgentTest, ALargeWaitDoesNotOverflow) {
     start({"--server_wait_seconds", "3000000"});
-    capture([&] { M_trainer.handleTimeout(1000, 2000000000); });
+    captureOutput([&] { M_trainer.handleTimeout(1000, 2000000000); });
     EXPECT_TRUE(M_client.isServerAlive());
 }
 
 TEST(TrainerAgentWithoutClientTest, HandlersSayThatNoClientIsRegistered) {
-    trainer_test::TestTrainer trainer;
-    Output o = capture([&] { trainer.handleMessage(); });
+    test_support::TestTrainer trainer;
+    Output o = captureOutput([&] { trainer.handleMessage(); });
     EXPECT_EQ("TrainerAgent::handleMessage(). Client is not registered.\n", o.err);
-    o = capture([&] { trainer.handleTimeout(1, 10); });
+    o = captureOutput([&] { trainer.handleTimeout(1, 10); });
     EXPECT_EQ("TrainerAgent::handleTimeout(). Client is not registered.\n", o.err);
     bool started = true;
-    o = capture([&] { started = trainer.handleStart(); });
+    o = captureOutput([&] { started = trainer.handleStart(); });
     EXPECT_FALSE(started);
     EXPECT_EQ("", o.err + o.out);
 }
 
 TEST_F(TrainerAgentTest, ExitMarksTheServerDeadAndSaysFinished) {
     start();
-    Output o = capture([&] { M_trainer.handleExit(); });
+    Output o = captureOutput([&] { M_trainer.handleExit(); });
     EXPECT_FALSE(M_client.isServerAlive());
     EXPECT_EQ("trainer: finished.\n", o.err);
     EXPECT_EQ("", o.out);
     // Nothing goes to the simulator: a trainer has no goodbye.
     EXPECT_EQ("", M_peer.receive(50));
 
-    o = capture([&] { M_trainer.finalize(); });
+    o = captureOutput([&] { M_trainer.finalize(); });
     EXPECT_EQ("trainer: finished.\n", o.err);
 }
 
@@ -292,7 +266,7 @@ TEST(TrainerAgentImplTest, StoppedClockCountsDecisionsWithinOneCycle) {
          "trainer: server cycle stopped mode: previous server time is incorrect?? [3, 0] -> 2\n"},
     };
     for (const Step & s : steps) {
-        Output o = capture([&] { impl.updateCurrentTime(s.cycle, s.by_sense); });
+        Output o = captureOutput([&] { impl.updateCurrentTime(s.cycle, s.by_sense); });
         EXPECT_EQ(s.expected, impl.M_current_time) << s.cycle;
         EXPECT_EQ(s.err, o.err);
     }
@@ -304,9 +278,9 @@ TEST(TrainerAgentImplTest, RunningClockTakesEveryCycleSilently) {
     impl.updateServerStatus();
     ASSERT_FALSE(impl.M_server_cycle_stopped);
     impl.M_current_time.assign(10, 0);
-    Output o = capture([&] { impl.updateCurrentTime(12, false); });
+    Output o = captureOutput([&] { impl.updateCurrentTime(12, false); });
     EXPECT_EQ(GameTime(12, 0), impl.M_current_time);
-    o = capture([&] { impl.updateCurrentTime(12, true); });
+    o = captureOutput([&] { impl.updateCurrentTime(12, true); });
     EXPECT_EQ(GameTime(12, 0), impl.M_current_time);
     EXPECT_EQ("", o.err);
 
@@ -363,7 +337,7 @@ TEST_F(TrainerAgentTest, SynchronousModeDecidesOnThinkAndAnswersEachWithOneDone)
     EXPECT_TRUE(M_trainer.M_decisions.empty());
     EXPECT_TRUE(M_peer.receiveAll().empty());
 
-    M_trainer.M_on_action = [](trainer_test::TestTrainer & t) { t.doLook(); };
+    M_trainer.M_on_action = [](test_support::TestTrainer & t) { t.doLook(); };
     Output o = deliver({seeGlobal(2), "(think)"});
     ASSERT_EQ(1u, M_trainer.M_decisions.size());
     EXPECT_EQ(GameTime(2, 0), M_trainer.M_decisions[0]);

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/common/stream_capture.h"
 #include "vesk/agent/play_mode.h"
 #include "vesk/agent/trainer_change_player_type_command.h"
 #include "vesk/agent/trainer_move_ball_command.h"
@@ -30,10 +31,10 @@ struct Rendered {
 // Renders the command the way the agent does: into a fresh string stream.
 Rendered render(const TrainerCommand & com) {
     std::ostringstream os;
-    testing::internal::CaptureStderr();
+    vesk::test_support::captureStderr();
     std::ostream & result = com.toStr(os);
     Rendered r;
-    r.err = testing::internal::GetCapturedStderr();
+    r.err = vesk::test_support::capturedStderr();
     r.text = os.str();
     EXPECT_EQ(&os, &result) << "toStr must return its stream";
     return r;
@@ -191,9 +192,9 @@ TEST(TrainerCommandTest, MovePlayerCheckAcceptsOneToEleven) {
     const int unums[] = {-1, 0, 1, 6, 11, 12};
     for (int unum : unums) {
         const bool legal = 1 <= unum && unum <= 11;
-        testing::internal::CaptureStderr();
+        vesk::test_support::captureStderr();
         EXPECT_EQ(legal, TrainerMovePlayerCommand("Foo", unum, 0.0, 0.0).check()) << unum;
-        const std::string err = testing::internal::GetCapturedStderr();
+        const std::string err = vesk::test_support::capturedStderr();
         EXPECT_EQ(legal ? "" : "TranierMovePlayerCommand: illegal uniform number\n", err) << unum;
     }
 }

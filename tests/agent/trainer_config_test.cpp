@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/stream_capture.h"
 #include "vesk/param/cmd_line_parser.h"
 #include "vesk/param/param_map.h"
 
@@ -33,12 +34,12 @@ struct LoadResult {
 };
 
 LoadResult load(TrainerConfig & config, CmdLineParser & parser) {
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
+    vesk::test_support::captureStdout();
+    vesk::test_support::captureStderr();
     LoadResult r;
     r.ok = config.loadOptions(parser);
-    r.err = testing::internal::GetCapturedStderr();
-    r.out = testing::internal::GetCapturedStdout();
+    r.err = vesk::test_support::capturedStderr();
+    r.out = vesk::test_support::capturedStdout();
     return r;
 }
 
@@ -107,9 +108,9 @@ TEST(TrainerConfigTest, EntriesWriteTheMembers) {
                                "127.0.0.1", "-p", "6100", "--compression", "9", "--use_eye", "off",
                                "--use_ear", "yes"},
         "");
-    testing::internal::CaptureStderr();
+    vesk::test_support::captureStderr();
     EXPECT_TRUE(parser.parse(param_map));
-    EXPECT_EQ("", testing::internal::GetCapturedStderr());
+    EXPECT_EQ("", vesk::test_support::capturedStderr());
 
     EXPECT_EQ("Alpha", config.teamName());
     EXPECT_EQ(7.5, config.version());

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/agent/trainer_test_support.h"
+#include "tests/common/trainer_fixture.h"
 #include "vesk/agent/trainer_agent.h"
 #include "vesk/network/basic_client.h"
 #include "vesk/playertype/player_type_set.h"
@@ -14,9 +14,9 @@
 namespace vesk {
 namespace {
 
-using trainer_test::capture;
-using trainer_test::nul;
-using trainer_test::Output;
+using test_support::captureOutput;
+using test_support::nul;
+using test_support::Output;
 
 const char SEE_GLOBAL_0[] =
     "(see_global 0 ((g r) 52.5 0) ((g l) -52.5 0) ((b) 0 0 0 0) "
@@ -29,33 +29,11 @@ std::string seeGlobal(long cycle, double ball_x) {
 
 // The trainer talks to a loopback peer; messages are handed to parse()
 // directly, as the drain loop would.
-class TrainerDispatchTest : public ::testing::Test {
+class TrainerDispatchTest : public test_support::TrainerFixture {
   protected:
-    void start(const std::vector<std::string> & extra = std::vector<std::string>()) {
-        std::vector<std::string> args = {"trainer", "--host", "127.0.0.1", "--port",
-                                         std::to_string(M_peer.port())};
-        args.insert(args.end(), extra.begin(), extra.end());
-        std::vector<const char *> argv;
-        for (const std::string & a : args) {
-            argv.push_back(a.c_str());
-        }
-        bool started = false;
-        capture([&] {
-            started = M_trainer.init(&M_client, static_cast<int>(argv.size()), argv.data()) &&
-                      M_trainer.handleStart();
-        });
-        ASSERT_TRUE(started);
-        ASSERT_EQ(0u, M_peer.receive().find("(init (version "));
-    }
-
     Output parse(const std::string & msg) {
-        return capture([&] { M_trainer.parse(msg.c_str()); });
+        return captureOutput([&] { M_trainer.parse(msg.c_str()); });
     }
-
-    trainer_test::ParamGuard M_params;
-    trainer_test::SimulatorPeer M_peer;
-    BasicClient M_client;
-    trainer_test::TestTrainer M_trainer;
 };
 
 TEST_F(TrainerDispatchTest, HeadsThatAreOnlyLogged) {
@@ -97,7 +75,7 @@ TEST_F(TrainerDispatchTest, HeadsThatAreOnlyLogged) {
 TEST_F(TrainerDispatchTest, ThinkIsMatchedOnItsSevenCharacters) {
     start();
     EXPECT_EQ("", parse("(think) and more").err);
-    capture([&] { M_trainer.action(); });
+    captureOutput([&] { M_trainer.action(); });
     EXPECT_EQ(std::vector<std::string>({nul("(done)")}), M_peer.receiveAll());
 }
 
@@ -248,9 +226,9 @@ TEST_F(TrainerDispatchTest, InitOkFollowsTheConfiguration) {
         {{"--compression", "10"}, {nul("(eye on)")}},
     };
     for (const Case & c : cases) {
-        trainer_test::SimulatorPeer peer;
+        test_support::LoopbackPeer peer;
         BasicClient client;
-        trainer_test::TestTrainer trainer;
+        test_support::TestTrainer trainer;
         std::vector<std::string> args = {"trainer", "--host", "127.0.0.1", "--port",
                                          std::to_string(peer.port())};
         args.insert(args.end(), c.options.begin(), c.options.end());
@@ -258,7 +236,7 @@ TEST_F(TrainerDispatchTest, InitOkFollowsTheConfiguration) {
         for (const std::string & a : args) {
             argv.push_back(a.c_str());
         }
-        capture([&] {
+        captureOutput([&] {
             ASSERT_TRUE(trainer.init(&client, static_cast<int>(argv.size()), argv.data()));
             ASSERT_TRUE(trainer.handleStart());
             trainer.parse("(init ok)");
@@ -273,17 +251,17 @@ TEST_F(TrainerDispatchTest, InitOkFollowsTheConfiguration) {
 TEST_F(TrainerDispatchTest, ARefusedInitEndsTheRun) {
     const char * replies[] = {"(init error)", "(reconnect 3)", "(init okay)"};
     for (const char * reply : replies) {
-        trainer_test::SimulatorPeer peer;
+        test_support::LoopbackPeer peer;
         BasicClient client;
-        trainer_test::TestTrainer trainer;
+        test_support::TestTrainer trainer;
         const std::string port = std::to_string(peer.port());
         const char * argv[] = {"trainer", "--host", "127.0.0.1", "--port", port.c_str()};
-        capture([&] {
+        captureOutput([&] {
             ASSERT_TRUE(trainer.init(&client, 5, argv));
             ASSERT_TRUE(trainer.handleStart());
         });
         peer.receiveAll();
-        Output o = capture([&] { trainer.parse(reply); });
+        Output o = captureOutput([&] { trainer.parse(reply); });
         EXPECT_EQ(
             std::string("trainer: Failed to init trainer.. init reply message=[") + reply + "]\n",
             o.err);
@@ -298,18 +276,18 @@ TEST_F(TrainerDispatchTest, AnErrorBeforeInitOkIsARefusal) {
                                      "(error illegal_client_version)",
                                      "(error connected_offline_coach_without_coach_mode)"};
     for (const char * refusal : refusals) {
-        trainer_test::SimulatorPeer peer;
+        test_support::LoopbackPeer peer;
         BasicClient client;
-        trainer_test::TestTrainer trainer;
+        test_support::TestTrainer trainer;
         const std::string port = std::to_string(peer.port());
         const char * argv[] = {"trainer", "--host", "127.0.0.1", "--port", port.c_str()};
-        capture([&] {
+        captureOutput([&] {
             ASSERT_TRUE(trainer.init(&client, 5, argv));
             ASSERT_TRUE(trainer.handleStart());
         });
         peer.receiveAll();
         EXPECT_TRUE(trainer.connectionFailed());
-        Output o = capture([&] { trainer.parse(refusal); });
+        Output o = captureOutput([&] { trainer.parse(refusal); });
         EXPECT_EQ(
             std::string("trainer: ***ERROR*** the simulator refused the init: ") + refusal + "\n",
             o.err);
@@ -373,12 +351,12 @@ TEST_F(TrainerDispatchTest, CompressionReplySwitchesTheCodecOn) {
     start();
     Output o = parse("(ok compression x)");
     EXPECT_EQ("", o.out + o.err);
-    capture([&] { M_trainer.doLook(); });
+    captureOutput([&] { M_trainer.doLook(); });
     EXPECT_EQ(nul("(look)"), M_peer.receive());
 
     o = parse("(ok compression 3)");
     EXPECT_EQ("trainer: [0, 0] set compression level 3\n", o.err);
-    capture([&] { M_trainer.doLook(); });
+    captureOutput([&] { M_trainer.doLook(); });
     const std::string sent = M_peer.receive();
     // A zlib stream of its own, not the plain text.
     ASSERT_GE(sent.size(), 2u);
@@ -453,7 +431,7 @@ TEST_F(TrainerDispatchTest, MalformedChangePlayerTypeMessages) {
 TEST_F(TrainerDispatchTest, PlayerTypeMessagesFillTheTypeSet) {
     start();
     const PlayerType * before = nullptr;
-    capture([&] { before = PlayerTypeSet::i().get(17); });
+    captureOutput([&] { before = PlayerTypeSet::i().get(17); });
     ASSERT_EQ(nullptr, before);
     parse(
         "(player_type (id 17)(player_speed_max 1.1)(stamina_inc_max 40)(player_decay 0.45)"

@@ -1,9 +1,7 @@
 #ifndef VESK_TESTS_COMMON_PARAM_RESTORER_H
 #define VESK_TESTS_COMMON_PARAM_RESTORER_H
 
-#include <fstream>
 #include <string>
-#include <vector>
 
 #include "vesk/param/player_param.h"
 #include "vesk/param/server_param.h"
@@ -24,17 +22,6 @@ class ParamRestorer {
     const std::string M_server;
     const std::string M_player;
 };
-
-// The lines of a file under the test data directory.
-inline std::vector<std::string> readDataLines(const std::string & name) {
-    std::ifstream in(std::string(VESK_TEST_DATA_DIR) + "/" + name);
-    std::vector<std::string> lines;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty()) lines.push_back(line);
-    }
-    return lines;
-}
 
 }  // namespace vesk
 

@@ -7,6 +7,8 @@
 #include <sstream>
 #include <string>
 
+#include "tests/common/stream_capture.h"
+
 namespace vesk {
 
 namespace {
@@ -218,13 +220,13 @@ TEST(AngleDegTest, MinMaxRejectsInvalidErrorRange) {
     for (const Case & c : cases) {
         double min = 0.0;
         double max = 0.0;
-        testing::internal::CaptureStderr();
+        vesk::test_support::captureStderr();
         if (c.use_cos) {
             AngleDeg(0.0).cosMinMax(c.err, &min, &max);
         } else {
             AngleDeg(0.0).sinMinMax(c.err, &min, &max);
         }
-        EXPECT_EQ(c.line, testing::internal::GetCapturedStderr());
+        EXPECT_EQ(c.line, vesk::test_support::capturedStderr());
         EXPECT_EQ(-1.0, min);
         EXPECT_EQ(1.0, max);
     }
@@ -233,10 +235,10 @@ TEST(AngleDegTest, MinMaxRejectsInvalidErrorRange) {
 TEST(AngleDegTest, MinMaxIsSilentOnValidRange) {
     double min = 0.0;
     double max = 0.0;
-    testing::internal::CaptureStderr();
+    vesk::test_support::captureStderr();
     AngleDeg(0.0).cosMinMax(180.0, &min, &max);
     AngleDeg(0.0).sinMinMax(0.0, &min, &max);
-    EXPECT_EQ("", testing::internal::GetCapturedStderr());
+    EXPECT_EQ("", vesk::test_support::capturedStderr());
 }
 
 TEST(AngleDegTest, MinMaxAcceptsMissingOutputs) {

@@ -11,15 +11,16 @@
 #include <utility>
 #include <vector>
 
+#include "tests/common/loopback_peer.h"
+#include "tests/common/stream_capture.h"
 #include "tests/compression/real_datagrams.h"
 #include "tests/network/recording_agent.h"
-#include "tests/network/test_peer.h"
 #include "vesk/network/soccer_agent.h"
 
 namespace vesk {
 
+using test_support::LoopbackPeer;
 using testing_net::RecordingAgent;
-using testing_net::TestPeer;
 
 typedef std::vector<std::string> Batch;
 
@@ -91,7 +92,7 @@ class BasicClientTest : public ::testing::Test {
         }
     }
 
-    TestPeer server;
+    LoopbackPeer server;
     BasicClient client;
     sockaddr_in client_addr;
 };
@@ -103,11 +104,11 @@ TEST_F(BasicClientTest, TimeoutsCountNominalSilenceUntilADatagramArrives) {
         if (!connect(100)) {
             return false;
         }
-        testing::internal::CaptureStderr();
+        vesk::test_support::captureStderr();
         client.setIntervalMSec(0);
         client.setIntervalMSec(-5);
         client.setIntervalMSec(9);
-        interval_errors = testing::internal::GetCapturedStderr();
+        interval_errors = vesk::test_support::capturedStderr();
         return true;
     };
     agent.on_timeout = [&] {
@@ -145,7 +146,7 @@ TEST_F(BasicClientTest, OneWakeUpDrainsEveryWaitingDatagram) {
         for (const char * text : {"(a)", "(b)", "(c)"}) {
             server.sendTo(client_addr, std::string(text, 4));
         }
-        testing_net::settle();
+        test_support::settle();
         return true;
     };
     agent.on_message = [&] { client.setServerAlive(false); };
@@ -159,8 +160,8 @@ TEST_F(BasicClientTest, OneWakeUpDrainsEveryWaitingDatagram) {
 }
 
 TEST_F(BasicClientTest, SendsGoToTheReplyPortAndStrangersAreIgnored) {
-    TestPeer reply_port;
-    TestPeer stranger("127.0.0.2");
+    LoopbackPeer reply_port;
+    LoopbackPeer stranger("127.0.0.2");
     ASSERT_TRUE(reply_port.ok());
     ASSERT_TRUE(stranger.ok());
     ASSERT_TRUE(connect());
@@ -177,17 +178,17 @@ TEST_F(BasicClientTest, SendsGoToTheReplyPortAndStrangersAreIgnored) {
     // datagram from the server's host is delivered in the same call.
     ASSERT_TRUE(stranger.sendTo(client_addr, "(evil)"));
     ASSERT_TRUE(reply_port.sendTo(client_addr, std::string("(ok eye on)", 12)));
-    testing_net::settle();
-    testing::internal::CaptureStderr();
+    test_support::settle();
+    vesk::test_support::captureStderr();
     EXPECT_EQ(12, client.recvMessage());
     EXPECT_STREQ("(ok eye on)", client.message());
     ASSERT_TRUE(stranger.sendTo(client_addr, "(evil)"));
-    testing_net::settle();
+    test_support::settle();
     EXPECT_EQ(0, client.recvMessage());
     const std::string line =
         "***WARNING*** BasicSocket::receiveDatagramPacket() ignored a datagram from [127.0.0.2:" +
         std::to_string(stranger.port()) + "].\n";
-    EXPECT_EQ(line + line, testing::internal::GetCapturedStderr());
+    EXPECT_EQ(line + line, vesk::test_support::capturedStderr());
     EXPECT_STREQ("(ok eye on)", client.message());
 
     EXPECT_EQ(9, client.sendMessage("(ear on)"));
@@ -251,10 +252,10 @@ TEST_F(BasicClientTest, CompressedTrafficIsOneZlibStreamPerDatagram) {
 TEST_F(BasicClientTest, UnsupportedCompressionLevelChangesNothing) {
     ASSERT_TRUE(connect());
     for (int level : {10, -1}) {
-        testing::internal::CaptureStderr();
+        vesk::test_support::captureStderr();
         EXPECT_EQ(0, client.setCompressionLevel(level));
         EXPECT_EQ("***ERROR*** unsupported compression level " + std::to_string(level) + "\n",
-                  testing::internal::GetCapturedStderr());
+                  vesk::test_support::capturedStderr());
     }
     std::string sent;
     EXPECT_EQ(7, client.sendMessage("(look)"));
@@ -262,10 +263,10 @@ TEST_F(BasicClientTest, UnsupportedCompressionLevelChangesNothing) {
     EXPECT_EQ(std::string("(look)", 7), sent);
 
     EXPECT_EQ(0, client.setCompressionLevel(9));
-    testing::internal::CaptureStderr();
+    vesk::test_support::captureStderr();
     EXPECT_EQ(9, client.setCompressionLevel(10));
     EXPECT_EQ("***ERROR*** unsupported compression level 10\n",
-              testing::internal::GetCapturedStderr());
+              vesk::test_support::capturedStderr());
     client.sendMessage("(look)");
     ASSERT_TRUE(server.receive(&sent));
     EXPECT_EQ(std::string("(look)", 7), inflateFresh(sent));
@@ -281,7 +282,7 @@ TEST_F(BasicClientTest, WithoutASocketNothingIsSentOrReceived) {
 
 TEST_F(BasicClientTest, FailedConnectionIsReportedAndClearsTheAliveFlag) {
     client.setServerAlive(true);
-    testing::internal::CaptureStderr();
+    vesk::test_support::captureStderr();
     EXPECT_FALSE(client.connectTo("bad host name", 6001, 100));
     EXPECT_EQ(
         "***ERROR*** BasicSocket::setAddr() failed to find host [bad host name]\n"
@@ -289,15 +290,15 @@ TEST_F(BasicClientTest, FailedConnectionIsReportedAndClearsTheAliveFlag) {
             std::to_string(EAI_NONAME) + gai_strerror(EAI_NONAME) +
             "\n"
             "BasicClinet::connectTo() Failed to create connection.\n",
-        testing::internal::GetCapturedStderr());
+        vesk::test_support::capturedStderr());
     EXPECT_FALSE(client.isServerAlive());
     // The socket stays, and says that it cannot work.
-    testing::internal::CaptureStderr();
+    vesk::test_support::captureStderr();
     EXPECT_EQ(-1, client.sendMessage("(look)"));
     EXPECT_EQ(-1, client.recvMessage());
     EXPECT_EQ(std::string("sendto: ") + std::strerror(EBADF) +
                   "\nrecvfrom: " + std::strerror(EBADF) + "\n",
-              testing::internal::GetCapturedStderr());
+              vesk::test_support::capturedStderr());
 }
 
 TEST_F(BasicClientTest, FailedStartSkipsTheLoopButNotTheExit) {

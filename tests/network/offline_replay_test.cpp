@@ -10,16 +10,20 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/data_files.h"
+#include "tests/common/loopback_peer.h"
+#include "tests/common/stream_capture.h"
+#include "tests/common/temp_dir.h"
 #include "tests/compression/real_datagrams.h"
 #include "tests/network/recording_agent.h"
-#include "tests/network/test_peer.h"
 #include "vesk/network/basic_client.h"
 #include "vesk/network/soccer_agent.h"
 
 namespace vesk {
 
+using test_support::LoopbackPeer;
+using test_support::readFile;
 using testing_net::RecordingAgent;
-using testing_net::TestPeer;
 
 typedef std::vector<std::string> Batch;
 
@@ -27,11 +31,6 @@ namespace {
 
 // Every replay in these tests ends well before this many handler calls.
 const size_t MAX_HANDLER_CALLS = 200;
-
-std::string readFile(const std::string & path) {
-    std::ifstream in(path.c_str(), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 }  // namespace
 
@@ -41,10 +40,8 @@ class OfflineReplayTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_NE(nullptr, ::getcwd(M_old_dir, sizeof(M_old_dir)));
-        char dir[] = "/tmp/vesk_offline_XXXXXX";
-        ASSERT_NE(nullptr, ::mkdtemp(dir));
-        M_dir = dir;
-        ASSERT_EQ(0, ::chdir(M_dir.c_str()));
+        ASSERT_FALSE(M_dir.path().empty());
+        ASSERT_EQ(0, ::chdir(M_dir.path().c_str()));
         SoccerAgent::isOffline = true;
         SoccerAgent::isOfflineFinished = false;
         ASSERT_TRUE(server.ok());
@@ -65,25 +62,20 @@ class OfflineReplayTest : public ::testing::Test {
     }
 
     void TearDown() override {
-        std::remove("msg_logs/DEBUG.log");
-        ::rmdir("msg_logs");
         EXPECT_EQ(0, ::chdir(M_old_dir));
-        ::rmdir(M_dir.c_str());
         SoccerAgent::isOffline = false;
         SoccerAgent::isOfflineFinished = false;
     }
 
     void writeReplay(const std::string & content) {
-        ASSERT_EQ(0, ::mkdir("msg_logs", 0755));
-        std::ofstream out("msg_logs/DEBUG.log", std::ios::binary);
-        out << content;
+        ASSERT_TRUE(M_dir.write("msg_logs/DEBUG.log", content));
     }
 
     // Runs the client; returns what it wrote to standard output.
     std::string run() {
-        testing::internal::CaptureStdout();
+        vesk::test_support::captureStdout();
         client.run(&agent);
-        return testing::internal::GetCapturedStdout();
+        return vesk::test_support::capturedStdout();
     }
 
     void expectNothingSent() {
@@ -91,14 +83,14 @@ class OfflineReplayTest : public ::testing::Test {
         EXPECT_FALSE(server.receive(&data, 100)) << data;
     }
 
-    TestPeer server;
+    LoopbackPeer server;
     BasicClient client;
     RecordingAgent agent{client};
     int start_send_result = -2;
 
   private:
     char M_old_dir[PATH_MAX];
-    std::string M_dir;
+    test_support::TempDir M_dir;
 };
 
 TEST_F(OfflineReplayTest, ReplaysBatchByBatchAndSendsNothing) {
@@ -123,14 +115,14 @@ TEST_F(OfflineReplayTest, LinesTooLongForTheBufferAreSkippedWithOneErrorLine) {
     const std::string longest(8191, 'x');
     writeReplay("(a)\n" + longest + "\n" + std::string(8192, 'y') + "\n(b)\nENDOFCHARZUV\n" +
                 std::string(20000, 'z'));
-    testing::internal::CaptureStderr();
+    vesk::test_support::captureStderr();
     run();
     EXPECT_EQ(
         "***ERROR*** BasicClient::recvMessage() skipped line 3 of msg_logs/DEBUG.log: longer than "
         "8191 characters.\n"
         "***ERROR*** BasicClient::recvMessage() skipped line 6 of msg_logs/DEBUG.log: longer than "
         "8191 characters.\n",
-        testing::internal::GetCapturedStderr());
+        vesk::test_support::capturedStderr());
     EXPECT_EQ(std::vector<Batch>({{"(a)", longest, "(b)"}, {}}), agent.batches);
 }
 
@@ -170,9 +162,9 @@ TEST_F(OfflineReplayTest, ReplaysARecordedSession) {
 TEST_F(OfflineReplayTest, FailedStartReplaysNothing) {
     writeReplay("(a)\n");
     agent.on_start = [this] { return client.connectTo("bad host name", 6001, 10); };
-    testing::internal::CaptureStderr();
+    vesk::test_support::captureStderr();
     EXPECT_EQ("", run());
-    testing::internal::GetCapturedStderr();
+    vesk::test_support::capturedStderr();
     EXPECT_TRUE(agent.batches.empty());
     EXPECT_EQ(1, agent.exit_count);
     EXPECT_FALSE(SoccerAgent::isOfflineFinished);

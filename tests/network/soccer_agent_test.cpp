@@ -5,6 +5,7 @@
 #include <list>
 #include <string>
 
+#include "tests/common/stream_capture.h"
 #include "tests/network/recording_agent.h"
 #include "vesk/network/basic_client.h"
 
@@ -23,9 +24,9 @@ class SoccerAgentTest : public ::testing::Test {
 
 TEST_F(SoccerAgentTest, InitHandsTheArgumentsToTheAgentsOwnInit) {
     const char * const argv[] = {"trainer", "--host", "127.0.0.1", "--port=6001"};
-    testing::internal::CaptureStdout();
+    vesk::test_support::captureStdout();
     EXPECT_TRUE(agent.init(&client, 4, argv));
-    EXPECT_EQ("", testing::internal::GetCapturedStdout());
+    EXPECT_EQ("", vesk::test_support::capturedStdout());
     EXPECT_EQ(&client, agent.initClient());
     EXPECT_EQ(1, agent.init_count);
     EXPECT_EQ(std::list<std::string>({"--host", "127.0.0.1", "--port", "6001"}), agent.init_args);
@@ -38,9 +39,9 @@ TEST_F(SoccerAgentTest, InitHandsTheArgumentsToTheAgentsOwnInit) {
 
 TEST_F(SoccerAgentTest, OfflineArgumentSetsTheStaticFlag) {
     const char * const argv[] = {"trainer", "--offline", "--host", "localhost"};
-    testing::internal::CaptureStdout();
+    vesk::test_support::captureStdout();
     EXPECT_TRUE(agent.init(&client, 4, argv));
-    EXPECT_EQ("Playing in offline mode.\n", testing::internal::GetCapturedStdout());
+    EXPECT_EQ("Playing in offline mode.\n", vesk::test_support::capturedStdout());
     EXPECT_TRUE(SoccerAgent::isOffline);
     EXPECT_EQ(std::list<std::string>({"--host", "localhost"}), agent.init_args);
 }

@@ -9,12 +9,13 @@
 
 #include <string>
 
-#include "tests/network/test_peer.h"
+#include "tests/common/loopback_peer.h"
+#include "tests/common/stream_capture.h"
 
 namespace vesk {
 
-using testing_net::TestPeer;
-using testing_net::waitReadable;
+using test_support::LoopbackPeer;
+using test_support::waitReadable;
 
 namespace {
 
@@ -36,7 +37,7 @@ int localPort(int fd) {
     return ntohs(addr.sin_port);
 }
 
-std::string ignoredLine(const TestPeer & stranger, const char * suffix = "") {
+std::string ignoredLine(const LoopbackPeer & stranger, const char * suffix = "") {
     return "***WARNING*** BasicSocket::receiveDatagramPacket() ignored a datagram from "
            "[127.0.0.2:" +
            std::to_string(stranger.port()) + "]." + suffix + "\n";
@@ -69,9 +70,9 @@ class UDPSocketTest : public ::testing::Test {
         client_addr = server.lastSender();
     }
 
-    TestPeer server;
-    TestPeer reply_port;
-    TestPeer stranger{"127.0.0.2"};
+    LoopbackPeer server;
+    LoopbackPeer reply_port;
+    LoopbackPeer stranger{"127.0.0.2"};
     sockaddr_in client_addr;
 };
 
@@ -102,16 +103,16 @@ TEST_F(UDPSocketTest, DatagramsFromOtherHostsAreDroppedAndTheNextIsRead) {
 
     ASSERT_TRUE(stranger.sendTo(client_addr, "(evil)"));
     ASSERT_TRUE(reply_port.sendTo(client_addr, "(good)"));
-    testing_net::settle();
-    testing::internal::CaptureStderr();
+    test_support::settle();
+    vesk::test_support::captureStderr();
     EXPECT_EQ("(good)", receiveFrom(client));
-    EXPECT_EQ(ignoredLine(stranger), testing::internal::GetCapturedStderr());
+    EXPECT_EQ(ignoredLine(stranger), vesk::test_support::capturedStderr());
 
     // Alone, a foreign datagram leaves nothing to deliver and redirects nothing.
     ASSERT_TRUE(stranger.sendTo(client_addr, "(evil)"));
-    testing::internal::CaptureStderr();
+    vesk::test_support::captureStderr();
     EXPECT_EQ("<0>", receiveFrom(client));
-    EXPECT_EQ(ignoredLine(stranger), testing::internal::GetCapturedStderr());
+    EXPECT_EQ(ignoredLine(stranger), vesk::test_support::capturedStderr());
     ASSERT_EQ(5, client.send("(eye)", 5));
     std::string data;
     ASSERT_TRUE(reply_port.receive(&data));
@@ -129,11 +130,11 @@ TEST_F(UDPSocketTest, IgnoredDatagramsAreReportedTenTimesAtMost) {
         ASSERT_TRUE(stranger.sendTo(client_addr, "(flood)"));
     }
     ASSERT_TRUE(server.sendTo(client_addr, "(good)"));
-    testing_net::settle();
-    testing::internal::CaptureStderr();
+    test_support::settle();
+    vesk::test_support::captureStderr();
     EXPECT_EQ("<0>", receiveFrom(client));
     EXPECT_EQ("(good)", receiveFrom(client));
-    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string err = vesk::test_support::capturedStderr();
 
     std::string expected;
     for (int i = 1; i < 10; ++i) {
@@ -149,57 +150,57 @@ TEST_F(UDPSocketTest, WildcardPeerHostAcceptsOnlyLoopbackReplies) {
 
     ASSERT_TRUE(stranger.sendTo(client_addr, "(evil)"));
     ASSERT_TRUE(reply_port.sendTo(client_addr, "(init ok)"));
-    testing_net::settle();
-    testing::internal::CaptureStderr();
+    test_support::settle();
+    vesk::test_support::captureStderr();
     EXPECT_EQ("(init ok)", receiveFrom(client));
-    EXPECT_EQ(ignoredLine(stranger), testing::internal::GetCapturedStderr());
+    EXPECT_EQ(ignoredLine(stranger), vesk::test_support::capturedStderr());
 }
 
 TEST_F(UDPSocketTest, ListeningSocketAcceptsAnySender) {
     UDPSocket listener(0);
     ASSERT_NE(-1, listener.fd());
-    const sockaddr_in to = testing_net::makeAddress("127.0.0.1", localPort(listener.fd()));
+    const sockaddr_in to = test_support::makeAddress("127.0.0.1", localPort(listener.fd()));
     ASSERT_TRUE(stranger.sendTo(to, "(a)"));
     ASSERT_TRUE(server.sendTo(to, "(b)"));
-    testing::internal::CaptureStderr();
+    vesk::test_support::captureStderr();
     EXPECT_EQ("(a)", receiveFrom(listener));
     EXPECT_EQ("(b)", receiveFrom(listener));
-    EXPECT_EQ("", testing::internal::GetCapturedStderr());
+    EXPECT_EQ("", vesk::test_support::capturedStderr());
 }
 
 TEST_F(UDPSocketTest, ReceiveWithNothingWaitingReturnsZeroSilently) {
     UDPSocket client("127.0.0.1", server.port());
     ASSERT_NE(-1, client.fd());
     char buf[16];
-    testing::internal::CaptureStderr();
+    vesk::test_support::captureStderr();
     EXPECT_EQ(0, client.receive(buf, sizeof(buf)));
-    EXPECT_EQ("", testing::internal::GetCapturedStderr());
+    EXPECT_EQ("", vesk::test_support::capturedStderr());
 }
 
 TEST_F(UDPSocketTest, FailedSetupLeavesAClosedSocket) {
-    testing::internal::CaptureStderr();
+    vesk::test_support::captureStderr();
     UDPSocket taken(server.port());
     EXPECT_EQ(-1, taken.fd());
     EXPECT_EQ("***ERROR*** BasicSocket::bind() failed to bind.\n",
-              testing::internal::GetCapturedStderr());
+              vesk::test_support::capturedStderr());
 
     // A name the resolver rejects without asking any name server.
-    testing::internal::CaptureStderr();
+    vesk::test_support::captureStderr();
     UDPSocket unknown("bad host name", 6001);
     EXPECT_EQ(-1, unknown.fd());
     EXPECT_EQ(
         "***ERROR*** BasicSocket::setAddr() failed to find host [bad host name]\n"
         "BasicSocket. error " +
             std::to_string(EAI_NONAME) + gai_strerror(EAI_NONAME) + "\n",
-        testing::internal::GetCapturedStderr());
+        vesk::test_support::capturedStderr());
 }
 
 TEST(BasicSocketTest, OpenRejectsAnUnknownType) {
     PlainSocket socket;
-    testing::internal::CaptureStderr();
+    vesk::test_support::captureStderr();
     EXPECT_FALSE(socket.open(static_cast<BasicSocket::SocketType>(2)));
     EXPECT_EQ("***ERROR*** BasicSocket::open() unknown socket type.\n",
-              testing::internal::GetCapturedStderr());
+              vesk::test_support::capturedStderr());
     EXPECT_EQ(-1, socket.fd());
 }
 
@@ -217,7 +218,7 @@ TEST(BasicSocketTest, CloseOnAClosedSocketDoesNothing) {
 TEST(BasicSocketTest, StreamTransferOverAConnectedSocket) {
     const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
     ASSERT_NE(-1, listener);
-    sockaddr_in addr = testing_net::makeAddress("127.0.0.1", 0);
+    sockaddr_in addr = test_support::makeAddress("127.0.0.1", 0);
     ASSERT_EQ(0, ::bind(listener, reinterpret_cast<sockaddr *>(&addr), sizeof(addr)));
     ASSERT_EQ(0, ::listen(listener, 1));
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/stream_capture.h"
 #include "vesk/param/param_map.h"
 
 namespace vesk {
@@ -30,10 +31,10 @@ class ArgvParser {
             argv.push_back(arg.c_str());
         }
         argv.push_back(nullptr);
-        testing::internal::CaptureStdout();
+        vesk::test_support::captureStdout();
         M_parser.reset(new CmdLineParser(static_cast<int>(argv.size()) - 1, argv.data(), M_offline,
                                          scope_name));
-        M_stdout = testing::internal::GetCapturedStdout();
+        M_stdout = vesk::test_support::capturedStdout();
     }
 
     CmdLineParser & parser() { return *M_parser; }
@@ -68,9 +69,9 @@ struct ParseResult {
 };
 
 ParseResult parseCapturing(CmdLineParser & parser, ParamMap & map) {
-    testing::internal::CaptureStderr();
+    vesk::test_support::captureStderr();
     const bool ok = parser.parse(map);
-    return ParseResult{ok, testing::internal::GetCapturedStderr()};
+    return ParseResult{ok, vesk::test_support::capturedStderr()};
 }
 
 }  // namespace

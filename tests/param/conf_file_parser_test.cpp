@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "tests/common/stream_capture.h"
 #include "vesk/param/param_map.h"
 
 namespace vesk {
@@ -59,11 +60,11 @@ struct ParseResult {
 ParseResult parseFile(const std::string & path, ParamMap & map,
                       const std::string & delimiters = ":=", const std::string & scope = "") {
     ConfFileParser parser(path, delimiters, scope);
-    testing::internal::CaptureStderr();
-    testing::internal::CaptureStdout();
+    vesk::test_support::captureStderr();
+    vesk::test_support::captureStdout();
     const bool ok = parser.parse(map);
-    const std::string out = testing::internal::GetCapturedStdout();
-    return ParseResult{ok, testing::internal::GetCapturedStderr(), out};
+    const std::string out = vesk::test_support::capturedStdout();
+    return ParseResult{ok, vesk::test_support::capturedStderr(), out};
 }
 
 std::string maskLine(std::string text) {

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 
+#include "tests/common/stream_capture.h"
 #include "vesk/param/param_generic.h"
 #include "vesk/param/param_switch.h"
 
@@ -36,8 +37,8 @@ std::string maskLines(const std::string & text) {
 
 class StderrCapture {
   public:
-    StderrCapture() { testing::internal::CaptureStderr(); }
-    std::string text() { return testing::internal::GetCapturedStderr(); }
+    StderrCapture() { vesk::test_support::captureStderr(); }
+    std::string text() { return vesk::test_support::capturedStderr(); }
     std::string masked() { return maskLines(text()); }
 };
 

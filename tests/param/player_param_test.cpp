@@ -7,28 +7,20 @@
 #include <sstream>
 #include <string>
 
+#include "tests/common/data_files.h"
+#include "tests/common/stream_capture.h"
 #include "vesk/param/later_params.h"
 
 namespace vesk {
 namespace {
 
-std::string readPlayerData(const std::string & name) {
-    std::ifstream in(std::string(VESK_TEST_DATA_DIR) + "/" + name);
-    EXPECT_TRUE(in.is_open()) << name;
-    std::ostringstream os;
-    os << in.rdbuf();
-    std::string text = os.str();
-    while (!text.empty() && text.back() == '\n') {
-        text.pop_back();
-    }
-    return text;
-}
+using test_support::readDataText;
 
 // The files hold one (name value) group a line; `changes` replaces the
 // values of some names.
 std::string expectedPlayerText(const std::string & name,
                                const std::map<std::string, std::string> & changes = {}) {
-    std::istringstream in(readPlayerData(name));
+    std::istringstream in(readDataText(name));
     std::string text = "(player_param ";
     std::string line;
     while (std::getline(in, line)) {
@@ -78,19 +70,19 @@ TEST(PlayerParamDefaultsTest, ConstantsHaveTheirNamesAndValues) {
 class PlayerParamTest : public testing::Test {
   protected:
     void SetUp() override {
-        testing::internal::CaptureStderr();
+        vesk::test_support::captureStderr();
         const bool result = PlayerParam::instance().parse(
             expectedPlayerText("param_player_defaults.txt").c_str(), 8.0);
-        ASSERT_EQ("", testing::internal::GetCapturedStderr());
+        ASSERT_EQ("", vesk::test_support::capturedStderr());
         ASSERT_TRUE(result);
         ASSERT_EQ(expectedPlayerText("param_player_defaults.txt"), PlayerParam::i().toStr());
     }
 
     // Parses and returns what was written to std::cerr.
     static std::string parse(const std::string & msg, double version, bool * result) {
-        testing::internal::CaptureStderr();
+        vesk::test_support::captureStderr();
         *result = PlayerParam::instance().parse(msg.c_str(), version);
-        return testing::internal::GetCapturedStderr();
+        return vesk::test_support::capturedStderr();
     }
 };
 
@@ -105,7 +97,7 @@ TEST_F(PlayerParamTest, NamedMessageSetsOnlyWhatItNames) {
 
 TEST_F(PlayerParamTest, PositionalMessageSetsExactlyThePositionalMembers) {
     bool result = false;
-    EXPECT_EQ("", parse(readPlayerData("param_player_v7_distinct.txt"), 7.0, &result));
+    EXPECT_EQ("", parse(readDataText("param_player_v7_distinct.txt"), 7.0, &result));
     EXPECT_TRUE(result);
     EXPECT_EQ(expectedPlayerText("param_player_v7_distinct_expected.txt"),
               PlayerParam::i().toStr());
@@ -170,14 +162,14 @@ TEST_F(PlayerParamTest, SeedAndMultipleDefaultTypeOnlyFromNamedMessage) {
 
 TEST_F(PlayerParamTest, RealMessages) {
     bool result = false;
-    EXPECT_EQ("", parse(readPlayerData("param_real_player_param_v9.txt"), 9.4, &result));
+    EXPECT_EQ("", parse(readDataText("param_real_player_param_v9.txt"), 9.4, &result));
     EXPECT_TRUE(result);
     EXPECT_EQ(18, PlayerParam::i().playerTypes());
     EXPECT_EQ(expectedPlayerText("param_real_player_param_v9_expected.txt"),
               PlayerParam::i().toStr());
 
     SetUp();
-    EXPECT_EQ("", parse(readPlayerData("param_real_player_param_v7.txt"), 7.0, &result));
+    EXPECT_EQ("", parse(readDataText("param_real_player_param_v7.txt"), 7.0, &result));
     EXPECT_TRUE(result);
     EXPECT_EQ(expectedPlayerText("param_real_player_param_v7_expected.txt"),
               PlayerParam::i().toStr());

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/data_files.h"
 #include "tests/common/param_restorer.h"
+#include "tests/common/stream_capture.h"
 #include "tests/param/rcg_record_bytes.h"
 #include "vesk/param/player_param.h"
 #include "vesk/param/rcg_byte_order.h"
@@ -29,12 +31,13 @@ std::string valueIn(const std::string & text, const std::string & name) {
 class RcgParamRecordsTest : public testing::Test {
   protected:
     void SetUp() override {
-        const std::vector<std::string> lines = readDataLines("playertype_real_v9.txt");
+        const std::vector<std::string> lines =
+            test_support::readDataLines("playertype_real_v9.txt");
         ASSERT_EQ(20u, lines.size());
-        testing::internal::CaptureStderr();
+        vesk::test_support::captureStderr();
         ServerParam::instance().parse(lines[0].c_str(), 9.4);
         PlayerParam::instance().parse(lines[1].c_str(), 9.4);
-        ASSERT_EQ("", testing::internal::GetCapturedStderr());
+        ASSERT_EQ("", vesk::test_support::capturedStderr());
     }
 
     ParamRestorer M_restorer;

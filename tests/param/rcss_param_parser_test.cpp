@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/stream_capture.h"
 #include "vesk/param/param_map.h"
 
 namespace vesk {
@@ -22,10 +23,10 @@ class RCSSParamParserTest : public testing::Test {
 
     // Parses `msg` into the map; returns what was written to std::cerr.
     std::string parse(const char * msg, bool * result) {
-        testing::internal::CaptureStderr();
+        vesk::test_support::captureStderr();
         RCSSParamParser parser(msg);
         *result = parser.parse(M_map);
-        return testing::internal::GetCapturedStderr();
+        return vesk::test_support::capturedStderr();
     }
 
     std::string M_a;

@@ -10,6 +10,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "tests/common/data_files.h"
+#include "tests/common/stream_capture.h"
 #include "vesk/param/later_params.h"
 
 namespace vesk {
@@ -20,21 +22,11 @@ const std::string UNKNOWN_HEAD =
 const std::string CAST_FAILURE =
     "bad lexical cast: source type value could not be interpreted as target";
 
-std::string readDataFile(const std::string & name) {
-    std::ifstream in(std::string(VESK_TEST_DATA_DIR) + "/" + name);
-    EXPECT_TRUE(in.is_open()) << name;
-    std::ostringstream os;
-    os << in.rdbuf();
-    std::string text = os.str();
-    while (!text.empty() && text.back() == '\n') {
-        text.pop_back();
-    }
-    return text;
-}
+using test_support::readDataText;
 
 // The files of expected message forms hold one (name value) group a line.
 std::string expectedText(const std::string & name) {
-    std::istringstream in(readDataFile(name));
+    std::istringstream in(readDataText(name));
     std::string text = "(server_param ";
     std::string line;
     while (std::getline(in, line)) {
@@ -313,10 +305,10 @@ class ServerParamTest : public testing::Test {
   protected:
     void SetUp() override {
         ServerParam & param = ServerParam::instance();
-        testing::internal::CaptureStderr();
-        const bool v7 = param.parse(readDataFile("param_server_v7_defaults.txt").c_str(), 7.0);
+        vesk::test_support::captureStderr();
+        const bool v7 = param.parse(readDataText("param_server_v7_defaults.txt").c_str(), 7.0);
         const bool v8 = param.parse(expectedText("param_server_defaults.txt").c_str(), 8.0);
-        ASSERT_EQ("", testing::internal::GetCapturedStderr());
+        ASSERT_EQ("", vesk::test_support::capturedStderr());
         ASSERT_TRUE(v7);
         ASSERT_TRUE(v8);
         ASSERT_EQ(expectedText("param_server_defaults.txt"), param.toStr());
@@ -324,9 +316,9 @@ class ServerParamTest : public testing::Test {
 
     // Parses and returns what was written to std::cerr.
     static std::string parse(const std::string & msg, double version, bool * result) {
-        testing::internal::CaptureStderr();
+        vesk::test_support::captureStderr();
         *result = ServerParam::instance().parse(msg.c_str(), version);
-        return testing::internal::GetCapturedStderr();
+        return vesk::test_support::capturedStderr();
     }
 
     static const ServerParam & param() { return ServerParam::i(); }
@@ -429,7 +421,7 @@ TEST_F(ServerParamTest, PositionalMessageSetsExactlyThePositionalMembers) {
     // Every value differs: a double at position p reads p.5, an int 1000 + p,
     // and a bool the opposite of its default.
     bool result = false;
-    EXPECT_EQ("", parse(readDataFile("param_server_v7_distinct.txt"), 7.0, &result));
+    EXPECT_EQ("", parse(readDataText("param_server_v7_distinct.txt"), 7.0, &result));
     EXPECT_TRUE(result);
     EXPECT_EQ(expectedText("param_server_v7_distinct_expected.txt"), param().toStr());
 
@@ -470,7 +462,7 @@ TEST_F(ServerParamTest, EachPositionalFlagLandsInItsOwnMember) {
         {101, "fullstate_l", "true"},
         {102, "fullstate_r", "true"},
     };
-    const std::vector<std::string> words = splitWords(readDataFile("param_server_v7_defaults.txt"));
+    const std::vector<std::string> words = splitWords(readDataText("param_server_v7_defaults.txt"));
     ASSERT_EQ(104u, words.size());
     const std::string defaults = expectedText("param_server_defaults.txt");
     for (const FlagCase & c : cases) {
@@ -494,7 +486,7 @@ TEST_F(ServerParamTest, EachPositionalFlagLandsInItsOwnMember) {
 }
 
 TEST_F(ServerParamTest, PositionalReadingStopsAtTheFirstBadValue) {
-    std::vector<std::string> words = splitWords(readDataFile("param_server_v7_distinct.txt"));
+    std::vector<std::string> words = splitWords(readDataText("param_server_v7_distinct.txt"));
     ASSERT_EQ(104u, words.size());
     words[22] = "true";  // team_actuator_noise takes 0 or 1 only
     std::string msg;
@@ -546,7 +538,7 @@ TEST_F(ServerParamTest, PositionalValueOutOfRangeChangesNothing) {
         {70, "nan", half_time, 300, say_count, 1061},
         {71, "inf", step, 100, half_time, 1070},
     };
-    const std::vector<std::string> words = splitWords(readDataFile("param_server_v7_distinct.txt"));
+    const std::vector<std::string> words = splitWords(readDataText("param_server_v7_distinct.txt"));
     for (const BadValueCase & c : cases) {
         SCOPED_TRACE(std::string(c.word) + " at " + std::to_string(c.position));
         SetUp();
@@ -595,7 +587,7 @@ TEST_F(ServerParamTest, NonFiniteDoublesAreRefusedAndTheOldValueKept) {
 
 TEST_F(ServerParamTest, RealProtocol19MessageIsReadWithoutAWord) {
     // The first line of the protocol-19 handshake.
-    std::istringstream lines(readDataFile("playertype_real_v19.txt"));
+    std::istringstream lines(readDataText("playertype_real_v19.txt"));
     std::string msg;
     ASSERT_TRUE(std::getline(lines, msg));
     bool result = false;
@@ -645,7 +637,7 @@ TEST_F(ServerParamTest, MalformedNamedMessageChangesNothing) {
 
 TEST_F(ServerParamTest, RealNamedMessageSetsEveryPair) {
     bool result = false;
-    EXPECT_EQ("", parse(readDataFile("param_real_server_param_v9.txt"), 9.4, &result));
+    EXPECT_EQ("", parse(readDataText("param_real_server_param_v9.txt"), 9.4, &result));
     EXPECT_TRUE(result);
     EXPECT_EQ(expectedText("param_real_server_param_v9_expected.txt"), param().toStr());
     EXPECT_EQ(3.0, param().ballSpeedMax());
@@ -656,7 +648,7 @@ TEST_F(ServerParamTest, RealNamedMessageSetsEveryPair) {
 }
 
 TEST_F(ServerParamTest, UnknownNameInARealMessageIsReportedAlone) {
-    std::string msg = readDataFile("param_real_server_param_v9.txt");
+    std::string msg = readDataText("param_real_server_param_v9.txt");
     ASSERT_EQ(')', msg.back());
     msg.insert(msg.size() - 1, "(catch_ban_cycles_new 7)");
     msg.insert(msg.find("(audio_cut_dist"), "(added_in_v99 \"x y\")");
@@ -671,7 +663,7 @@ TEST_F(ServerParamTest, UnknownNameInARealMessageIsReportedAlone) {
 
 TEST_F(ServerParamTest, RealPositionalMessage) {
     bool result = false;
-    EXPECT_EQ("", parse(readDataFile("param_real_server_param_v7.txt"), 7.0, &result));
+    EXPECT_EQ("", parse(readDataText("param_real_server_param_v7.txt"), 7.0, &result));
     EXPECT_TRUE(result);
     EXPECT_EQ(expectedText("param_real_server_param_v7_expected.txt"), param().toStr());
     EXPECT_EQ(3000, param().halfTime());

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/data_files.h"
 #include "tests/common/param_restorer.h"
+#include "tests/common/stream_capture.h"
 #include "vesk/param/player_param.h"
 #include "vesk/param/server_param.h"
 #include "vesk/playertype/player_type.h"
@@ -127,7 +129,8 @@ void roll(Scene * scene) {
 class PlayerTypeAnalyzerTest : public testing::Test {
   protected:
     void SetUp() override {
-        const std::vector<std::string> lines = readDataLines("worldmodel_player_types_v9.txt");
+        const std::vector<std::string> lines =
+            test_support::readDataLines("worldmodel_player_types_v9.txt");
         ASSERT_EQ(19u, lines.size());
         M_saved_player_param = PlayerParam::i().toStr();
         ASSERT_TRUE(PlayerParam::instance().parse(lines[0].c_str(), 9.4));
@@ -185,8 +188,8 @@ TEST_F(PlayerTypeAnalyzerTest, DecayAndKickDetermineTheTypeOnce) {
         scene.players.push_back(player(our_players, 2, Vector2D(30.0, -20.0)));
         Player * opp = scene.find(c.their_side, 7);
 
-        testing::internal::CaptureStdout();
-        testing::internal::CaptureStderr();
+        vesk::test_support::captureStdout();
+        vesk::test_support::captureStderr();
         driver.world.setPlayerType(c.their_side, 7, -1);
         driver.setPlayMode(GameMode::PlayOn, NEUTRAL, 0);
         driver.see(0, scene);  // the play mode changed: nothing analysed
@@ -209,8 +212,8 @@ TEST_F(PlayerTypeAnalyzerTest, DecayAndKickDetermineTheTypeOnce) {
             roll(&scene);
             driver.see(cycle, scene);
         }
-        const std::string out = testing::internal::GetCapturedStdout();
-        EXPECT_EQ("", testing::internal::GetCapturedStderr());
+        const std::string out = vesk::test_support::capturedStdout();
+        EXPECT_EQ("", vesk::test_support::capturedStderr());
 
         EXPECT_EQ("[3, 0] " + std::string(c.our_name) + " Coach: determined opponent 7 type = 14\n",
                   out);
@@ -278,8 +281,8 @@ TEST_F(PlayerTypeAnalyzerTest, NoAnalysisAcrossAGapOrAPlayModeChange) {
         scene.players.push_back(player(RIGHT, 5, Vector2D(30.0, -20.0)));
         Player * opp = &scene.players[0];
 
-        testing::internal::CaptureStdout();
-        testing::internal::CaptureStderr();
+        vesk::test_support::captureStdout();
+        vesk::test_support::captureStderr();
         driver.world.setPlayerType(LEFT, 7, -1);
         driver.setPlayMode(GameMode::PlayOn, NEUTRAL, 0);
         driver.see(0, scene);
@@ -289,15 +292,15 @@ TEST_F(PlayerTypeAnalyzerTest, NoAnalysisAcrossAGapOrAPlayModeChange) {
         if (c.change_mode) driver.setPlayMode(GameMode::KickIn, LEFT, c.step_cycle);
         driver.see(c.step_cycle, scene);
         if (c.restart_cycle != c.step_cycle) {
-            EXPECT_EQ("", testing::internal::GetCapturedStdout());
-            testing::internal::CaptureStdout();
+            EXPECT_EQ("", vesk::test_support::capturedStdout());
+            vesk::test_support::captureStdout();
             coast(opp, 0.2, 30.0);
             driver.see(c.step_cycle + 1, scene);
         }
         EXPECT_EQ("[" + std::to_string(c.restart_cycle) +
                       ", 0] Opp Coach: no player type for opponent 7. restart analysis.\n",
-                  testing::internal::GetCapturedStdout());
-        testing::internal::GetCapturedStderr();
+                  vesk::test_support::capturedStdout());
+        vesk::test_support::capturedStderr();
 
         // Under analysis again, with every type admitted.
         EXPECT_EQ(-1, driver.analyzer().heteroID(7));
@@ -420,13 +423,13 @@ TEST_F(PlayerTypeAnalyzerTest, NoDecisionWhereTheRefereeMayHaveMovedThePlayer) {
         scene.players.push_back(player(RIGHT, 7, c.opponent, Vector2D(1.0, 0.0)));
         Player * opp = scene.find(RIGHT, 7);
 
-        testing::internal::CaptureStdout();
+        vesk::test_support::captureStdout();
         driver.world.setPlayerType(RIGHT, 7, -1);
         driver.setPlayMode(c.mode, c.mode_side, 0);
         driver.see(0, scene);
         coast(opp, 0.2, 30.0);
         driver.see(1, scene);
-        const std::string out = testing::internal::GetCapturedStdout();
+        const std::string out = vesk::test_support::capturedStdout();
         if (c.decided) {
             EXPECT_EQ("[1, 0] ORVANE2007 Coach: no player type for opponent 7. restart analysis.\n",
                       out);
@@ -475,13 +478,13 @@ TEST_F(PlayerTypeAnalyzerTest, PlayersThatMayHaveCollidedAreNotChecked) {
         scene.players.push_back(player(LEFT, 8, c.other_opponent));
         scene.players.push_back(player(RIGHT, 3, c.teammate));
 
-        testing::internal::CaptureStdout();
+        vesk::test_support::captureStdout();
         driver.world.setPlayerType(LEFT, 7, -1);
         driver.setPlayMode(GameMode::PlayOn, NEUTRAL, 0);
         driver.see(0, scene);
         coast(&scene.players[0], 0.2, 30.0);
         driver.see(1, scene);
-        const std::string out = testing::internal::GetCapturedStdout();
+        const std::string out = vesk::test_support::capturedStdout();
         EXPECT_EQ(c.collided, driver.analyzer().opponentData(7)->M_maybe_collide);
         EXPECT_EQ(c.collided
                       ? ""
@@ -495,17 +498,17 @@ TEST_F(PlayerTypeAnalyzerTest, BadUniformNumbersAreReported) {
     Driver driver;
     PlayerTypeAnalyzer analyzer(driver.world);
 
-    testing::internal::CaptureStderr();
+    vesk::test_support::captureStderr();
     EXPECT_EQ(-1, analyzer.heteroID(12));
     EXPECT_EQ(-1, analyzer.heteroID(0));
     EXPECT_EQ(
         "PlayerTypeAnalyzer::heteroID() Illegal unum 12\n"
         "PlayerTypeAnalyzer::heteroID() Illegal unum 0\n",
-        testing::internal::GetCapturedStderr());
+        vesk::test_support::capturedStderr());
 
-    testing::internal::CaptureStderr();
+    vesk::test_support::captureStderr();
     analyzer.reset(12);
-    EXPECT_TRUE(matches(testing::internal::GetCapturedStderr(),
+    EXPECT_TRUE(matches(vesk::test_support::capturedStderr(),
                         "player_type_analyzer\\.cpp [0-9]+ Illegal unum = 12\n"));
     EXPECT_EQ(nullptr, analyzer.opponentData(12));
     EXPECT_EQ(0, analyzer.heteroID(11));
@@ -515,9 +518,9 @@ TEST_F(PlayerTypeAnalyzerTest, BadUniformNumbersAreReported) {
     scene.players.push_back(player(LEFT, 12, Vector2D(0.0, 0.0)));
     driver.setPlayMode(GameMode::PlayOn, NEUTRAL, 0);
     driver.see(0, scene);
-    testing::internal::CaptureStderr();
+    vesk::test_support::captureStderr();
     driver.see(1, scene);
-    EXPECT_TRUE(matches(testing::internal::GetCapturedStderr(),
+    EXPECT_TRUE(matches(vesk::test_support::capturedStderr(),
                         "player_type_analyzer\\.cpp [0-9]+ Illegal uniform number 12\n"));
 }
 

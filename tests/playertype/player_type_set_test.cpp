@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/data_files.h"
 #include "tests/common/param_restorer.h"
+#include "tests/common/stream_capture.h"
 #include "vesk/param/player_param.h"
 #include "vesk/param/server_param.h"
 
@@ -77,9 +79,9 @@ TEST_F(PlayerTypeSetTest, GetOfAnUnknownIdReportsAndReturnsNull) {
         {-2, "PlayerTypeSet: get : player type id error -2\n"},
     };
     for (const Case & c : cases) {
-        testing::internal::CaptureStderr();
+        vesk::test_support::captureStderr();
         EXPECT_EQ(nullptr, set.get(c.id));
-        EXPECT_EQ(c.error, testing::internal::GetCapturedStderr());
+        EXPECT_EQ(c.error, vesk::test_support::capturedStderr());
     }
 }
 
@@ -93,9 +95,9 @@ TEST_F(PlayerTypeSetTest, GetHandsOutTheStoredTypeOfEveryId) {
     const std::map<int, PlayerType> & stored = set.playerTypeMap();
     for (int id = -3; id < 90; ++id) {
         SCOPED_TRACE(id);
-        testing::internal::CaptureStderr();
+        vesk::test_support::captureStderr();
         const PlayerType * got = set.get(id);
-        const std::string error = testing::internal::GetCapturedStderr();
+        const std::string error = vesk::test_support::capturedStderr();
         if (id == -1) {
             EXPECT_NE(nullptr, got);
         } else if (stored.count(id)) {
@@ -122,11 +124,11 @@ TEST_F(PlayerTypeSetTest, InsertKeepsTheFirstTypeOfAnId) {
 TEST_F(PlayerTypeSetTest, RefusesTypesBeyondPlayerTypes) {
     setPlayerTypes(2);
     PlayerTypeSet set;
-    testing::internal::CaptureStderr();
+    vesk::test_support::captureStderr();
     set.insert(makeType(1, 1.1, 0.45, 0.0055));
-    EXPECT_EQ("", testing::internal::GetCapturedStderr());
+    EXPECT_EQ("", vesk::test_support::capturedStderr());
 
-    testing::internal::CaptureStderr();
+    vesk::test_support::captureStderr();
     set.insert(makeType(5, 1.1, 0.45, 0.0055));
     // Building the type already reports the id out of range.
     set.insert(PlayerType(ServerParam::i(), "(player_type (id 1)(player_speed_max 0.9))", 9.4));
@@ -134,7 +136,7 @@ TEST_F(PlayerTypeSetTest, RefusesTypesBeyondPlayerTypes) {
         "PlayerType. Invalid player type id 5\n"
         "player types over flow\n"
         "player types over flow\n",
-        testing::internal::GetCapturedStderr());
+        vesk::test_support::capturedStderr());
     EXPECT_EQ(2u, set.playerTypeMap().size());
     EXPECT_EQ(nullptr, set.playerTypeMap().count(5) ? set.get(5) : nullptr);
 }
@@ -218,10 +220,10 @@ class RealMessagesTest : public testing::TestWithParam<const char *> {
 TEST_P(RealMessagesTest, TheSetHoldsEveryTypeAndTheFastestStandsIn) {
     const bool positional = std::string(GetParam()) == "playertype_real_v7.txt";
     const double version = positional ? 7.0 : 9.4;
-    const std::vector<std::string> lines = readDataLines(GetParam());
+    const std::vector<std::string> lines = test_support::readDataLines(GetParam());
     ASSERT_EQ(20u, lines.size());
 
-    testing::internal::CaptureStderr();
+    vesk::test_support::captureStderr();
     ServerParam::instance().parse(lines[0].c_str(), version);
     PlayerParam::instance().parse(lines[1].c_str(), version);
     PlayerTypeSet set;  // as if first used now
@@ -229,7 +231,7 @@ TEST_P(RealMessagesTest, TheSetHoldsEveryTypeAndTheFastestStandsIn) {
     for (int i = 2; i < 20; ++i) {
         set.insert(PlayerType(ServerParam::i(), lines[i].c_str(), version));
     }
-    EXPECT_EQ("", testing::internal::GetCapturedStderr());
+    EXPECT_EQ("", vesk::test_support::capturedStderr());
     ASSERT_EQ(18, PlayerParam::i().playerTypes());
     ASSERT_EQ(18u, set.playerTypeMap().size());
 
@@ -261,13 +263,13 @@ INSTANTIATE_TEST_SUITE_P(BothProtocols, RealMessagesTest,
                          testing::Values("playertype_real_v9.txt", "playertype_real_v7.txt"));
 
 TEST(RealPlayerTypeMessagesTest, NamedFormIsReadToTheDigit) {
-    const std::vector<std::string> lines = readDataLines("playertype_real_v9.txt");
+    const std::vector<std::string> lines = test_support::readDataLines("playertype_real_v9.txt");
     ASSERT_EQ(20u, lines.size());
     for (int i = 2; i < 20; ++i) {
         SCOPED_TRACE(lines[i]);
-        testing::internal::CaptureStderr();
+        vesk::test_support::captureStderr();
         const PlayerType t(ServerParam::i(), lines[i].c_str(), 9.4);
-        EXPECT_EQ("", testing::internal::GetCapturedStderr());
+        EXPECT_EQ("", vesk::test_support::capturedStderr());
 
         const MessageValues v = readNamed(lines[i]);
         ASSERT_EQ(11u, v.named.size());
@@ -292,12 +294,12 @@ TEST(RealPlayerTypeMessagesTest, NamedFormIsReadToTheDigit) {
 // protocols; the type keeps every one of them.
 TEST(RealPlayerTypeMessagesTest, Protocol19FormIsReadToTheDigit) {
     ParamRestorer restorer;
-    const std::vector<std::string> lines = readDataLines("playertype_real_v19.txt");
+    const std::vector<std::string> lines = test_support::readDataLines("playertype_real_v19.txt");
     ASSERT_EQ(20u, lines.size());
-    testing::internal::CaptureStderr();
+    vesk::test_support::captureStderr();
     ServerParam::instance().parse(lines[0].c_str(), 19.0);
     PlayerParam::instance().parse(lines[1].c_str(), 19.0);
-    EXPECT_EQ("", testing::internal::GetCapturedStderr());
+    EXPECT_EQ("", vesk::test_support::capturedStderr());
     typedef double (PlayerType::*Reader)() const;
     const std::map<std::string, Reader> readers = {
         {"player_speed_max", &PlayerType::playerSpeedMax},
@@ -332,9 +334,9 @@ TEST(RealPlayerTypeMessagesTest, Protocol19FormIsReadToTheDigit) {
     };
     for (int i = 2; i < 20; ++i) {
         SCOPED_TRACE(lines[i]);
-        testing::internal::CaptureStderr();
+        vesk::test_support::captureStderr();
         const PlayerType t(ServerParam::i(), lines[i].c_str(), 19.0);
-        EXPECT_EQ("", testing::internal::GetCapturedStderr());
+        EXPECT_EQ("", vesk::test_support::capturedStderr());
 
         const MessageValues v = readNamed(lines[i]);
         ASSERT_EQ(readers.size(), v.named.size());
@@ -359,7 +361,7 @@ TEST(RealPlayerTypeMessagesTest, Protocol19FormIsReadToTheDigit) {
 }
 
 TEST(RealPlayerTypeMessagesTest, OlderMessagesKeepTheirTextAndTheDefaultsOfLaterFields) {
-    const std::vector<std::string> lines = readDataLines("playertype_real_v9.txt");
+    const std::vector<std::string> lines = test_support::readDataLines("playertype_real_v9.txt");
     ASSERT_EQ(20u, lines.size());
     const PlayerType t(ServerParam::i(), lines[2 + 3].c_str(), 9.4);
     EXPECT_EQ(lines[2 + 3], t.toStr());
@@ -377,18 +379,18 @@ TEST(RealPlayerTypeMessagesTest, AnUnknownNameAfterTheLaterFieldsIsStillAnError)
     const std::string msg =
         "(player_type (id 3)(player_speed_max 1.05)(kick_power_rate 0.03)(new_field 1)"
         "(dist_noise_rate 0.5))";
-    testing::internal::CaptureStderr();
+    vesk::test_support::captureStderr();
     const PlayerType t(ServerParam::i(), msg.c_str(), 19.0);
     EXPECT_EQ("player_type: param name error (dist_noise_rate 0.5))\n",
-              testing::internal::GetCapturedStderr());
+              vesk::test_support::capturedStderr());
     EXPECT_EQ(0.03, t.kickPowerRate());
     // Reading stopped at the unknown name.
     EXPECT_EQ(0.0125, t.distNoiseRate());
 }
 
 TEST(RealPlayerTypeMessagesTest, SpotValuesOfBothForms) {
-    const std::vector<std::string> v9 = readDataLines("playertype_real_v9.txt");
-    const std::vector<std::string> v7 = readDataLines("playertype_real_v7.txt");
+    const std::vector<std::string> v9 = test_support::readDataLines("playertype_real_v9.txt");
+    const std::vector<std::string> v7 = test_support::readDataLines("playertype_real_v7.txt");
     ASSERT_EQ(20u, v9.size());
     ASSERT_EQ(20u, v7.size());
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/program/trainer_process.h"
+#include "tests/program/program_test_support.h"
 #include "vesk/trial/psi_estimator.h"
 #include "vesk/trial/trial_record.h"
 #include "vesk/trial/trial_record_json.h"
@@ -21,12 +21,6 @@
 namespace vesk {
 namespace program_test {
 namespace {
-
-const std::string TRAINER = VESK_BINARY_DIR "/trainer";
-const std::string STANDIN = VESK_BINARY_DIR "/standin_simulator";
-const std::string DATA_DIR = VESK_TEST_DATA_DIR;
-const int RUN_LIMIT_MSEC = 30000;
-const double PI = 3.14159265358979323846;
 
 // The text between "OK send command [" and "]", empty for other lines.
 std::string sentCommand(const std::string & line) {
@@ -356,7 +350,7 @@ TEST(DrillOutcomeTest, DrillOptionsAreReadFromTheConfigurationFile) {
 }
 
 TEST(DrillOutcomeTest, UnwritableStatisticsFileStopsTheStart) {
-    SilentPort server;
+    LoopbackPeer server;
     ChildProcess trainer;
     ASSERT_TRUE(trainer.start({TRAINER, "--port", std::to_string(server.port()), "--host",
                                "127.0.0.1", "--stats_file", "/nonexistent-dir/s.jsonl"}));
@@ -381,7 +375,7 @@ TEST(DrillOptionsTest, BadAdaptValuesStopTheStart) {
         "***ERROR*** DrillOptions. --adapt must be off or speed: [on]\n",
     };
     for (size_t i = 0; i < 3; ++i) {
-        SilentPort server;
+        LoopbackPeer server;
         std::vector<std::string> args = {TRAINER, "--port", std::to_string(server.port()), "--host",
                                          "127.0.0.1"};
         args.insert(args.end(), cases[i].begin(), cases[i].end());

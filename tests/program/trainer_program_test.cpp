@@ -12,20 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/program/trainer_process.h"
+#include "tests/program/program_test_support.h"
 
 namespace vesk {
 namespace program_test {
 namespace {
-
-const std::string TRAINER = VESK_BINARY_DIR "/trainer";
-const std::string STANDIN = VESK_BINARY_DIR "/standin_simulator";
-const std::string DATA_DIR = VESK_TEST_DATA_DIR;
-
-// Every wait of these tests is bounded by this.
-const int RUN_LIMIT_MSEC = 30000;
-
-const double PI = 3.14159265358979323846;
 
 double normalizeDeg(double deg) {
     deg = std::fmod(deg, 360.0);
@@ -420,7 +411,7 @@ TEST_F(TrainerAgainstStandinTest, DrillAtProtocols19And5) {
 //
 
 TEST(TrainerSilentServerTest, NoReplyEndsTheRunWithStatusOneAndOneLine) {
-    SilentPort server;
+    LoopbackPeer server;
     ASSERT_NE(0, server.port());
     ChildProcess trainer;
     const long long begin = nowMSec();
@@ -445,7 +436,7 @@ TEST(TrainerSilentServerTest, NoReplyEndsTheRunWithStatusOneAndOneLine) {
 
 TEST(TrainerSilentServerTest, TerminationSignalsPrintTwoLinesAndEndWithStatusOne) {
     for (int signum : {SIGINT, SIGTERM, SIGHUP}) {
-        SilentPort server;
+        LoopbackPeer server;
         ChildProcess trainer;
         ASSERT_TRUE(trainer.start({TRAINER, "--host", "127.0.0.1", "--port",
                                    std::to_string(server.port()), "--server_wait_seconds", "60"}));
@@ -465,7 +456,7 @@ TEST(TrainerSilentServerTest, TerminationSignalsPrintTwoLinesAndEndWithStatusOne
 }
 
 TEST(TrainerSilentServerTest, HelpPrintsBothGroupsAndDoesNotConnect) {
-    SilentPort server;
+    LoopbackPeer server;
     ChildProcess trainer;
     ASSERT_TRUE(trainer.start(
         {TRAINER, "--help", "--host", "127.0.0.1", "--port", std::to_string(server.port())}));

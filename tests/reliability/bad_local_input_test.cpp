@@ -124,22 +124,22 @@ TEST_P(BadLocalInputTest, IsReportedAndNothingCrashes) {
     const std::string conf = dir.file("trainer.conf");
     ASSERT_TRUE(writeFile(conf, c.conf));
     // A simulator that never answers, and no wait for it.
-    Peer silent;
+    LoopbackPeer silent;
     std::vector<std::string> args = {
         trainerPath(),           "--host", "127.0.0.1", "--port", std::to_string(silent.port()),
         "--server_wait_seconds", "0"};
     for (const std::string & arg : c.args) {
         args.push_back(replaced(replaced(arg, "@CONF", conf), "@DIR", dir.path()));
     }
-    Child trainer;
-    ASSERT_TRUE(trainer.start(args, "/dev/null", dir.file("err")));
+    ChildProcess trainer;
+    ASSERT_TRUE(trainer.startWithFiles(args, "/dev/null", dir.file("err")));
     ASSERT_TRUE(trainer.wait(20000));
     EXPECT_EQ(c.exit_code, trainer.exitCode());
 
     const std::string err = readFile(dir.file("err"));
     EXPECT_EQ(std::string::npos, err.find("Sanitizer"));
     EXPECT_EQ(std::string::npos, err.find("runtime error"));
-    const std::vector<std::string> got = lines(err);
+    const std::vector<std::string> got = splitLines(err);
     auto at = got.begin();
     for (const std::string & expected : c.err_lines) {
         const std::string line = replaced(expected, "@DIR", dir.path());

@@ -5,13 +5,13 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "fuzz/fuzz_entries.h"
+#include "tests/common/data_files.h"
+#include "tests/common/stream_capture.h"
 
 namespace {
 
@@ -34,11 +34,6 @@ std::vector<fs::path> inputsOf(const std::string & target) {
     }
     std::sort(files.begin(), files.end());
     return files;
-}
-
-std::string readFile(const fs::path & path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 }  // namespace
@@ -65,14 +60,14 @@ TEST_P(FuzzInputs, EveryKeptInputRunsCleanly) {
     ASSERT_FALSE(files.empty()) << target.name;
     for (const fs::path & file : files) {
         SCOPED_TRACE(file.string());
-        const std::string input = readFile(file);
+        const std::string input = vesk::test_support::readFile(file.string());
         // The code under test reports malformed input at length; only a
         // crash or a broken invariant matters here.
-        testing::internal::CaptureStderr();
-        testing::internal::CaptureStdout();
+        vesk::test_support::captureStderr();
+        vesk::test_support::captureStdout();
         target.entry(reinterpret_cast<const uint8_t *>(input.data()), input.size());
-        testing::internal::GetCapturedStdout();
-        testing::internal::GetCapturedStderr();
+        vesk::test_support::capturedStdout();
+        vesk::test_support::capturedStderr();
     }
 }
 

@@ -25,21 +25,22 @@ size_t countOf(const std::string & text, const std::string & what) {
 class StandinRunTest : public testing::Test {
   protected:
     void startBoth(int wait_seconds) {
-        ASSERT_TRUE(
-            M_standin.start({standinPath(), "--port", "0", "--cycle-ms", "20", "--cycles", "100000",
-                             "--kick-off-wait", "5", "--left-count", "1", "--right-count", "1"},
-                            M_dir.file("standin.out"), "/dev/null"));
+        ASSERT_TRUE(M_standin.startWithFiles(
+            {standinPath(), "--port", "0", "--cycle-ms", "20", "--cycles", "100000",
+             "--kick-off-wait", "5", "--left-count", "1", "--right-count", "1"},
+            M_dir.file("standin.out"), "/dev/null"));
         std::string port;
         for (int i = 0; i < 200 && port.empty(); ++i) {
             sleepMSec(20);
-            port = lines(readFile(M_dir.file("standin.out"))).empty()
+            port = splitLines(readFile(M_dir.file("standin.out"))).empty()
                        ? ""
-                       : lines(readFile(M_dir.file("standin.out"))).front();
+                       : splitLines(readFile(M_dir.file("standin.out"))).front();
         }
         ASSERT_FALSE(port.empty());
-        ASSERT_TRUE(M_trainer.start({trainerPath(), "--host", "127.0.0.1", "--port", port,
-                                     "--server_wait_seconds", std::to_string(wait_seconds)},
-                                    M_dir.file("out"), M_dir.file("err")));
+        ASSERT_TRUE(
+            M_trainer.startWithFiles({trainerPath(), "--host", "127.0.0.1", "--port", port,
+                                      "--server_wait_seconds", std::to_string(wait_seconds)},
+                                     M_dir.file("out"), M_dir.file("err")));
         // Running once the team names are asked for a few times.
         for (int i = 0; i < 500 && sentCommands() < 5; ++i) {
             sleepMSec(10);
@@ -49,11 +50,11 @@ class StandinRunTest : public testing::Test {
 
     size_t sentCommands() const { return countOf(readFile(M_dir.file("out")), "OK send command"); }
 
-    std::vector<std::string> errLines() const { return lines(readFile(M_dir.file("err"))); }
+    std::vector<std::string> errLines() const { return splitLines(readFile(M_dir.file("err"))); }
 
     TempDir M_dir;
-    Child M_standin;
-    Child M_trainer;
+    ChildProcess M_standin;
+    ChildProcess M_trainer;
 };
 
 TEST_F(StandinRunTest, SimulatorStoppingMidRunEndsTheRunAfterTheWait) {
@@ -121,11 +122,12 @@ std::string loadFor(Phase phase, long i) {
 TEST_P(SignalTest, EndsWithTheTwoLinesAndStatusOne) {
     const SignalCase & c = GetParam();
     TempDir dir;
-    Peer simulator;
-    Child trainer;
-    ASSERT_TRUE(trainer.start({trainerPath(), "--host", "127.0.0.1", "--port",
-                               std::to_string(simulator.port()), "--server_wait_seconds", "30"},
-                              "/dev/null", dir.file("err")));
+    LoopbackPeer simulator;
+    ChildProcess trainer;
+    ASSERT_TRUE(
+        trainer.startWithFiles({trainerPath(), "--host", "127.0.0.1", "--port",
+                                std::to_string(simulator.port()), "--server_wait_seconds", "30"},
+                               "/dev/null", dir.file("err")));
     const int trainer_port = acceptTrainer(&simulator, 5000);
     ASSERT_GT(trainer_port, 0);
 

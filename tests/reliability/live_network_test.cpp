@@ -31,7 +31,7 @@ std::vector<std::string> trainerArgs(int port, int wait_seconds) {
 }
 
 // Receives until a datagram begins with one of the heads.
-bool awaitCommand(Peer * peer, const std::vector<std::string> & heads, int timeout_msec) {
+bool awaitCommand(LoopbackPeer * peer, const std::vector<std::string> & heads, int timeout_msec) {
     const long long deadline = nowMSec() + timeout_msec;
     std::string data;
     while (nowMSec() < deadline) {
@@ -119,10 +119,11 @@ class Garbage {
 
 TEST(LiveNetworkTest, GarbageFromTheSimulatorsAddressLeavesTheTrainerUpAndDeciding) {
     TempDir dir;
-    Peer simulator;
+    LoopbackPeer simulator;
     ASSERT_TRUE(simulator.ok());
-    Child trainer;
-    ASSERT_TRUE(trainer.start(trainerArgs(simulator.port(), 5), "/dev/null", dir.file("err")));
+    ChildProcess trainer;
+    ASSERT_TRUE(
+        trainer.startWithFiles(trainerArgs(simulator.port(), 5), "/dev/null", dir.file("err")));
     const int trainer_port = acceptTrainer(&simulator, 5000);
     ASSERT_GT(trainer_port, 0);
     ASSERT_TRUE(simulator.reply(kickableSight(1)));
@@ -162,19 +163,20 @@ TEST(LiveNetworkTest, GarbageFromTheSimulatorsAddressLeavesTheTrainerUpAndDecidi
     ASSERT_TRUE(simulator.sendTo(trainer_port, withNul("(hear 1000003 referee time_up)")));
     ASSERT_TRUE(trainer.wait(10000));
     EXPECT_EQ(0, trainer.exitCode());
-    const std::vector<std::string> err = lines(readFile(dir.file("err")));
+    const std::vector<std::string> err = splitLines(readFile(dir.file("err")));
     ASSERT_FALSE(err.empty());
     EXPECT_EQ("trainer: finished.", err.back());
 }
 
 TEST(LiveNetworkTest, DatagramsFromAStrangerNeverReachTheAgentNorRedirectSends) {
     TempDir dir;
-    Peer simulator;
-    Peer stranger("127.0.0.2");
+    LoopbackPeer simulator;
+    LoopbackPeer stranger("127.0.0.2");
     ASSERT_TRUE(simulator.ok());
     ASSERT_TRUE(stranger.ok());
-    Child trainer;
-    ASSERT_TRUE(trainer.start(trainerArgs(simulator.port(), 5), dir.file("out"), dir.file("err")));
+    ChildProcess trainer;
+    ASSERT_TRUE(
+        trainer.startWithFiles(trainerArgs(simulator.port(), 5), dir.file("out"), dir.file("err")));
     const int trainer_port = acceptTrainer(&simulator, 5000);
     ASSERT_GT(trainer_port, 0);
 
@@ -219,11 +221,12 @@ TEST(LiveNetworkTest, DatagramsFromAStrangerNeverReachTheAgentNorRedirectSends) 
 
 TEST(LiveNetworkTest, AStrangerCannotKeepADeadSimulatorAlive) {
     TempDir dir;
-    Peer simulator;
-    Peer stranger("127.0.0.2");
+    LoopbackPeer simulator;
+    LoopbackPeer stranger("127.0.0.2");
     ASSERT_TRUE(stranger.ok());
-    Child trainer;
-    ASSERT_TRUE(trainer.start(trainerArgs(simulator.port(), 1), "/dev/null", dir.file("err")));
+    ChildProcess trainer;
+    ASSERT_TRUE(
+        trainer.startWithFiles(trainerArgs(simulator.port(), 1), "/dev/null", dir.file("err")));
     const int trainer_port = acceptTrainer(&simulator, 5000);
     ASSERT_GT(trainer_port, 0);
     ASSERT_TRUE(simulator.reply(kickableSight(1)));
@@ -240,7 +243,7 @@ TEST(LiveNetworkTest, AStrangerCannotKeepADeadSimulatorAlive) {
     // One second of silence allowed, plus the wait that notices it.
     EXPECT_LT(nowMSec() - silent_since, 4000);
     EXPECT_EQ(0, trainer.exitCode());
-    const std::vector<std::string> err = lines(readFile(dir.file("err")));
+    const std::vector<std::string> err = splitLines(readFile(dir.file("err")));
     ASSERT_FALSE(err.empty());
     EXPECT_EQ("trainer: finished.", err.back());
 }

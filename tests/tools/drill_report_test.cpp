@@ -10,17 +10,16 @@
 #include <sstream>
 #include <string>
 
+#include "tests/common/data_files.h"
+#include "tests/common/temp_dir.h"
+
 namespace {
 
 const std::string REPORT = VESK_BINARY_DIR "/drill_report";
 const std::string DATA_DIR = VESK_TEST_DATA_DIR;
 
-std::string readFile(const std::string & path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream os;
-    os << in.rdbuf();
-    return os.str();
-}
+using vesk::test_support::readFile;
+using vesk::test_support::TempDir;
 
 struct ToolRun {
     int status;
@@ -29,23 +28,18 @@ struct ToolRun {
 };
 
 // Runs the tool with `args` (already quoted), its output into files of a
-// fresh directory that `dir` names.
-ToolRun runReport(const std::string & args, std::string * dir) {
-    char pattern[] = "/tmp/drill_report_test.XXXXXX";
-    *dir = ::mkdtemp(pattern);
+// fresh directory.
+ToolRun runReport(const std::string & args, const TempDir & dir) {
     const std::string cmd =
-        "'" + REPORT + "' " + args + " >'" + *dir + "/out' 2>'" + *dir + "/err'";
+        "'" + REPORT + "' " + args + " >'" + dir.file("out") + "' 2>'" + dir.file("err") + "'";
     const int raw = std::system(cmd.c_str());
-    return ToolRun{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(*dir + "/out"),
-                   readFile(*dir + "/err")};
+    return ToolRun{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(dir.file("out")),
+                   readFile(dir.file("err"))};
 }
 
 class DrillReportTest : public ::testing::Test {
   protected:
-    void TearDown() override {
-        if (!M_dir.empty()) std::system(("rm -rf '" + M_dir + "'").c_str());
-    }
-    std::string M_dir;
+    TempDir M_dir;
 };
 
 int countOf(const std::string & text, const std::string & what) {
@@ -60,7 +54,7 @@ int countOf(const std::string & text, const std::string & what) {
 TEST_F(DrillReportTest, TwoFilesMergeIntoOneSummary) {
     const ToolRun run = runReport("'" + DATA_DIR + "/trial_stats_small.jsonl' '" + DATA_DIR +
                                       "/trial_stats_second.jsonl' -o /dev/null",
-                                  &M_dir);
+                                  M_dir);
     // Bad lines are skipped with their file and line; the rest is reported.
     EXPECT_EQ(2, run.status);
     EXPECT_EQ("***ERROR*** " + DATA_DIR + "/trial_stats_small.jsonl:4: not valid JSON\n" +
@@ -83,14 +77,11 @@ TEST_F(DrillReportTest, TwoFilesMergeIntoOneSummary) {
 }
 
 TEST_F(DrillReportTest, PictureIsWellFormedSvgWithEveryPlacement) {
-    char pattern[] = "/tmp/drill_report_svg.XXXXXX";
-    const std::string svg_dir = ::mkdtemp(pattern);
-    const std::string svg_path = svg_dir + "/r.svg";
+    const std::string svg_path = M_dir.file("r.svg");
     const ToolRun run =
-        runReport("'" + DATA_DIR + "/trial_stats_small.jsonl' -o '" + svg_path + "'", &M_dir);
+        runReport("'" + DATA_DIR + "/trial_stats_small.jsonl' -o '" + svg_path + "'", M_dir);
     EXPECT_EQ(2, run.status);
     const std::string svg = readFile(svg_path);
-    std::system(("rm -rf '" + svg_dir + "'").c_str());
 
     boost::property_tree::ptree tree;
     std::istringstream in(svg);
@@ -111,13 +102,10 @@ TEST_F(DrillReportTest, PictureIsWellFormedSvgWithEveryPlacement) {
 }
 
 TEST_F(DrillReportTest, AdaptiveRunGetsItsThresholdAndCharts) {
-    char pattern[] = "/tmp/drill_report_svg.XXXXXX";
-    const std::string svg_dir = ::mkdtemp(pattern);
-    const std::string svg_path = svg_dir + "/r.svg";
+    const std::string svg_path = M_dir.file("r.svg");
     const ToolRun run =
-        runReport("'" + DATA_DIR + "/trial_stats_adaptive.jsonl' -o '" + svg_path + "'", &M_dir);
+        runReport("'" + DATA_DIR + "/trial_stats_adaptive.jsonl' -o '" + svg_path + "'", M_dir);
     const std::string svg = readFile(svg_path);
-    std::system(("rm -rf '" + svg_dir + "'").c_str());
     EXPECT_EQ(0, run.status) << run.err;
     // Eight trials of a seeded run against the stand-in; the estimate is the
     // last record's.
@@ -154,19 +142,16 @@ TEST_F(DrillReportTest, AdaptiveRunGetsItsThresholdAndCharts) {
 }
 
 TEST_F(DrillReportTest, RunsWithoutAdaptationGetNoAdaptiveCharts) {
-    char pattern[] = "/tmp/drill_report_svg.XXXXXX";
-    const std::string svg_dir = ::mkdtemp(pattern);
-    const std::string svg_path = svg_dir + "/r.svg";
-    runReport("'" + DATA_DIR + "/trial_stats_second.jsonl' -o '" + svg_path + "'", &M_dir);
+    const std::string svg_path = M_dir.file("r.svg");
+    runReport("'" + DATA_DIR + "/trial_stats_second.jsonl' -o '" + svg_path + "'", M_dir);
     const std::string svg = readFile(svg_path);
-    std::system(("rm -rf '" + svg_dir + "'").c_str());
     EXPECT_NE(std::string::npos, svg.find("height=\"840\"")) << svg;
     EXPECT_EQ(std::string::npos, svg.find("Chosen shot speeds"));
     EXPECT_EQ(0, countOf(svg, "<polyline "));
 }
 
 TEST_F(DrillReportTest, NothingToReport) {
-    const ToolRun run = runReport("/nonexistent-dir/s.jsonl -o /dev/null", &M_dir);
+    const ToolRun run = runReport("/nonexistent-dir/s.jsonl -o /dev/null", M_dir);
     EXPECT_EQ(1, run.status);
     EXPECT_EQ(
         "***ERROR*** /nonexistent-dir/s.jsonl:0: cannot open: No such file or directory\n"

@@ -1,42 +1,27 @@
 #include "tests/tools/standin_simulator_helper.h"
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <zlib.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
-#include <thread>
+
+#include "tests/common/data_files.h"
+#include "tests/common/test_clock.h"
 
 namespace standin_test {
 
+using vesk::test_support::ChildProcess;
+using vesk::test_support::nowMSec;
+using vesk::test_support::readLines;
+using vesk::test_support::remainingMSec;
+using vesk::test_support::standinPath;
+
 namespace {
 
-typedef std::chrono::steady_clock Clock;
-
-int remainingMs(Clock::time_point deadline) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    return left < 0 ? 0 : static_cast<int>(left);
-}
-
-sockaddr_in loopback(int port) {
-    sockaddr_in addr;
-    std::memset(&addr, 0, sizeof(addr));
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(static_cast<uint16_t>(port));
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    return addr;
-}
+// The first line comes once the stand-in listens.
+const int START_LIMIT_MS = 10000;
+const int STOP_GRACE_MS = 3000;
 
 bool isNumber(const std::string & token) {
     if (token.empty()) {
@@ -49,12 +34,6 @@ bool isNumber(const std::string & token) {
 
 }  // namespace
 
-StandinProcess::StandinProcess() : M_pid(-1), M_out(-1) {}
-
-StandinProcess::~StandinProcess() {
-    stop();
-}
-
 bool StandinProcess::startOnFreePort(const std::vector<std::string> & args) {
     std::vector<std::string> all = {"--port", "0"};
     all.insert(all.end(), args.begin(), args.end());
@@ -62,42 +41,10 @@ bool StandinProcess::startOnFreePort(const std::vector<std::string> & args) {
 }
 
 bool StandinProcess::start(const std::vector<std::string> & args) {
-    int fds[2];
-    if (::pipe(fds) != 0) {
-        return false;
-    }
-    const std::string binary = VESK_BINARY_DIR "/standin_simulator";
-    std::vector<char *> argv;
-    argv.push_back(const_cast<char *>(binary.c_str()));
-    for (const std::string & a : args) {
-        argv.push_back(const_cast<char *>(a.c_str()));
-    }
-    argv.push_back(nullptr);
-    M_pid = ::fork();
-    if (M_pid == 0) {
-        ::dup2(fds[1], STDOUT_FILENO);
-        ::close(fds[0]);
-        ::close(fds[1]);
-        ::execv(binary.c_str(), argv.data());
-        ::_exit(127);
-    }
-    ::close(fds[1]);
-    M_out = fds[0];
-    if (M_pid < 0) {
-        return false;
-    }
-    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(10);
-    char c = 0;
-    while (true) {
-        pollfd p = {M_out, POLLIN, 0};
-        if (::poll(&p, 1, remainingMs(deadline)) <= 0 || ::read(M_out, &c, 1) != 1) {
-            return false;
-        }
-        if (c == '\n') {
-            return true;
-        }
-        M_first_line.push_back(c);
-    }
+    std::vector<std::string> all = {standinPath()};
+    all.insert(all.end(), args.begin(), args.end());
+    return M_child.startWithFiles(all, std::string(), ChildProcess::INHERIT) &&
+           M_child.readLine(&M_first_line, START_LIMIT_MS);
 }
 
 int StandinProcess::port() const {
@@ -105,110 +52,36 @@ int StandinProcess::port() const {
 }
 
 std::string StandinProcess::readRest(int timeout_ms) {
-    std::string rest;
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
-    char buf[256];
-    while (M_out >= 0) {
-        pollfd p = {M_out, POLLIN, 0};
-        if (::poll(&p, 1, remainingMs(deadline)) <= 0) {
-            break;
-        }
-        const ssize_t n = ::read(M_out, buf, sizeof(buf));
-        if (n <= 0) {
-            break;
-        }
-        rest.append(buf, static_cast<std::string::size_type>(n));
-    }
-    return rest;
+    M_child.readToEnd(timeout_ms);
+    return M_child.out().substr(std::min(M_child.out().size(), M_first_line.size() + 1));
 }
 
 bool StandinProcess::waitExit(int timeout_ms, int * status) {
-    if (M_pid <= 0) {
+    if (!M_child.wait(timeout_ms)) {
         return false;
     }
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
-    while (true) {
-        int raw = 0;
-        const pid_t done = ::waitpid(M_pid, &raw, WNOHANG);
-        if (done == M_pid) {
-            M_pid = -1;
-            *status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-            return true;
-        }
-        if (done < 0 || Clock::now() >= deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    *status = M_child.termSignal() == 0 ? M_child.exitCode() : 128 + M_child.termSignal();
+    return true;
 }
 
 void StandinProcess::stop() {
-    if (M_pid > 0) {
-        ::kill(M_pid, SIGTERM);
-        int status = 0;
-        if (!waitExit(3000, &status) && M_pid > 0) {
-            ::kill(M_pid, SIGKILL);
-            ::waitpid(M_pid, &status, 0);
-            M_pid = -1;
-        }
-    }
-    if (M_out >= 0) {
-        ::close(M_out);
-        M_out = -1;
-    }
-}
-
-TrainerClient::TrainerClient() : M_fd(-1), M_peer_port(0) {
-    M_fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    const sockaddr_in addr = loopback(0);
-    ::bind(M_fd, reinterpret_cast<const sockaddr *>(&addr), sizeof(addr));
-}
-
-TrainerClient::~TrainerClient() {
-    close();
-}
-
-void TrainerClient::close() {
-    if (M_fd >= 0) {
-        ::close(M_fd);
-        M_fd = -1;
-    }
-}
-
-bool TrainerClient::sendTo(int port, const std::string & bytes) {
-    const sockaddr_in to = loopback(port);
-    return ::sendto(M_fd, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr *>(&to),
-                    sizeof(to)) == static_cast<ssize_t>(bytes.size());
-}
-
-bool TrainerClient::send(const std::string & bytes) {
-    return sendTo(M_peer_port, bytes);
+    M_child.stop(STOP_GRACE_MS);
 }
 
 bool TrainerClient::receive(int timeout_ms, std::string * bytes, int * from_port) {
-    pollfd p = {M_fd, POLLIN, 0};
-    if (::poll(&p, 1, timeout_ms) <= 0) {
+    if (!receive(bytes, timeout_ms)) {
         return false;
     }
-    static char S_buf[65536];
-    sockaddr_in from;
-    socklen_t len = sizeof(from);
-    const ssize_t n =
-        ::recvfrom(M_fd, S_buf, sizeof(S_buf), 0, reinterpret_cast<sockaddr *>(&from), &len);
-    if (n < 0) {
-        return false;
-    }
-    bytes->assign(S_buf, static_cast<std::string::size_type>(n));
     if (from_port != nullptr) {
-        *from_port = ntohs(from.sin_port);
+        *from_port = lastSenderPort();
     }
     return true;
 }
 
 bool TrainerClient::receiveReply(int timeout_ms, std::string * bytes,
                                  std::vector<std::string> * sights) {
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
-    while (receive(remainingMs(deadline), bytes)) {
+    const long long deadline = nowMSec() + timeout_ms;
+    while (receive(remainingMSec(deadline), bytes)) {
         if (isSight(*bytes)) {
             if (sights != nullptr) {
                 sights->push_back(*bytes);
@@ -221,8 +94,8 @@ bool TrainerClient::receiveReply(int timeout_ms, std::string * bytes,
 }
 
 bool TrainerClient::receiveSight(int timeout_ms, std::string * bytes) {
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
-    while (receive(remainingMs(deadline), bytes)) {
+    const long long deadline = nowMSec() + timeout_ms;
+    while (receive(remainingMSec(deadline), bytes)) {
         if (isSight(*bytes)) {
             return true;
         }
@@ -291,16 +164,6 @@ std::string shape(const std::string & message) {
     return result + (isNumber(token) ? "#" : token);
 }
 
-std::vector<std::string> loadLines(const std::string & path) {
-    std::ifstream in(path);
-    std::vector<std::string> lines;
-    std::string line;
-    while (std::getline(in, line)) {
-        lines.push_back(line);
-    }
-    return lines;
-}
-
 std::string jsonString(const std::string & quoted) {
     std::string s;
     for (std::string::size_type i = 1; i + 1 < quoted.size(); ++i) {
@@ -324,7 +187,7 @@ std::string jsonString(const std::string & quoted) {
 
 std::vector<std::string> loadJsonLines(const std::string & path) {
     std::vector<std::string> result;
-    for (const std::string & line : loadLines(path)) {
+    for (const std::string & line : readLines(path)) {
         result.push_back(jsonString(line));
     }
     return result;

@@ -1,20 +1,18 @@
 #ifndef VESK_TESTS_TOOLS_STANDIN_SIMULATOR_HELPER_H
 #define VESK_TESTS_TOOLS_STANDIN_SIMULATOR_HELPER_H
 
-#include <sys/types.h>
-
 #include <string>
 #include <vector>
+
+#include "tests/common/child_process.h"
+#include "tests/common/loopback_peer.h"
 
 namespace standin_test {
 
 // The stand-in simulator as a child process, stopped by its pid.
 class StandinProcess {
   public:
-    StandinProcess();
-    ~StandinProcess();
-    StandinProcess(const StandinProcess &) = delete;
-    StandinProcess & operator=(const StandinProcess &) = delete;
+    ~StandinProcess() { stop(); }
 
     // Starts the binary with args and reads the first line of its standard
     // output (the trainer port, or the help) within a few seconds.
@@ -34,22 +32,19 @@ class StandinProcess {
     void stop();
 
   private:
-    pid_t M_pid;
-    int M_out;
+    vesk::test_support::ChildProcess M_child;
     std::string M_first_line;
 };
 
 // A scripted trainer on a loopback UDP socket.
-class TrainerClient {
+class TrainerClient : public vesk::test_support::LoopbackPeer {
   public:
-    TrainerClient();
-    ~TrainerClient();
-    TrainerClient(const TrainerClient &) = delete;
-    TrainerClient & operator=(const TrainerClient &) = delete;
+    TrainerClient() : M_peer_port(0) {}
 
-    bool sendTo(int port, const std::string & bytes);
-    // To the adopted (dedicated) port.
-    bool send(const std::string & bytes);
+    using LoopbackPeer::receive;
+    using LoopbackPeer::sendTo;
+    // The bytes as they are, to the adopted (dedicated) port.
+    bool send(const std::string & bytes) { return sendTo(M_peer_port, bytes); }
     void adopt(int port) { M_peer_port = port; }
     int peerPort() const { return M_peer_port; }
 
@@ -66,10 +61,7 @@ class TrainerClient {
     // parameter messages, adopts the port they came from.
     bool init(int port, const std::string & version, int expected, std::vector<std::string> * got);
 
-    void close();
-
   private:
-    int M_fd;
     int M_peer_port;
 };
 
@@ -84,7 +76,6 @@ std::string shape(const std::string & message);
 std::string jsonString(const std::string & quoted);
 // One JSON string per line.
 std::vector<std::string> loadJsonLines(const std::string & path);
-std::vector<std::string> loadLines(const std::string & path);
 std::string fromHex(const std::string & hex);
 std::string toHex(const std::string & bytes);
 // A fresh zlib inflater per datagram; no stream end is expected.

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/data_files.h"
 #include "tests/tools/standin_simulator_helper.h"
 
 namespace standin_test {
@@ -175,7 +176,8 @@ TEST_F(StandinSimulatorTest, RepliesAndSightsMatchTheRecordedSession) {
     std::vector<std::string> sight_after;
     std::string::size_type unmatched = 0;
     int handshake = 21;
-    for (const std::string & line : loadLines(dataPath("real_trainer_session.log"))) {
+    for (const std::string & line :
+         vesk::test_support::readLines(dataPath("real_trainer_session.log"))) {
         if (line == "ENDOFCHARZUV" || handshake-- > 0) {
             continue;
         }
@@ -248,7 +250,8 @@ TEST_F(StandinSimulatorTest, RepliesAndSightsMatchTheRecordedSession) {
 
 TEST_F(StandinSimulatorTest, CompressedDatagramsMatchTheRecording) {
     std::vector<std::string> hex;
-    for (const std::string & line : loadLines(dataPath("real_compressed_level3.txt"))) {
+    for (const std::string & line :
+         vesk::test_support::readLines(dataPath("real_compressed_level3.txt"))) {
         const std::string::size_type blank = line.find(' ');
         hex.push_back(line.substr(0, blank));
         // The recording's own text must be what its bytes inflate to.
@@ -904,7 +907,7 @@ TEST_F(StandinSimulatorTest, RecordsEveryCommandWithItsCycle) {
     ASSERT_TRUE(M_sim.waitExit(WAIT_MS, &status));
     EXPECT_EQ(0, status);
     const long t = cycleOf(check);
-    const std::vector<std::string> lines = loadLines(path);
+    const std::vector<std::string> lines = vesk::test_support::readLines(path);
     std::remove(path);
     ASSERT_EQ(5u, lines.size());
     EXPECT_EQ("0 (init (version 9.4))", lines[0]);

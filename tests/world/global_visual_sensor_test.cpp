@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/stream_capture.h"
+
 namespace vesk {
 
 namespace {
@@ -26,9 +28,9 @@ std::vector<std::string> readLines(const std::string & name) {
 // Parses and returns what went to standard error.
 std::string parseCapturingErrors(GlobalVisualSensor * sensor, const std::string & msg,
                                  double version, const GameTime & current) {
-    testing::internal::CaptureStderr();
+    vesk::test_support::captureStderr();
     sensor->parse(msg.c_str(), version, current);
-    return testing::internal::GetCapturedStderr();
+    return vesk::test_support::capturedStderr();
 }
 
 // An error line is "<source file> <line number>" directly followed by the

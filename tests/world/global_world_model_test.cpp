@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/data_files.h"
 #include "tests/common/param_restorer.h"
+#include "tests/common/stream_capture.h"
 #include "vesk/param/player_param.h"
 #include "vesk/param/server_param.h"
 #include "vesk/playertype/player_type.h"
@@ -103,7 +105,7 @@ TEST_F(GlobalWorldModelTest, Initial) {
 }
 
 TEST_F(GlobalWorldModelTest, MergeTracksPlayersAcrossMessages) {
-    testing::internal::CaptureStderr();
+    vesk::test_support::captureStderr();
     see(0,
         "((b) 1 2 0.5 0) ((p \"A\" 1) -10 0 0 0 0 0 45) ((p \"A\" 2) -5 0 0 0 0 0) "
         "((p \"B\" 1 goalie) 50 0 0 0 180 0 t)");
@@ -135,7 +137,7 @@ TEST_F(GlobalWorldModelTest, MergeTracksPlayersAcrossMessages) {
     EXPECT_EQ(
         std::vector<std::string>({"l1 arm=0 tackle=0", "l2 arm=1 tackle=0", "r1 arm=0 tackle=0"}),
         describe(M_world.players()));
-    EXPECT_EQ("", testing::internal::GetCapturedStderr());
+    EXPECT_EQ("", vesk::test_support::capturedStderr());
 
     // The side lists point into the list, in its order.
     ASSERT_EQ(2u, M_world.playersLeft().size());
@@ -171,13 +173,13 @@ TEST_F(GlobalWorldModelTest, MissedCycleLine) {
         GlobalWorldModel world;
         GlobalVisualSensor sensor;
         if (c.last.cycle() >= 0) {
-            testing::internal::CaptureStderr();
+            vesk::test_support::captureStderr();
             world.updateAfterSeeGlobal(sensor, c.last);
-            testing::internal::GetCapturedStderr();
+            vesk::test_support::capturedStderr();
         }
-        testing::internal::CaptureStderr();
+        vesk::test_support::captureStderr();
         world.updateAfterSeeGlobal(sensor, c.current);
-        const std::string err = testing::internal::GetCapturedStderr();
+        const std::string err = vesk::test_support::capturedStderr();
         if (c.missed) {
             std::ostringstream expected;
             expected << "global_world_model\\.cpp [0-9]+ missed cycles\\? last updated time = \\["
@@ -199,9 +201,9 @@ TEST_F(GlobalWorldModelTest, SameSnapshotMergedOnce) {
     // The same time again with other contents: only the time is taken.
     const std::string msg = std::string(HEAD) + "((b) 5 5 0 0) ((p \"A\" 1) -9 0 0 0 0 0 45))";
     M_sensor.parse(msg.c_str(), 9.4, GameTime(0, 0));
-    testing::internal::CaptureStderr();
+    vesk::test_support::captureStderr();
     M_world.updateAfterSeeGlobal(M_sensor, GameTime(0, 0));
-    testing::internal::GetCapturedStderr();
+    vesk::test_support::capturedStderr();
     EXPECT_EQ(GameTime(0, 0), M_world.time());
     EXPECT_DOUBLE_EQ(1.0, M_world.ball().pos().x);
     ASSERT_EQ(1u, M_world.players().size());
@@ -212,7 +214,8 @@ TEST_F(GlobalWorldModelTest, SameSnapshotMergedOnce) {
 TEST_F(GlobalWorldModelTest, ExistKickablePlayerUsesTheStoredType) {
     // 18 types announced, 1..13 stored; the default kickable area is made to
     // differ from every stored type's.
-    const std::vector<std::string> lines = readDataLines("worldmodel_player_types_v9.txt");
+    const std::vector<std::string> lines =
+        test_support::readDataLines("worldmodel_player_types_v9.txt");
     ASSERT_EQ(19u, lines.size());
     ASSERT_TRUE(PlayerParam::instance().parse(lines[0].c_str(), 9.4));
     for (std::size_t i = 1; i < lines.size(); ++i) {
@@ -248,9 +251,9 @@ TEST_F(GlobalWorldModelTest, ExistKickablePlayerUsesTheStoredType) {
                 " 0 0 0) ((p \"A\" 5) 30 30 0 0 0 0) ((p \"B\" 5) 0 0 0 0 0 0))";
             sensor.parse(msg.c_str(), 9.4, GameTime(0, 0));
             world.updateAfterSeeGlobal(sensor, GameTime(0, 0));
-            testing::internal::CaptureStderr();
+            vesk::test_support::captureStderr();
             EXPECT_EQ(inside, world.existKickablePlayer()) << number(dist);
-            EXPECT_EQ(c.err, testing::internal::GetCapturedStderr());
+            EXPECT_EQ(c.err, vesk::test_support::capturedStderr());
         }
     }
 
@@ -355,9 +358,9 @@ TEST_F(GlobalWorldModelTest, ErrorLines) {
         SCOPED_TRACE(c.line);
         GlobalWorldModel world;
         world.setTeamName(LEFT, "L");
-        testing::internal::CaptureStderr();
+        vesk::test_support::captureStderr();
         c.call(world);
-        const std::string err = testing::internal::GetCapturedStderr();
+        const std::string err = vesk::test_support::capturedStderr();
         const std::string pattern = "global_world_model\\.cpp:[0-9]+" + escape(c.line) + "\n";
         EXPECT_TRUE(matches(err, pattern)) << err;
         // Nothing stored but the empty name.
@@ -370,10 +373,10 @@ TEST_F(GlobalWorldModelTest, ErrorLines) {
     GlobalWorldModel world;
     world.setTeamName(LEFT, "L");
     world.setTeamName(RIGHT, "R");
-    testing::internal::CaptureStderr();
+    vesk::test_support::captureStderr();
     world.setTeamName(NEUTRAL, "N");
     world.setTeamName(RIGHT, "");
-    testing::internal::GetCapturedStderr();
+    vesk::test_support::capturedStderr();
     EXPECT_EQ("L", world.teamNameLeft());
     EXPECT_EQ("", world.teamNameRight());
 }
@@ -418,9 +421,9 @@ TEST_F(GlobalWorldModelTest, FreeformAllowanceAtTheEndOfNormalTime) {
     for (const Case & c : cases) {
         SCOPED_TRACE(c.cycle);
         GlobalWorldModel world;
-        testing::internal::CaptureStderr();
+        vesk::test_support::captureStderr();
         world.updatePlayMode(GameMode(c.mode, NEUTRAL, GameTime(c.cycle, 0)), GameTime(c.cycle, 0));
-        const std::string err = testing::internal::GetCapturedStderr();
+        const std::string err = vesk::test_support::capturedStderr();
         if (c.added) {
             EXPECT_EQ("coach: [" + std::to_string(c.cycle) + ", 0] add new freeform allowed\n",
                       err);
@@ -437,9 +440,9 @@ TEST_F(GlobalWorldModelTest, FreeformAllowanceAtTheEndOfNormalTime) {
 
     // No normal time at all: nothing to add, and no division by zero.
     ASSERT_TRUE(ServerParam::instance().parse("(server_param (nr_normal_halfs 0))", 9.4));
-    testing::internal::CaptureStderr();
+    vesk::test_support::captureStderr();
     setPlayMode(GameMode::BeforeKickOff, 600);
-    EXPECT_EQ("", testing::internal::GetCapturedStderr());
+    EXPECT_EQ("", vesk::test_support::capturedStderr());
     EXPECT_EQ(128, M_world.freeformAllowedCount());
 }
 
@@ -458,9 +461,9 @@ TEST_F(GlobalWorldModelTest, CanSendFreeformInTheWindowAfterTheWait) {
         GlobalVisualSensor sensor;
         world.updatePlayMode(GameMode(GameMode::PlayOn, NEUTRAL, GameTime(100, 0)),
                              GameTime(100, 0));
-        testing::internal::CaptureStderr();
+        vesk::test_support::captureStderr();
         world.updateAfterSeeGlobal(sensor, GameTime(100 + c.elapsed, 0));
-        testing::internal::GetCapturedStderr();
+        vesk::test_support::capturedStderr();
         EXPECT_EQ(c.allowed, world.canSendFreeform());
     }
 
@@ -480,9 +483,9 @@ TEST_F(GlobalWorldModelTest, CanSendFreeformInTheWindowAfterTheWait) {
     // No wait period: never during play on, and no division by zero.
     ASSERT_TRUE(ServerParam::instance().parse("(server_param (freeform_wait_period 0))", 9.4));
     setPlayMode(GameMode::PlayOn, 100);
-    testing::internal::CaptureStderr();
+    vesk::test_support::captureStderr();
     see(701, "((b) 0 0 0 0)");
-    testing::internal::GetCapturedStderr();
+    vesk::test_support::capturedStderr();
     EXPECT_FALSE(M_world.canSendFreeform());
 }
 
