@@ -41,7 +41,7 @@ TEST(TrainerAgentConstructionTest, WorldModelIsNeutralAndHoldsTheHeardMessageMem
     EXPECT_EQ(NEUTRAL, trainer.world().ourSide());
     EXPECT_TRUE(trainer.world().audioMemory());
     EXPECT_EQ(GameTime(0, 0), trainer.currentTime());
-    EXPECT_EQ(TrainerConfig::DEFAULT_PORT, trainer.config().port());
+    EXPECT_EQ(6001, trainer.config().port());
 }
 
 TEST_F(TrainerAgentTest, StartConnectsAndSendsTheInitWithTheConfiguredVersion) {
@@ -73,7 +73,7 @@ TEST_F(TrainerAgentTest, HelpFailsTheInitialisationWithoutConnecting) {
     EXPECT_NE(std::string::npos, o.out.find("System options:\n"));
     EXPECT_NE(std::string::npos, o.out.find("Trainer options:\n"));
     // Nothing was read past the help request.
-    EXPECT_EQ(TrainerConfig::DEFAULT_PORT, M_trainer.config().port());
+    EXPECT_EQ(6001, M_trainer.config().port());
 }
 
 TEST_F(TrainerAgentTest, InitIsNotSentToADeadServer) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/player_type_set_restorer.h"
 #include "tests/common/trainer_fixture.h"
 #include "vesk/agent/trainer_agent.h"
 #include "vesk/network/basic_client.h"
@@ -429,6 +430,9 @@ TEST_F(TrainerDispatchTest, MalformedChangePlayerTypeMessages) {
 }
 
 TEST_F(TrainerDispatchTest, PlayerTypeMessagesFillTheTypeSet) {
+    // Put the process-wide type set back afterwards, so that no other test
+    // depends on the order in which they run.
+    const test_support::PlayerTypeSetRestorer restore_types;
     start();
     const PlayerType * before = nullptr;
     captureOutput([&] { before = PlayerTypeSet::i().get(17); });
@@ -445,8 +449,40 @@ TEST_F(TrainerDispatchTest, ServerParamsSwitchSynchronousMode) {
     start();
     ASSERT_FALSE(ServerParam::i().synchMode());
     Output o = parse("(server_param (synch_mode 1)(simulator_step 40))");
+    EXPECT_EQ("", o.out);
+    EXPECT_EQ("", o.err);
     EXPECT_TRUE(ServerParam::i().synchMode());
     EXPECT_EQ(40, ServerParam::i().simulatorStep());
+}
+
+TEST_F(TrainerDispatchTest, InitOkSetsTheIntervalToTheSimulatorStep) {
+    start();
+    parse("(server_param (simulator_step 40))");
+    ASSERT_EQ(40, ServerParam::i().simulatorStep());
+    parse("(init ok)");
+    EXPECT_EQ(40, M_client.intervalMSec());
+}
+
+// Without synchronous mode, a slowed-down simulator stretches the interval
+// to step times factor; a factor below 2 or synchronous mode leaves it.
+TEST_F(TrainerDispatchTest, SlowDownFactorStretchesTheInterval) {
+    struct Case {
+        const char * params;
+        long expected;  // -1: the interval before
+    };
+    const Case cases[] = {
+        {"(synch_mode 0)(simulator_step 100)(slow_down_factor 2)", 200},
+        {"(synch_mode 0)(simulator_step 50)(slow_down_factor 3)", 150},
+        {"(synch_mode 0)(simulator_step 100)(slow_down_factor 1)", -1},
+        {"(synch_mode 1)(simulator_step 100)(slow_down_factor 2)", -1},
+    };
+    start();
+    for (const Case & c : cases) {
+        const ParamRestorer restore;
+        const long before = M_client.intervalMSec();
+        parse(std::string("(server_param ") + c.params + ")");
+        EXPECT_EQ(c.expected < 0 ? before : c.expected, M_client.intervalMSec()) << c.params;
+    }
 }
 
 }  // namespace

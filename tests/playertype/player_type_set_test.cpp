@@ -121,6 +121,21 @@ TEST_F(PlayerTypeSetTest, InsertKeepsTheFirstTypeOfAnId) {
     EXPECT_EQ(0.45, set.get(3)->playerDecay());
 }
 
+TEST_F(PlayerTypeSetTest, ClearLeavesTheSetAsNew) {
+    PlayerTypeSet set;
+    set.insert(makeType(3, 1.1, 0.45, 0.0055));
+    set.clear();
+    ASSERT_EQ(1u, set.playerTypeMap().size());
+    vesk::test_support::captureStderr();
+    EXPECT_EQ(nullptr, set.get(3));
+    vesk::test_support::capturedStderr();
+    EXPECT_EQ(PlayerType(ServerParam::i()).toStr(), set.get(0)->toStr());
+    EXPECT_EQ(set.get(0)->toStr(), set.get(-1)->toStr());
+    // A type stored again after the clear is found again.
+    set.insert(makeType(3, 0.9, 0.35, 0.0065));
+    EXPECT_EQ(0.9, set.get(3)->playerSpeedMax());
+}
+
 TEST_F(PlayerTypeSetTest, RefusesTypesBeyondPlayerTypes) {
     setPlayerTypes(2);
     PlayerTypeSet set;

@@ -463,18 +463,39 @@ TEST(TrainerSilentServerTest, HelpPrintsBothGroupsAndDoesNotConnect) {
     ASSERT_TRUE(trainer.wait(RUN_LIMIT_MSEC));
     EXPECT_EQ(1, trainer.exitCode());
     const std::vector<std::string> out = splitLines(trainer.out());
-    const std::string expected[] = {
+    // The whole help, line by line and in order.
+    const std::vector<std::string> expected = {
         "System options:",
+        "  --help : (DefaultValue=\"on\")",
+        "      print help message.",
         "  --trainer-config <Value> : (DefaultValue=\"\")",
         "      specifies trainer config file.",
         "Trainer options:",
         "  --team_name [ -t ] <Value> : (DefaultValue=\"ORVANE2007\")",
+        "  --version [ -v ] <Value> : (DefaultValue=\"9.4\")",
+        "  --server_wait_seconds <Value> : (DefaultValue=\"5\")",
+        "  --host [ -h ] <Value> : (DefaultValue=\"localhost\")",
         "  --port [ -p ] <Value> : (DefaultValue=\"6001\")",
+        "  --compression <Value> : (DefaultValue=\"-1\")",
+        "  --use_eye <Value> : (DefaultValue=\"true\")",
         "  --use_ear <Value> : (DefaultValue=\"false\")",
+        "Drill options:",
+        "  --random_seed <Value> : (DefaultValue=\"-1\")",
+        "      seed of the random draws; -1: the time.",
+        "  --trials <Value> : (DefaultValue=\"0\")",
+        "      end the run after this many trials; 0: no limit.",
+        "  --trial_cycles <Value> : (DefaultValue=\"0\")",
+        "      end a trial without a kicker after this many cycles; 0: no limit.",
+        "  --stats_file <Value> : (DefaultValue=\"\")",
+        "      append one JSON record per trial to this file.",
+        "  --adapt <Value> : (DefaultValue=\"off\")",
+        "      off: shot speeds drawn uniformly; speed: chosen to measure the reach",
+        "      threshold.",
+        "  --adapt_precision <Value> : (DefaultValue=\"0\")",
+        "      with --adapt speed: end the run once the threshold's 95 % interval is",
+        "      at most this wide (m/cycle); 0: no such end.",
     };
-    for (const std::string & line : expected) {
-        EXPECT_NE(out.end(), std::find(out.begin(), out.end(), line)) << line;
-    }
+    EXPECT_EQ(expected, out);
     EXPECT_EQ("", trainer.err());
     EXPECT_EQ("", server.receive(200));
 }

@@ -203,7 +203,12 @@ TEST_F(GlobalWorldModelTest, SameSnapshotMergedOnce) {
     M_sensor.parse(msg.c_str(), 9.4, GameTime(0, 0));
     vesk::test_support::captureStderr();
     M_world.updateAfterSeeGlobal(M_sensor, GameTime(0, 0));
-    vesk::test_support::capturedStderr();
+    const std::string err = vesk::test_support::capturedStderr();
+    // A repeated time is no step on: it is reported like a missed cycle.
+    EXPECT_TRUE(matches(err,
+                        "global_world_model\\.cpp [0-9]+ missed cycles\\? last updated time = "
+                        "\\[0, 0\\] current = \\[0, 0\\]\n"))
+        << err;
     EXPECT_EQ(GameTime(0, 0), M_world.time());
     EXPECT_DOUBLE_EQ(1.0, M_world.ball().pos().x);
     ASSERT_EQ(1u, M_world.players().size());

@@ -47,6 +47,8 @@ class BasicClient {
 
     // Accepts values of at least 10; others are reported and ignored.
     void setIntervalMSec(const long & interval_msec);
+    // How long the loop waits for a message before a timeout.
+    long intervalMSec() const { return M_interval_msec; }
 
     // Accepts 0 (off) to 9 and returns the previous level; other values are
     // reported and the current level is returned.

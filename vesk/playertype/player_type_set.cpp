@@ -64,6 +64,12 @@ void PlayerTypeSet::insert(const PlayerType & type) {
     if (M_player_type_map.size() == n_types) createDummyType();
 }
 
+void PlayerTypeSet::clear() {
+    M_player_type_map.clear();
+    M_by_id.clear();
+    resetDefaultType(ServerParam::i());
+}
+
 void PlayerTypeSet::resetDefaultType(const ServerParam & param) {
     const PlayerType default_type(param);
     // The stored type 0 follows the server parameters too; a plain insert

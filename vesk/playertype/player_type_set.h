@@ -36,6 +36,10 @@ class PlayerTypeSet {
     // the set chooses the stand-in type.
     void insert(const PlayerType & type);
 
+    // Forgets every stored type: the set is as new again, holding the
+    // default type of the current ServerParam.
+    void clear();
+
     // Makes the default type of param the type 0 and the stand-in.
     void resetDefaultType(const ServerParam & param);
 
