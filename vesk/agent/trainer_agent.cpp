@@ -14,6 +14,7 @@
 #include "vesk/agent/trainer_move_player_command.h"
 #include "vesk/common/batched_stdout.h"
 #include "vesk/common/raw_stderr.h"
+#include "vesk/common/scan_width.h"
 #include "vesk/network/basic_client.h"
 #include "vesk/param/cmd_line_parser.h"
 #include "vesk/param/player_param.h"
@@ -26,10 +27,17 @@ namespace vesk {
 
 namespace {
 
-// Scan buffers; each %s / %[ below is bounded one short of these.
-const int HEAD_SIZE = 128;
-const int REFEREE_SIZE = 512;
-const int TEAM_NAME_SIZE = 32;
+// The widths of the %s / %[ conversions below; each buffer holds one more
+// char for the terminating NUL.
+#define VESK_HEAD_WIDTH 127
+#define VESK_REFEREE_WIDTH 511
+#define VESK_TEAM_NAME_WIDTH 31
+const int HEAD_SIZE = VESK_HEAD_WIDTH + 1;
+const int REFEREE_SIZE = VESK_REFEREE_WIDTH + 1;
+const int TEAM_NAME_SIZE = VESK_TEAM_NAME_WIDTH + 1;
+#define HEAD_W VESK_SCAN_WIDTH(VESK_HEAD_WIDTH)
+#define REFEREE_W VESK_SCAN_WIDTH(VESK_REFEREE_WIDTH)
+#define TEAM_NAME_W VESK_SCAN_WIDTH(VESK_TEAM_NAME_WIDTH)
 
 template <size_t N>
 bool startsWith(const char * msg, const char (&head)[N]) {
@@ -318,9 +326,9 @@ void TrainerAgent::parse(const char * msg) {
 bool TrainerAgent::analyzeCycle(const char * msg, bool by_sense) {
     char head[HEAD_SIZE];
     long cycle = 0;
-    if (!readHeadCycle(msg, &cycle) && std::sscanf(msg, "(%127s %ld ", head, &cycle) != 2 &&
-        std::sscanf(msg, "(hear (%127[^()]) %ld ", head, &cycle) != 2 &&
-        std::sscanf(msg, "(hear %127s %ld ", head, &cycle) != 2) {
+    if (!readHeadCycle(msg, &cycle) && std::sscanf(msg, "(%" HEAD_W "s %ld ", head, &cycle) != 2 &&
+        std::sscanf(msg, "(hear (%" HEAD_W "[^()]) %ld ", head, &cycle) != 2 &&
+        std::sscanf(msg, "(hear %" HEAD_W "s %ld ", head, &cycle) != 2) {
         std::cerr << "trainer: time parse error msg=[" << msg << "]" << std::endl;
         return false;
     }
@@ -348,10 +356,10 @@ void TrainerAgent::analyzeHear(const char * msg) {
 
     char sender[HEAD_SIZE];
     long cycle = 0;
-    if (std::sscanf(msg, "(hear %ld (%127[^()]) ", &cycle, sender) != 2 &&
-        std::sscanf(msg, "(hear %ld %127s ", &cycle, sender) != 2 &&
-        std::sscanf(msg, "(hear (%127[^()]) %ld ", sender, &cycle) != 2 &&
-        std::sscanf(msg, "(hear %127s %ld ", sender, &cycle) != 2) {
+    if (std::sscanf(msg, "(hear %ld (%" HEAD_W "[^()]) ", &cycle, sender) != 2 &&
+        std::sscanf(msg, "(hear %ld %" HEAD_W "s ", &cycle, sender) != 2 &&
+        std::sscanf(msg, "(hear (%" HEAD_W "[^()]) %ld ", sender, &cycle) != 2 &&
+        std::sscanf(msg, "(hear %" HEAD_W "s %ld ", sender, &cycle) != 2) {
         std::cerr << "trainer: " << currentTime() << " *** ERROR *** failed to parse hear sender. ["
                   << msg << std::endl;
         return;
@@ -365,8 +373,8 @@ void TrainerAgent::analyzeHear(const char * msg) {
 void TrainerAgent::analyzeHearReferee(const char * msg) {
     long cycle = 0;
     char text[REFEREE_SIZE];
-    if (std::sscanf(msg, "(hear %ld referee %511[^)]", &cycle, text) != 2 &&
-        std::sscanf(msg, "(hear referee %ld %511[^)]", &cycle, text) != 2) {
+    if (std::sscanf(msg, "(hear %ld referee %" REFEREE_W "[^)]", &cycle, text) != 2 &&
+        std::sscanf(msg, "(hear referee %ld %" REFEREE_W "[^)]", &cycle, text) != 2) {
         std::cerr << "trainer: " << currentTime() << " playmode scan error. " << msg << std::endl;
         return;
     }
@@ -445,8 +453,9 @@ void TrainerAgent::analyzeOK(const char * msg) {
 void TrainerAgent::analyzeTeamNames(const char * msg) {
     char left[TEAM_NAME_SIZE];
     char right[TEAM_NAME_SIZE];
-    const int n =
-        std::sscanf(msg, "(ok team_names (team l %31[^)]) (team r %31[^)]))", left, right);
+    const int n = std::sscanf(
+        msg, "(ok team_names (team l %" TEAM_NAME_W "[^)]) (team r %" TEAM_NAME_W "[^)]))", left,
+        right);
     if (n >= 1) {
         M_worldmodel.setTeamName(LEFT, left);
     }
@@ -479,9 +488,10 @@ void TrainerAgent::analyzeChangePlayerType(const char * msg) {
     int unum = -1;
     int type = -1;
     // Both the reply to the trainer's own command and a bare notice.
-    int n = std::sscanf(msg, "(ok change_player_type %31[^ ] %d %d", name, &unum, &type);
+    int n =
+        std::sscanf(msg, "(ok change_player_type %" TEAM_NAME_W "[^ ] %d %d", name, &unum, &type);
     if (n != 3) {
-        n = std::sscanf(msg, "(change_player_type %31[^ ] %d %d", name, &unum, &type);
+        n = std::sscanf(msg, "(change_player_type %" TEAM_NAME_W "[^ ] %d %d", name, &unum, &type);
     }
     if (n != 3 || unum < 0 || type < 0) {
         std::cerr << "trainer: " << currentTime() << " ***ERROR*** parse error. " << msg

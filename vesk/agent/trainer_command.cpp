@@ -1,5 +1,7 @@
 #include "vesk/agent/trainer_command.h"
 
+#include <ostream>
+
 namespace vesk {
 
 TrainerInitCommand::TrainerInitCommand(const double & version) : M_version(version) {}

@@ -1,5 +1,7 @@
 #include "vesk/agent/trainer_move_ball_command.h"
 
+#include <ostream>
+
 namespace vesk {
 
 TrainerMoveBallCommand::TrainerMoveBallCommand(const double & x, const double & y)

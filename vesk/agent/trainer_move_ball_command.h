@@ -1,7 +1,7 @@
 #ifndef VESK_AGENT_TRAINER_MOVE_BALL_COMMAND_H
 #define VESK_AGENT_TRAINER_MOVE_BALL_COMMAND_H
 
-#include <ostream>
+#include <iosfwd>
 #include <string>
 
 #include "vesk/agent/trainer_command.h"

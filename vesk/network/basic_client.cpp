@@ -25,6 +25,9 @@ namespace {
 const char * const OFFLINE_FILE_NAME = "msg_logs/DEBUG.log";
 const char BATCH_MARKER[] = "ENDOFCHARZUV";
 
+// The shortest wait for a message that the loop accepts, and its first one.
+const long MIN_INTERVAL_MSEC = 10;
+
 long long monotonicMSec() {
     timespec now;
     ::clock_gettime(CLOCK_MONOTONIC, &now);
@@ -35,7 +38,7 @@ long long monotonicMSec() {
 
 BasicClient::BasicClient()
     : M_server_alive(false),
-      M_interval_msec(10),
+      M_interval_msec(MIN_INTERVAL_MSEC),
       M_buffer(),
       M_compression_level(0),
       M_offline(false),
@@ -232,7 +235,7 @@ void BasicClient::setIntervalMSec(const long & interval_msec) {
                   << std::endl;
         return;
     }
-    if (interval_msec < 10) {
+    if (interval_msec < MIN_INTERVAL_MSEC) {
         std::cerr << "***ERROR*** interval msec should be more than or equal 10. [" << interval_msec
                   << "]" << std::endl;
         return;

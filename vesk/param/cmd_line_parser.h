@@ -1,8 +1,8 @@
 #ifndef VESK_PARAM_CMD_LINE_PARSER_H
 #define VESK_PARAM_CMD_LINE_PARSER_H
 
+#include <iosfwd>
 #include <list>
-#include <ostream>
 #include <string>
 #include <vector>
 

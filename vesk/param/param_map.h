@@ -1,8 +1,8 @@
 #ifndef VESK_PARAM_PARAM_MAP_H
 #define VESK_PARAM_PARAM_MAP_H
 
+#include <iosfwd>
 #include <map>
-#include <ostream>
 #include <string>
 #include <vector>
 

@@ -11,6 +11,13 @@ namespace rcg {
 
 namespace {
 
+// The fixed-point scales of the recorded numbers: a long carries 1/65536
+// units, a short 1/16.
+const double LONG_SCALE = 65536.0;
+const float LONG_SCALE_F = 65536.0f;
+const double SHORT_SCALE = 16.0;
+const float SHORT_SCALE_F = 16.0f;
+
 // Reinterpretations between the signed field types and the unsigned values
 // the byte-order calls work on; memcpy keeps them free of any conversion.
 Int32 asInt32(std::uint32_t u) {
@@ -52,35 +59,35 @@ Int saturate(double scaled) {
 }  // namespace
 
 Int32 hdtonl(double v) {
-    return asInt32(htonl(asUint32(saturate<Int32>(std::rint(v * 65536.0)))));
+    return asInt32(htonl(asUint32(saturate<Int32>(std::rint(v * LONG_SCALE)))));
 }
 
 Int32 hftonl(float v) {
-    return asInt32(htonl(asUint32(saturate<Int32>(std::rint(v * 65536.0f)))));
+    return asInt32(htonl(asUint32(saturate<Int32>(std::rint(v * LONG_SCALE_F)))));
 }
 
 double nltohd(Int32 n) {
-    return asInt32(ntohl(asUint32(n))) / 65536.0;
+    return asInt32(ntohl(asUint32(n))) / LONG_SCALE;
 }
 
 float nltohf(Int32 n) {
-    return asInt32(ntohl(asUint32(n))) / 65536.0f;
+    return asInt32(ntohl(asUint32(n))) / LONG_SCALE_F;
 }
 
 Int16 hdtons(double v) {
-    return asInt16(htons(asUint16(saturate<Int16>(std::rint(v * 16.0)))));
+    return asInt16(htons(asUint16(saturate<Int16>(std::rint(v * SHORT_SCALE)))));
 }
 
 Int16 hftons(float v) {
-    return asInt16(htons(asUint16(saturate<Int16>(std::rint(v * 16.0f)))));
+    return asInt16(htons(asUint16(saturate<Int16>(std::rint(v * SHORT_SCALE_F)))));
 }
 
 double nstohd(Int16 s) {
-    return asInt16(ntohs(asUint16(s))) / 16.0;
+    return asInt16(ntohs(asUint16(s))) / SHORT_SCALE;
 }
 
 float nstohf(Int16 s) {
-    return asInt16(ntohs(asUint16(s))) / 16.0f;
+    return asInt16(ntohs(asUint16(s))) / SHORT_SCALE_F;
 }
 
 Int16 nltons(Int32 n) {

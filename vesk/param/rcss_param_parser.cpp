@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "vesk/common/scan_width.h"
 #include "vesk/param/param_map.h"
 
 namespace vesk {
@@ -31,9 +32,11 @@ RCSSParamParser::RCSSParamParser(const char * msg) {
 bool RCSSParamParser::init(const char * msg) {
     const std::string text(msg);
 
-    char kind[32];
+#define VESK_KIND_WIDTH 31
+    char kind[VESK_KIND_WIDTH + 1];
     int head_len = -1;
-    if (std::sscanf(msg, " ( %31s %n", kind, &head_len) != 1 || head_len < 0) {
+    if (std::sscanf(msg, " ( %" VESK_SCAN_WIDTH(VESK_KIND_WIDTH) "s %n", kind, &head_len) != 1 ||
+        head_len < 0) {
         std::cerr << ERROR_HEAD << "Failed to parse parameter type name. " << text << std::endl;
         return false;
     }

@@ -25,8 +25,25 @@ namespace {
 const std::string::size_type MAX_PARAM_NAME_LENGTH = 31;
 
 // A backward dash costs twice its magnitude.
+const double BACK_DASH_COST_RATE = 2.0;
+
+// A speed this close to the top speed counts as reaching it.
+const double REACH_SPEED_MARGIN = 0.01;
+
+// The kick rate falls by this share of the kick power rate across the whole
+// range of the direction (up to MAX_KICK_DIR_DIFF) and of the distance.
+const double KICK_DIR_RATE = 0.25;
+const double KICK_DIST_RATE = 0.25;
+const double MAX_KICK_DIR_DIFF = 180.0;
+
+// A distance this short of a table entry is reached in its cycle.
+const double DASH_DISTANCE_TOLERANCE = 0.001;
+
+// Squared speeds this far above the maximum still count as within it.
+const double SPEED2_TOLERANCE = 0.0001;
+
 double dashCost(double dash_power) {
-    return dash_power > 0.0 ? dash_power : -2.0 * dash_power;
+    return dash_power > 0.0 ? dash_power : -BACK_DASH_COST_RATE * dash_power;
 }
 
 // Converting a NaN or out-of-range double to int is undefined; counts that
@@ -257,7 +274,7 @@ void PlayerType::initAdditionalParams(const ServerParam & param) {
         total += speed;
         M_dash_distance_table.push_back(total);
 
-        if (M_cycles_to_reach_max_speed < 0 && speed >= M_real_speed_max - 0.01) {
+        if (M_cycles_to_reach_max_speed < 0 && speed >= M_real_speed_max - REACH_SPEED_MARGIN) {
             M_cycles_to_reach_max_speed = i;
         }
         speed *= M_player_decay;
@@ -351,8 +368,8 @@ void PlayerType::parseV7(const char * msg) {
 
 double PlayerType::kickRate(const ServerParam & param, double dist, double dir_diff) const {
     return param.kickPowerRate() *
-           (1.0 - 0.25 * std::fabs(dir_diff) / 180.0 -
-            0.25 * (dist - param.ballSize() - M_player_size) / M_kickable_margin);
+           (1.0 - KICK_DIR_RATE * std::fabs(dir_diff) / MAX_KICK_DIR_DIFF -
+            KICK_DIST_RATE * (dist - param.ballSize() - M_player_size) / M_kickable_margin);
 }
 
 double PlayerType::getDashPowerToKeepMaxSpeed(const ServerParam & param, double effort) const {
@@ -368,15 +385,16 @@ int PlayerType::cyclesToReachMaxSpeed(double dash_power) const {
     double top = accel / (1.0 - M_player_decay);
     if (top > M_player_speed_max) top = M_player_speed_max;
 
-    const double n = std::ceil(std::log(1.0 - (1.0 - M_player_decay) * (top - 0.01) / accel) /
-                               std::log(M_player_decay));
+    const double n =
+        std::ceil(std::log(1.0 - (1.0 - M_player_decay) * (top - REACH_SPEED_MARGIN) / accel) /
+                  std::log(M_player_decay));
     return n > 0.0 ? toIntSaturated(n) : 0;
 }
 
 int PlayerType::cyclesToReachDistance(double dist) const {
     const std::vector<double> & table = M_dash_distance_table;
     std::vector<double>::const_iterator it =
-        std::lower_bound(table.begin(), table.end(), dist - 0.001);
+        std::lower_bound(table.begin(), table.end(), dist - DASH_DISTANCE_TOLERANCE);
     if (it != table.end()) return static_cast<int>(it - table.begin()) + 1;
 
     const double last = table.empty() ? 0.0 : table.back();
@@ -449,7 +467,7 @@ void PlayerType::predictStaminaAfterDashes(const ServerParam & param, double das
 }
 
 bool PlayerType::normalizeAccel(const Vector2D & velocity, Vector2D * accel) const {
-    if ((velocity + *accel).r2() <= M_player_speed_max2 + 0.0001) return false;
+    if ((velocity + *accel).r2() <= M_player_speed_max2 + SPEED2_TOLERANCE) return false;
 
     // In the frame whose x axis is the acceleration's direction. When the
     // sideways speed alone exceeds the maximum, the best that can be done is
@@ -463,7 +481,7 @@ bool PlayerType::normalizeAccel(const Vector2D & velocity, Vector2D * accel) con
 bool PlayerType::normalizeAccel(const Vector2D & velocity, const AngleDeg & accel_angle,
                                 double * accel_mag) const {
     if ((velocity + Vector2D::polar2vector(*accel_mag, accel_angle)).r2() <=
-        M_player_speed_max2 + 0.0001) {
+        M_player_speed_max2 + SPEED2_TOLERANCE) {
         return false;
     }
 

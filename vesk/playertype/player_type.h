@@ -1,7 +1,7 @@
 #ifndef VESK_PLAYERTYPE_PLAYER_TYPE_H
 #define VESK_PLAYERTYPE_PLAYER_TYPE_H
 
-#include <ostream>
+#include <iosfwd>
 #include <string>
 #include <vector>
 

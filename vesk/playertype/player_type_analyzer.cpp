@@ -16,7 +16,11 @@ namespace vesk {
 
 namespace {
 
-const int MAX_PLAYER = 11;
+// The players of a team: the simulator's default count.
+const int MAX_PLAYER = ServerParam::DEFAULT_MAX_PLAYER;
+
+// A body direction that moved by more than this (degrees) was turned.
+const double TURN_TOLERANCE_DEG = 0.5;
 
 // The type ids the analyzer considers. Their count comes from the server's
 // player_param message; an absurd count must not make it allocate or loop
@@ -77,7 +81,7 @@ void markTurns(const PlayerPtrCont & players, PlayerTypeAnalyzer::Data * data) {
         if (!validUnum(p->unum())) continue;
         PlayerTypeAnalyzer::Data & d = data[p->unum() - 1];
         if (d.M_body != PlayerTypeAnalyzer::NO_BODY &&
-            std::fabs(d.M_body - p->body().degree()) > 0.5) {
+            std::fabs(d.M_body - p->body().degree()) > TURN_TOLERANCE_DEG) {
             d.M_turned = true;
         }
     }

@@ -15,6 +15,9 @@ namespace {
 // Every id the simulator hands out is far below this.
 const int MAX_INDEXED_ID = 64;
 
+// Top speeds closer than this count as equal when choosing the stand-in.
+const double SAME_SPEED_TOLERANCE = 0.01;
+
 // A type that never comes within 0.01 of its top speed (-1) is the slowest
 // to get there, not the quickest.
 int cyclesRank(const PlayerType & t) {
@@ -97,7 +100,8 @@ void PlayerTypeSet::createDummyType() {
         const PlayerType & t = it->second;
         if (t.playerSpeedMax() > M_dummy_type.playerSpeedMax()) {
             M_dummy_type = t;
-        } else if (std::fabs(t.playerSpeedMax() - M_dummy_type.playerSpeedMax()) < 0.01 &&
+        } else if (std::fabs(t.playerSpeedMax() - M_dummy_type.playerSpeedMax()) <
+                       SAME_SPEED_TOLERANCE &&
                    cyclesRank(t) < cyclesRank(M_dummy_type)) {
             M_dummy_type = t;
         }

@@ -1,8 +1,8 @@
 #ifndef VESK_PLAYERTYPE_PLAYER_TYPE_SET_H
 #define VESK_PLAYERTYPE_PLAYER_TYPE_SET_H
 
+#include <iosfwd>
 #include <map>
-#include <ostream>
 #include <vector>
 
 #include "vesk/playertype/player_type.h"

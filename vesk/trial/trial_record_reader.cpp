@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <istream>
+#include <ostream>
 
 #include "vesk/trial/trial_record_json.h"
 

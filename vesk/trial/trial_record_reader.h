@@ -1,8 +1,7 @@
 #ifndef VESK_TRIAL_TRIAL_RECORD_READER_H
 #define VESK_TRIAL_TRIAL_RECORD_READER_H
 
-#include <istream>
-#include <ostream>
+#include <iosfwd>
 #include <string>
 #include <vector>
 

@@ -1,7 +1,7 @@
 #ifndef VESK_TRIAL_TRIAL_SUMMARY_H
 #define VESK_TRIAL_TRIAL_SUMMARY_H
 
-#include <ostream>
+#include <iosfwd>
 #include <vector>
 
 #include "vesk/trial/trial_record.h"

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <ostream>
 
 #include "vesk/world/map_holder.h"
 

@@ -1,7 +1,7 @@
 #ifndef VESK_WORLD_GAME_MODE_H
 #define VESK_WORLD_GAME_MODE_H
 
-#include <ostream>
+#include <iosfwd>
 #include <string>
 #include <utility>
 

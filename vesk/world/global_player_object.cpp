@@ -1,5 +1,7 @@
 #include "vesk/world/global_player_object.h"
 
+#include <ostream>
+
 namespace vesk {
 
 GlobalPlayerObject::GlobalPlayerObject()

@@ -1,7 +1,7 @@
 #ifndef VESK_WORLD_GLOBAL_PLAYER_OBJECT_H
 #define VESK_WORLD_GLOBAL_PLAYER_OBJECT_H
 
-#include <ostream>
+#include <iosfwd>
 
 #include "vesk/common/side_id.h"
 #include "vesk/geometry/angle_deg.h"

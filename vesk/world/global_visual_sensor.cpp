@@ -8,13 +8,16 @@
 #include <iostream>
 
 #include "vesk/common/decimal_reader.h"
+#include "vesk/common/scan_width.h"
 
 namespace vesk {
 
 namespace {
 
-// Team tokens are read with a width of 31 characters.
-const std::size_t TEAM_TOKEN_SIZE = 32;
+// Team tokens are read with this width, into buffers one char longer.
+#define VESK_TEAM_TOKEN_WIDTH 31
+const std::size_t TEAM_TOKEN_SIZE = VESK_TEAM_TOKEN_WIDTH + 1;
+#define TEAM_TOKEN_W VESK_SCAN_WIDTH(VESK_TEAM_TOKEN_WIDTH)
 
 const char * sourceFileName() {
     const char * slash = std::strrchr(__FILE__, '/');
@@ -197,7 +200,8 @@ int scanHead(const char * text, const char * end, bool old_grammar, bool fast, T
             return 2;
         }
     }
-    const char * format = old_grammar ? " ((player %31[^ ] %d %n " : " ((p %31[^ ] %d %n ";
+    const char * format = old_grammar ? " ((player %" TEAM_TOKEN_W "[^ ] %d %n "
+                                      : " ((p %" TEAM_TOKEN_W "[^ ] %d %n ";
     const int read = std::sscanf(text, format, token->buffer, unum, n);
     token->text = token->buffer;
     token->len = read >= 1 ? std::strlen(token->buffer) : 0;

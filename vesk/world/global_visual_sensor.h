@@ -1,7 +1,7 @@
 #ifndef VESK_WORLD_GLOBAL_VISUAL_SENSOR_H
 #define VESK_WORLD_GLOBAL_VISUAL_SENSOR_H
 
-#include <ostream>
+#include <iosfwd>
 #include <string>
 #include <vector>
 

@@ -2,8 +2,8 @@
 #define VESK_WORLD_GLOBAL_WORLD_MODEL_H
 
 #include <boost/shared_ptr.hpp>
+#include <iosfwd>
 #include <list>
-#include <ostream>
 #include <string>
 #include <vector>
 
