@@ -127,7 +127,18 @@ class TextCursor {
 
 }  // namespace
 
-const PlayerType::NamedField PlayerType::LATER_FIELDS[PlayerType::LATER_FIELD_COUNT] = {
+const PlayerType::NamedField PlayerType::FIELDS[PlayerType::FIELD_COUNT] = {
+    {"player_speed_max", &PlayerType::M_player_speed_max},
+    {"stamina_inc_max", &PlayerType::M_stamina_inc_max},
+    {"player_decay", &PlayerType::M_player_decay},
+    {"inertia_moment", &PlayerType::M_inertia_moment},
+    {"dash_power_rate", &PlayerType::M_dash_power_rate},
+    {"player_size", &PlayerType::M_player_size},
+    {"kickable_margin", &PlayerType::M_kickable_margin},
+    {"kick_rand", &PlayerType::M_kick_rand},
+    {"extra_stamina", &PlayerType::M_extra_stamina},
+    {"effort_max", &PlayerType::M_effort_max},
+    {"effort_min", &PlayerType::M_effort_min},
     {"kick_power_rate", &PlayerType::M_kick_power_rate},
     {"foul_detect_probability", &PlayerType::M_foul_detect_probability},
     {"catchable_area_l_stretch", &PlayerType::M_catchable_area_l_stretch},
@@ -314,33 +325,12 @@ void PlayerType::parseV8(const char * msg) {
 }
 
 bool PlayerType::setParamByName(const std::string & name, double value) {
-    struct Entry {
-        const char * name;
-        double PlayerType::*member;
-    };
-    static const Entry S_entries[] = {
-        {"player_speed_max", &PlayerType::M_player_speed_max},
-        {"stamina_inc_max", &PlayerType::M_stamina_inc_max},
-        {"player_decay", &PlayerType::M_player_decay},
-        {"inertia_moment", &PlayerType::M_inertia_moment},
-        {"dash_power_rate", &PlayerType::M_dash_power_rate},
-        {"player_size", &PlayerType::M_player_size},
-        {"kickable_margin", &PlayerType::M_kickable_margin},
-        {"kick_rand", &PlayerType::M_kick_rand},
-        {"extra_stamina", &PlayerType::M_extra_stamina},
-        {"effort_max", &PlayerType::M_effort_max},
-        {"effort_min", &PlayerType::M_effort_min},
-    };
-    for (const Entry & e : S_entries) {
-        if (name == e.name) {
-            this->*e.member = value;
-            return true;
-        }
-    }
-    for (int i = 0; i < LATER_FIELD_COUNT; ++i) {
-        if (name == LATER_FIELDS[i].name) {
-            this->*LATER_FIELDS[i].member = value;
-            M_later_fields_read |= 1UL << i;
+    for (int i = 0; i < FIELD_COUNT; ++i) {
+        if (name == FIELDS[i].name) {
+            this->*FIELDS[i].member = value;
+            if (i >= BASIC_FIELD_COUNT) {
+                M_later_fields_read |= 1UL << (i - BASIC_FIELD_COUNT);
+            }
             return true;
         }
     }
@@ -354,15 +344,10 @@ void PlayerType::parseV7(const char * msg) {
     if (!(in >> head >> id)) return;
     M_id = id;
 
-    double * const fields[] = {
-        &M_player_speed_max, &M_stamina_inc_max, &M_player_decay,    &M_inertia_moment,
-        &M_dash_power_rate,  &M_player_size,     &M_kickable_margin, &M_kick_rand,
-        &M_extra_stamina,    &M_effort_max,      &M_effort_min,
-    };
-    for (double * field : fields) {
+    for (int i = 0; i < BASIC_FIELD_COUNT; ++i) {
         double value = 0.0;
         if (!(in >> value)) return;
-        *field = value;
+        this->*FIELDS[i].member = value;
     }
 }
 
@@ -493,22 +478,10 @@ bool PlayerType::normalizeAccel(const Vector2D & velocity, const AngleDeg & acce
 
 std::string PlayerType::toStr() const {
     std::ostringstream os;
-    os << "(player_type "
-       << "(id " << M_id << ")"
-       << "(player_speed_max " << M_player_speed_max << ")"
-       << "(stamina_inc_max " << M_stamina_inc_max << ")"
-       << "(player_decay " << M_player_decay << ")"
-       << "(inertia_moment " << M_inertia_moment << ")"
-       << "(dash_power_rate " << M_dash_power_rate << ")"
-       << "(player_size " << M_player_size << ")"
-       << "(kickable_margin " << M_kickable_margin << ")"
-       << "(kick_rand " << M_kick_rand << ")"
-       << "(extra_stamina " << M_extra_stamina << ")"
-       << "(effort_max " << M_effort_max << ")"
-       << "(effort_min " << M_effort_min << ")";
-    for (int i = 0; i < LATER_FIELD_COUNT; ++i) {
-        if (M_later_fields_read & (1UL << i)) {
-            os << '(' << LATER_FIELDS[i].name << ' ' << this->*LATER_FIELDS[i].member << ')';
+    os << "(player_type (id " << M_id << ")";
+    for (int i = 0; i < FIELD_COUNT; ++i) {
+        if (i < BASIC_FIELD_COUNT || (M_later_fields_read & (1UL << (i - BASIC_FIELD_COUNT)))) {
+            os << '(' << FIELDS[i].name << ' ' << this->*FIELDS[i].member << ')';
         }
     }
     os << ")";
@@ -525,7 +498,8 @@ std::ostream & PlayerType::print(std::ostream & os) const {
        << "\n  effort_min : " << M_effort_min << '\n';
     for (int i = 0; i < LATER_FIELD_COUNT; ++i) {
         if (M_later_fields_read & (1UL << i)) {
-            os << "  " << LATER_FIELDS[i].name << " : " << this->*LATER_FIELDS[i].member << '\n';
+            const NamedField & field = FIELDS[BASIC_FIELD_COUNT + i];
+            os << "  " << field.name << " : " << this->*field.member << '\n';
         }
     }
     return os << std::flush;

@@ -121,9 +121,13 @@ class PlayerType {
         const char * name;
         double PlayerType::*member;
     };
-    // The later protocols' fields, in the order the simulator writes them.
+    // Every field of the message, in the order the simulator writes them:
+    // first the ones every protocol sends (the positional form of protocol 7
+    // has just these), then the later protocols' ones.
+    static const int BASIC_FIELD_COUNT = 11;
     static const int LATER_FIELD_COUNT = 18;
-    static const NamedField LATER_FIELDS[LATER_FIELD_COUNT];
+    static const int FIELD_COUNT = BASIC_FIELD_COUNT + LATER_FIELD_COUNT;
+    static const NamedField FIELDS[FIELD_COUNT];
 
     void setDefaultParams(const ServerParam & param);
     void setLaterFieldDefaults();
@@ -163,7 +167,8 @@ class PlayerType {
     double M_focus_dist_noise_rate;
     double M_land_dist_noise_rate;
     double M_land_focus_dist_noise_rate;
-    // Bit i: LATER_FIELDS[i] came with the message, so print and toStr show it.
+    // Bit i: FIELDS[BASIC_FIELD_COUNT + i] came with the message, so print
+    // and toStr show it.
     unsigned long M_later_fields_read;
 
     double M_kickable_area;
