@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <limits>
 #include <sstream>
 
+#include "vesk/common/text_cursor.h"
 #include "vesk/geometry/angle_deg.h"
 #include "vesk/geometry/vector_2d.h"
 #include "vesk/param/player_param.h"
@@ -59,71 +60,33 @@ int toIntSaturated(double v) {
     return static_cast<int>(v);
 }
 
-// A small reader for the named message form. Each step matches what the
-// corresponding scanf directive would, but converts numbers with strtol and
-// strtod so that out-of-range text is a read error rather than undefined
-// behaviour.
-class TextCursor {
-  public:
-    explicit TextCursor(const char * text) : M_pos(text) {}
+// A parameter value the short road of the cursor does not take (say, in
+// hexadecimal): strtod reads it, so that out-of-range text is a read error
+// rather than undefined behaviour. A physical parameter is always finite:
+// overflowing text, inf and nan are refused.
+bool readRealSlow(TextCursor * cursor, double * out) {
+    cursor->skipSpace();
+    char * end = nullptr;
+    const double v = std::strtod(cursor->pos(), &end);
+    if (end == cursor->pos() || !std::isfinite(v)) return false;
+    *out = v;
+    cursor->advanceTo(end);
+    return true;
+}
 
-    const char * pos() const { return M_pos; }
+// Optional blanks, then the literal text.
+bool expect(TextCursor * cursor, const char * text) {
+    cursor->skipSpace();
+    return cursor->literal(text);
+}
 
-    void skipSpace() {
-        while (*M_pos != '\0' && std::isspace(static_cast<unsigned char>(*M_pos))) ++M_pos;
-    }
-
-    // Optional white space, then the literal text.
-    bool literal(const char * text) {
-        skipSpace();
-        const char * p = M_pos;
-        for (; *text != '\0'; ++text, ++p) {
-            if (*p != *text) return false;
-        }
-        M_pos = p;
-        return true;
-    }
-
-    // Optional white space, then one or more characters other than white space.
-    bool word(std::string * out) {
-        skipSpace();
-        const char * p = M_pos;
-        while (*p != '\0' && !std::isspace(static_cast<unsigned char>(*p))) ++p;
-        if (p == M_pos) return false;
-        out->assign(M_pos, p);
-        M_pos = p;
-        return true;
-    }
-
-    bool integer(int * out) {
-        skipSpace();
-        char * end = nullptr;
-        errno = 0;
-        const long v = std::strtol(M_pos, &end, 10);
-        if (end == M_pos || errno == ERANGE || v < std::numeric_limits<int>::min() ||
-            v > std::numeric_limits<int>::max()) {
-            return false;
-        }
-        *out = static_cast<int>(v);
-        M_pos = end;
-        return true;
-    }
-
-    // A physical parameter is always finite: overflowing text, inf and nan
-    // are refused.
-    bool real(double * out) {
-        skipSpace();
-        char * end = nullptr;
-        const double v = std::strtod(M_pos, &end);
-        if (end == M_pos || !std::isfinite(v)) return false;
-        *out = v;
-        M_pos = end;
-        return true;
-    }
-
-  private:
-    const char * M_pos;
-};
+bool readName(TextCursor * cursor, std::string * name) {
+    const char * text = nullptr;
+    std::size_t len = 0;
+    if (!cursor->word(&text, &len)) return false;
+    name->assign(text, len);
+    return true;
+}
 
 }  // namespace
 
@@ -296,11 +259,11 @@ void PlayerType::initAdditionalParams(const ServerParam & param) {
 }
 
 void PlayerType::parseV8(const char * msg) {
-    TextCursor cursor(msg);
+    TextCursor cursor(msg, msg + std::strlen(msg));
     std::string head_name;
     int id = -1;
-    if (!cursor.literal("(") || !cursor.literal("player_type") || !cursor.literal("(") ||
-        !cursor.word(&head_name) || !cursor.integer(&id) || !cursor.literal(")") || id < 0) {
+    if (!expect(&cursor, "(") || !expect(&cursor, "player_type") || !expect(&cursor, "(") ||
+        !readName(&cursor, &head_name) || !cursor.integer(&id) || !expect(&cursor, ")") || id < 0) {
         std::cerr << "PlayerType id read error. " << msg << std::endl;
         return;
     }
@@ -311,8 +274,8 @@ void PlayerType::parseV8(const char * msg) {
         const char * pair = cursor.pos();
         std::string name;
         double value = 0.0;
-        if (!cursor.literal("(") || !cursor.word(&name) || !cursor.real(&value) ||
-            !cursor.literal(")")) {
+        if (!expect(&cursor, "(") || !readName(&cursor, &name) ||
+            !(cursor.number(&value) || readRealSlow(&cursor, &value)) || !expect(&cursor, ")")) {
             std::cerr << "PlayerType parameter read error: " << pair << std::endl;
             return;
         }

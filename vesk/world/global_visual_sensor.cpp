@@ -9,6 +9,7 @@
 
 #include "vesk/common/decimal_reader.h"
 #include "vesk/common/scan_width.h"
+#include "vesk/common/text_cursor.h"
 
 namespace vesk {
 
@@ -73,86 +74,6 @@ void setOlderLayout(const double v[6], GlobalPlayerObject * player) {
     player->setVel(v[4], v[5]);
 }
 
-// isspace() as sscanf applies it: the six ASCII blanks are blanks in every
-// locale, so only other bytes need the library's call.
-inline bool isBlank(char c) {
-    const unsigned char u = static_cast<unsigned char>(c);
-    if (u < 0x80) return u == ' ' || (u >= '\t' && u <= '\r');
-    return std::isspace(u) != 0;
-}
-
-inline bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-// Reads the message's fixed patterns without the cost of sscanf. It claims a
-// match only where sscanf would read the same characters to the same values:
-// plain decimal numbers, which readDecimal rounds as strtod (and so %lf)
-// does. Anything else is left to sscanf.
-class FastScan {
-  public:
-    // end: the message's terminating '\0', beyond which no number reaches.
-    FastScan(const char * text, const char * end) : M_start(text), M_p(text), M_end(end) {}
-
-    int consumed() const { return static_cast<int>(M_p - M_start); }
-
-    void skipSpace() {
-        while (isBlank(*M_p)) ++M_p;
-    }
-
-    bool literal(const char * text) {
-        for (; *text != '\0'; ++text, ++M_p) {
-            if (*M_p != *text) return false;
-        }
-        return true;
-    }
-
-    // " %lf": blanks, then the number.
-    bool number(double * value) {
-        skipSpace();
-        const char * p = readDecimal(M_p, M_end, value);
-        // Nothing that could continue a number may follow.
-        if (p == nullptr || !(*p == '\0' || *p == ')' || isBlank(*p))) return false;
-        M_p = p;
-        return true;
-    }
-
-    // " %d" for a number of at most nine digits.
-    bool integer(int * value) {
-        skipSpace();
-        const char * p = M_p;
-        const bool negative = *p == '-';
-        if (*p == '-' || *p == '+') ++p;
-        int result = 0;
-        int digits = 0;
-        for (; isDigit(*p); ++p) {
-            if (++digits > 9) return false;
-            result = result * 10 + (*p - '0');
-        }
-        if (digits == 0) return false;
-        *value = negative ? -result : result;
-        M_p = p;
-        return true;
-    }
-
-    // " %31[^ ]", left where it stands in the text.
-    bool token(const char ** text, std::size_t * len, std::size_t width) {
-        skipSpace();
-        std::size_t n = 0;
-        while (n < width && M_p[n] != '\0' && M_p[n] != ' ') ++n;
-        if (n == 0) return false;
-        *text = M_p;
-        *len = n;
-        M_p += n;
-        return true;
-    }
-
-  private:
-    const char * M_start;
-    const char * M_p;
-    const char * M_end;
-};
-
 // The shortcut assumes the C library reads '.' as the decimal point.
 bool fastScanUsable() {
     const char * point = std::localeconv()->decimal_point;
@@ -165,7 +86,7 @@ int scanBall(const char * text, const char * end, bool old_grammar, bool fast, d
              int * n) {
     const char * name = old_grammar ? "((ball)" : "((b)";
     if (fast) {
-        FastScan scan(text, end);
+        TextCursor scan(text, end);
         scan.skipSpace();
         if (scan.literal(name) && scan.number(&v[0]) && scan.number(&v[1]) && scan.number(&v[2]) &&
             scan.number(&v[3]) && scan.literal(")")) {
@@ -191,7 +112,7 @@ int scanHead(const char * text, const char * end, bool old_grammar, bool fast, T
              int * unum, int * n) {
     const char * name = old_grammar ? "((player" : "((p";
     if (fast) {
-        FastScan scan(text, end);
+        TextCursor scan(text, end);
         scan.skipSpace();
         if (scan.literal(name) && scan.token(&token->text, &token->len, TEAM_TOKEN_SIZE - 1) &&
             scan.integer(unum)) {
@@ -210,7 +131,7 @@ int scanHead(const char * text, const char * end, bool old_grammar, bool fast, T
 
 int scanNumbers(const char * text, const char * end, bool fast, double v[6], int * n) {
     if (fast) {
-        FastScan scan(text, end);
+        TextCursor scan(text, end);
         int i = 0;
         while (i < 6 && scan.number(&v[i])) ++i;
         if (i == 6) {
