@@ -463,6 +463,11 @@ TEST(PlayerTypeTest, NamedMessages) {
          "PlayerType parameter read error: (player_decay 1e999)(player_size 0.2))\n"},
         {"(player_type (id 2)(player_decay nan))", 2, DEFAULTS,
          "PlayerType parameter read error: (player_decay nan))\n"},
+        // Forms other than plain decimals are read as strtod reads them.
+        {"(player_type (id 2)(player_decay 0x1p-1)(player_size 3.5e-1))",
+         2,
+         {1.2, 45, 0.5, 5, 0.006, 0.35, 0.7, 0.0, 0.0, 1.0, 0.6},
+         ""},
         {"(player_type (id 2)(player_decay_and_a_name_longer_than_the_buffer 0.5)"
          "(player_size 0.2))",
          2, DEFAULTS, "player_type: param name error (player_size 0.2))\n"},
