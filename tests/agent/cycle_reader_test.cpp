@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/data_files.h"
+
 namespace vesk {
 
 namespace {
@@ -43,10 +45,8 @@ bool agrees(const std::string & msg) {
 std::vector<std::string> recordedMessages() {
     std::vector<std::string> messages;
     for (const char * name :
-         {"/trainer_real_session.log", "/world_see_global_v9.log", "/trainer_drill.log"}) {
-        std::ifstream in(std::string(VESK_TEST_DATA_DIR) + name);
-        std::string line;
-        while (std::getline(in, line)) {
+         {"trainer_real_session.log", "world_see_global_v9.log", "trainer_drill.log"}) {
+        for (const std::string & line : test_support::readLines(test_support::dataPath(name))) {
             if (line != "ENDOFCHARZUV") messages.push_back(line);
         }
     }

@@ -10,6 +10,8 @@
 #include <sstream>
 #include <string>
 
+#include "tests/common/data_files.h"
+
 namespace vesk {
 
 namespace {
@@ -37,12 +39,7 @@ class LoggerTest : public testing::Test {
                ".log";
     }
 
-    static std::string contents(const std::string & file) {
-        std::ifstream in(file, std::ios::binary);
-        std::ostringstream os;
-        os << in.rdbuf();
-        return os.str();
-    }
+    static std::string contents(const std::string & file) { return test_support::readFile(file); }
 
     std::string contents() const { return contents(M_path); }
 

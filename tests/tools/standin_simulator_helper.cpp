@@ -164,51 +164,12 @@ std::string shape(const std::string & message) {
     return result + (isNumber(token) ? "#" : token);
 }
 
-std::string jsonString(const std::string & quoted) {
-    std::string s;
-    for (std::string::size_type i = 1; i + 1 < quoted.size(); ++i) {
-        if (quoted[i] != '\\') {
-            s.push_back(quoted[i]);
-            continue;
-        }
-        const char e = quoted[++i];
-        if (e == 'n') {
-            s.push_back('\n');
-        } else if (e == 'u') {
-            s.push_back(
-                static_cast<char>(std::strtol(quoted.substr(i + 1, 4).c_str(), nullptr, 16)));
-            i += 4;
-        } else {
-            s.push_back(e);
-        }
-    }
-    return s;
-}
-
 std::vector<std::string> loadJsonLines(const std::string & path) {
     std::vector<std::string> result;
     for (const std::string & line : readLines(path)) {
         result.push_back(jsonString(line));
     }
     return result;
-}
-
-std::string fromHex(const std::string & hex) {
-    std::string bytes;
-    for (std::string::size_type i = 0; i + 1 < hex.size(); i += 2) {
-        bytes.push_back(static_cast<char>(std::strtol(hex.substr(i, 2).c_str(), nullptr, 16)));
-    }
-    return bytes;
-}
-
-std::string toHex(const std::string & bytes) {
-    static const char S_digits[] = "0123456789abcdef";
-    std::string hex;
-    for (unsigned char c : bytes) {
-        hex.push_back(S_digits[c >> 4]);
-        hex.push_back(S_digits[c & 15]);
-    }
-    return hex;
 }
 
 bool inflateDatagram(const std::string & bytes, std::string * out) {

@@ -6,8 +6,16 @@
 
 #include "tests/common/child_process.h"
 #include "tests/common/loopback_peer.h"
+#include "tests/common/recorded_text.h"
 
 namespace standin_test {
+
+using vesk::test_support::fromHex;
+using vesk::test_support::toHex;
+// The bytes of one JSON string literal (quotes included), as in the recordings.
+inline std::string jsonString(const std::string & quoted) {
+    return vesk::test_support::decodeJsonString(quoted);
+}
 
 // The stand-in simulator as a child process, stopped by its pid.
 class StandinProcess {
@@ -72,12 +80,8 @@ bool isSight(const std::string & datagram);
 long cycleOf(const std::string & message);
 // Every number token replaced by "#": the shape of a message.
 std::string shape(const std::string & message);
-// The bytes of one JSON string literal (quotes included), as in the recordings.
-std::string jsonString(const std::string & quoted);
 // One JSON string per line.
 std::vector<std::string> loadJsonLines(const std::string & path);
-std::string fromHex(const std::string & hex);
-std::string toHex(const std::string & bytes);
 // A fresh zlib inflater per datagram; no stream end is expected.
 bool inflateDatagram(const std::string & bytes, std::string * out);
 // One zlib stream, closed by a sync flush (or by Z_FINISH).

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "tests/common/data_files.h"
 #include "vesk/logging/logger.h"
 
 namespace vesk {
@@ -37,10 +38,7 @@ class AudioMemoryTest : public testing::Test {
 
     std::string logText() {
         dlog.flush();
-        std::ifstream in(M_path, std::ios::binary);
-        std::ostringstream os;
-        os << in.rdbuf();
-        return os.str();
+        return test_support::readFile(M_path);
     }
 
     GameTime M_log_time;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/data_files.h"
 #include "vesk/world/global_visual_sensor.h"
 
 namespace vesk {
@@ -181,10 +182,10 @@ void compare(const std::string & msg, bool old) {
 }
 
 std::string realMessage() {
-    std::ifstream in(std::string(VESK_TEST_DATA_DIR) + "/world_see_global_v9.log");
-    std::string line;
-    for (int i = 0; i < 11; ++i) std::getline(in, line);
-    return line;
+    // The eleventh line of the recording.
+    const std::vector<std::string> lines =
+        test_support::readLines(test_support::dataPath("world_see_global_v9.log"));
+    return lines.size() >= 11 ? lines[10] : std::string();
 }
 
 // A number in the forms the simulator writes and in many it does not.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/data_files.h"
 #include "tests/common/stream_capture.h"
 
 namespace vesk {
@@ -18,11 +19,7 @@ const double V9 = 9.4;
 const double V6 = 6.0;
 
 std::vector<std::string> readLines(const std::string & name) {
-    std::ifstream in(std::string(VESK_TEST_DATA_DIR) + "/" + name);
-    std::vector<std::string> lines;
-    std::string line;
-    while (std::getline(in, line)) lines.push_back(line);
-    return lines;
+    return test_support::readLines(test_support::dataPath(name));
 }
 
 // Parses and returns what went to standard error.
