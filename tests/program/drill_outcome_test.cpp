@@ -394,23 +394,7 @@ TEST(DrillOptionsTest, HelpShowsTheDrillGroupAfterTheTrainerOptions) {
     ASSERT_TRUE(trainer.wait(RUN_LIMIT_MSEC));
     EXPECT_EQ(1, trainer.exitCode());
     const std::vector<std::string> out = splitLines(trainer.out());
-    const std::vector<std::string> drill = {
-        "Drill options:",
-        "  --random_seed <Value> : (DefaultValue=\"-1\")",
-        "      seed of the random draws; -1: the time.",
-        "  --trials <Value> : (DefaultValue=\"0\")",
-        "      end the run after this many trials; 0: no limit.",
-        "  --trial_cycles <Value> : (DefaultValue=\"0\")",
-        "      end a trial without a kicker after this many cycles; 0: no limit.",
-        "  --stats_file <Value> : (DefaultValue=\"\")",
-        "      append one JSON record per trial to this file.",
-        "  --adapt <Value> : (DefaultValue=\"off\")",
-        "      off: shot speeds drawn uniformly; speed: chosen to measure the reach",
-        "      threshold.",
-        "  --adapt_precision <Value> : (DefaultValue=\"0\")",
-        "      with --adapt speed: end the run once the threshold's 95 % interval is",
-        "      at most this wide (m/cycle); 0: no such end.",
-    };
+    const std::vector<std::string> & drill = drillHelpLines();
     ASSERT_GT(out.size(), drill.size());
     EXPECT_EQ(drill, std::vector<std::string>(out.end() - drill.size(), out.end()));
     EXPECT_EQ("  --use_ear <Value> : (DefaultValue=\"false\")", out[out.size() - drill.size() - 1]);

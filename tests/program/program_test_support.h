@@ -2,6 +2,7 @@
 #define VESK_TESTS_PROGRAM_PROGRAM_TEST_SUPPORT_H
 
 #include <string>
+#include <vector>
 
 #include "tests/common/child_process.h"
 #include "tests/common/data_files.h"
@@ -28,6 +29,28 @@ const std::string DATA_DIR = VESK_TEST_DATA_DIR;
 const int RUN_LIMIT_MSEC = 30000;
 
 const double PI = 3.14159265358979323846;
+
+// The "Drill options" group of the help, line by line.
+inline const std::vector<std::string> & drillHelpLines() {
+    static const std::vector<std::string> S_lines = {
+        "Drill options:",
+        "  --random_seed <Value> : (DefaultValue=\"-1\")",
+        "      seed of the random draws; -1: the time.",
+        "  --trials <Value> : (DefaultValue=\"0\")",
+        "      end the run after this many trials; 0: no limit.",
+        "  --trial_cycles <Value> : (DefaultValue=\"0\")",
+        "      end a trial without a kicker after this many cycles; 0: no limit.",
+        "  --stats_file <Value> : (DefaultValue=\"\")",
+        "      append one JSON record per trial to this file.",
+        "  --adapt <Value> : (DefaultValue=\"off\")",
+        "      off: shot speeds drawn uniformly; speed: chosen to measure the reach",
+        "      threshold.",
+        "  --adapt_precision <Value> : (DefaultValue=\"0\")",
+        "      with --adapt speed: end the run once the threshold's 95 % interval is",
+        "      at most this wide (m/cycle); 0: no such end.",
+    };
+    return S_lines;
+}
 
 }  // namespace program_test
 }  // namespace vesk

@@ -464,7 +464,7 @@ TEST(TrainerSilentServerTest, HelpPrintsBothGroupsAndDoesNotConnect) {
     EXPECT_EQ(1, trainer.exitCode());
     const std::vector<std::string> out = splitLines(trainer.out());
     // The whole help, line by line and in order.
-    const std::vector<std::string> expected = {
+    std::vector<std::string> expected = {
         "System options:",
         "  --help : (DefaultValue=\"on\")",
         "      print help message.",
@@ -479,22 +479,8 @@ TEST(TrainerSilentServerTest, HelpPrintsBothGroupsAndDoesNotConnect) {
         "  --compression <Value> : (DefaultValue=\"-1\")",
         "  --use_eye <Value> : (DefaultValue=\"true\")",
         "  --use_ear <Value> : (DefaultValue=\"false\")",
-        "Drill options:",
-        "  --random_seed <Value> : (DefaultValue=\"-1\")",
-        "      seed of the random draws; -1: the time.",
-        "  --trials <Value> : (DefaultValue=\"0\")",
-        "      end the run after this many trials; 0: no limit.",
-        "  --trial_cycles <Value> : (DefaultValue=\"0\")",
-        "      end a trial without a kicker after this many cycles; 0: no limit.",
-        "  --stats_file <Value> : (DefaultValue=\"\")",
-        "      append one JSON record per trial to this file.",
-        "  --adapt <Value> : (DefaultValue=\"off\")",
-        "      off: shot speeds drawn uniformly; speed: chosen to measure the reach",
-        "      threshold.",
-        "  --adapt_precision <Value> : (DefaultValue=\"0\")",
-        "      with --adapt speed: end the run once the threshold's 95 % interval is",
-        "      at most this wide (m/cycle); 0: no such end.",
     };
+    expected.insert(expected.end(), drillHelpLines().begin(), drillHelpLines().end());
     EXPECT_EQ(expected, out);
     EXPECT_EQ("", trainer.err());
     EXPECT_EQ("", server.receive(200));
