@@ -28,6 +28,19 @@ std::string seeGlobal(long cycle, double ball_x) {
            std::to_string(ball_x) + " 0 0 0) ((p \"ORVANE2007\" 1) -3 -37 0 0 0 0))";
 }
 
+// A trainer of its own against a peer of its own, started, its init taken:
+// for cases that each need a run that has not yet been answered.
+void startFresh(test_support::LoopbackPeer & peer, BasicClient & client,
+                test_support::TestTrainer & trainer) {
+    const std::string port = std::to_string(peer.port());
+    const char * argv[] = {"trainer", "--host", "127.0.0.1", "--port", port.c_str()};
+    captureOutput([&] {
+        ASSERT_TRUE(trainer.init(&client, 5, argv));
+        ASSERT_TRUE(trainer.handleStart());
+    });
+    peer.receiveAll();
+}
+
 // The trainer talks to a loopback peer; messages are handed to parse()
 // directly, as the drain loop would.
 class TrainerDispatchTest : public test_support::TrainerFixture {
@@ -255,13 +268,7 @@ TEST_F(TrainerDispatchTest, ARefusedInitEndsTheRun) {
         test_support::LoopbackPeer peer;
         BasicClient client;
         test_support::TestTrainer trainer;
-        const std::string port = std::to_string(peer.port());
-        const char * argv[] = {"trainer", "--host", "127.0.0.1", "--port", port.c_str()};
-        captureOutput([&] {
-            ASSERT_TRUE(trainer.init(&client, 5, argv));
-            ASSERT_TRUE(trainer.handleStart());
-        });
-        peer.receiveAll();
+        startFresh(peer, client, trainer);
         Output o = captureOutput([&] { trainer.parse(reply); });
         EXPECT_EQ(
             std::string("trainer: Failed to init trainer.. init reply message=[") + reply + "]\n",
@@ -280,13 +287,7 @@ TEST_F(TrainerDispatchTest, AnErrorBeforeInitOkIsARefusal) {
         test_support::LoopbackPeer peer;
         BasicClient client;
         test_support::TestTrainer trainer;
-        const std::string port = std::to_string(peer.port());
-        const char * argv[] = {"trainer", "--host", "127.0.0.1", "--port", port.c_str()};
-        captureOutput([&] {
-            ASSERT_TRUE(trainer.init(&client, 5, argv));
-            ASSERT_TRUE(trainer.handleStart());
-        });
-        peer.receiveAll();
+        startFresh(peer, client, trainer);
         EXPECT_TRUE(trainer.connectionFailed());
         Output o = captureOutput([&] { trainer.parse(refusal); });
         EXPECT_EQ(
