@@ -17,8 +17,6 @@ namespace drill_report {
 
 namespace {
 
-const double PANEL_W = 360.0;
-const double PANEL_H = 250.0;
 const double MIN_SPEED = 2.0;
 const double BIN_WIDTH = 0.1;
 const int CURVE_POINTS = 80;

@@ -21,8 +21,6 @@ const int HEIGHT = 840;
 const int ADAPTIVE_HEIGHT = 1230;
 const double ADAPTIVE_TOP = 920;
 const double PLACEMENT_RADIUS = 20.0;
-const double PANEL_W = 360.0;
-const double PANEL_H = 250.0;
 
 std::string percent(double rate) {
     std::ostringstream os;

@@ -7,6 +7,10 @@
 
 namespace drill_report {
 
+// Every chart of the report has the same size, so that they line up in rows.
+const double PANEL_W = 360.0;
+const double PANEL_H = 250.0;
+
 // One chart of the report: a frame on the canvas, the data ranges it shows,
 // and its title and axes with ticks and labels.
 class PlotArea {
