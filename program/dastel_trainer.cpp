@@ -193,8 +193,10 @@ void DastelTrainer::sampleAction() {
     static vesk::Vector2D s_last_player_move_pos(0.0, 0.0);
 
     // Only reads the world: nothing is allocated at an ordinary decision.
+    // While a trial is under way its outcome already says whether anyone can
+    // kick the ball, so the players are looked through once per decision.
     const vesk::TrialOutcome outcome = M_tracker.check(world());
-    if (world().existKickablePlayer() || outcome != vesk::TRIAL_NONE) {
+    if (outcome != vesk::TRIAL_NONE || (!M_tracker.underWay() && world().existKickablePlayer())) {
         s_state = 1;
     }
 
