@@ -50,16 +50,26 @@ const char * skipToBall(const char * p) {
     return p;
 }
 
+// A pointing direction reads as strtod reads it. The short road gives the
+// same bits for a whole token that is a plain decimal, where the C library's
+// point is '.'; strtod reads what else a token can start with ("0x1p3").
+double readArm(const char * p, const char * end, bool fast) {
+    double dir = 0.0;
+    const char * stop = fast ? readDecimal(p, end, &dir) : nullptr;
+    if (stop != nullptr && (*stop == ' ' || *stop == ')' || *stop == '\0')) return dir;
+    return std::strtod(p, nullptr);
+}
+
 // The newer grammar's optional tokens after the numbers: a pointing direction
 // and 't' for a tackle.
-const char * readFlags(const char * p, GlobalPlayerObject * player) {
+const char * readFlags(const char * p, const char * end, bool fast, GlobalPlayerObject * player) {
     while (*p != '\0' && *p != ')') {
         while (*p == ' ') ++p;
         if (*p == '\0' || *p == ')') break;
         if (*p == 't') {
             player->setTackle();
         } else {
-            player->setArm(std::strtod(p, nullptr));
+            player->setArm(readArm(p, end, fast));
         }
         while (*p != '\0' && *p != ' ' && *p != ')') ++p;
     }
@@ -232,7 +242,7 @@ bool GlobalVisualSensor::parsePlayer(Cursor * cursor) {
         player.setPos(v[0], v[1]);
         player.setVel(v[2], v[3]);
         player.setAngle(v[4], v[5]);
-        p = readFlags(p, &player);
+        p = readFlags(p, cursor->end, cursor->fast, &player);
     }
 
     p = skipTo(p, ')');
