@@ -32,9 +32,11 @@ void loadRealHandshake() {
     }
 }
 
-std::vector<std::string> seeGlobalSeries(std::size_t count, long first_cycle, bool ball_at_player) {
+std::vector<std::string> seeGlobalSeries(std::size_t count, long first_cycle, bool ball_at_player,
+                                         bool exponents) {
     Scene scene(7);
     scene.setBallAtPlayer(ball_at_player);
+    scene.setExponents(exponents);
     std::vector<std::string> series;
     series.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
@@ -45,7 +47,12 @@ std::vector<std::string> seeGlobalSeries(std::size_t count, long first_cycle, bo
 }
 
 const std::string & fullSeeGlobal() {
-    static const std::string S_message = seeGlobalSeries(1, 1234, false).front();
+    static const std::string S_message = seeGlobalSeries(1, 1234, false, false).front();
+    return S_message;
+}
+
+const std::string & fullSeeGlobalWithExponents() {
+    static const std::string S_message = seeGlobalSeries(1, 1234, false, true).front();
     return S_message;
 }
 

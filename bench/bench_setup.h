@@ -21,10 +21,15 @@ void loadRealHandshake();
 
 // see_global texts of consecutive cycles of one game, 22 players. The
 // cycle in the text is `first_cycle` + index.
-std::vector<std::string> seeGlobalSeries(std::size_t count, long first_cycle, bool ball_at_player);
+std::vector<std::string> seeGlobalSeries(std::size_t count, long first_cycle, bool ball_at_player,
+                                         bool exponents = true);
 
-// The 22-player see_global that the single-message benchmarks read.
+// The 22-player see_global that the single-message benchmarks read: six
+// significant digits, negative values, no exponents.
 const std::string & fullSeeGlobal();
+
+// The same cycle with the exponents %g writes for players coming to rest.
+const std::string & fullSeeGlobalWithExponents();
 
 // Swallows what it is given; stands in for standard output so that the
 // trainer's lines are written but do not flood the benchmark's table.

@@ -36,6 +36,7 @@ const double STATISTICS_MAX_US = 1.0;
 const char * const ORDER[] = {
     FLOOR,
     "BM_GlobalVisualSensor_Parse22",
+    "BM_GlobalVisualSensor_Parse22Exponents",
     "BM_World_Cycle22",
     "BM_TrainerAgent_Cycle/async_quiet",
     "BM_TrainerAgent_Cycle/synch_quiet",
@@ -159,8 +160,13 @@ int main(int argc, char ** argv) {
     args.push_back(argv[0]);
     static char S_repetitions[] = "--benchmark_repetitions=5";
     static char S_aggregates[] = "--benchmark_report_aggregates_only=true";
+    // Repetitions of all benchmarks in random order: on a shared machine a
+    // slow spell then spreads over all of them instead of one, and the
+    // ratios to the floor hold better.
+    static char S_interleaving[] = "--benchmark_enable_random_interleaving=true";
     args.push_back(S_repetitions);
     args.push_back(S_aggregates);
+    args.push_back(S_interleaving);
     for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
     int count = static_cast<int>(args.size());
 

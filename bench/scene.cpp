@@ -15,7 +15,11 @@ const double BALL_DECAY = 0.94;
 const double BALL_SPEED_MAX = 2.7;
 const double PI = 3.14159265358979323846;
 
-void appendNumber(std::string * out, double value) {
+// Below this size %g writes an exponent.
+const double SMALLEST_PLAIN = 1e-4;
+
+void appendNumber(std::string * out, double value, bool exponents) {
+    if (!exponents && value != 0.0 && std::fabs(value) < SMALLEST_PLAIN) value = 0.0;
     char buf[32];
     const int n = std::snprintf(buf, sizeof(buf), " %g", value);
     out->append(buf, static_cast<std::size_t>(n));
@@ -41,7 +45,8 @@ Scene::Scene(unsigned seed)
       M_ball_y(0.0),
       M_ball_vx(0.0),
       M_ball_vy(0.0),
-      M_ball_at_player(false) {
+      M_ball_at_player(false),
+      M_exponents(true) {
     for (int side = 0; side < 2; ++side) {
         for (int unum = 1; unum <= 11; ++unum) {
             Player p;
@@ -139,19 +144,19 @@ std::string Scene::objects() const {
         bx = M_players[9].x + 0.3;
         by = M_players[9].y - 0.2;
     }
-    appendNumber(&out, bx);
-    appendNumber(&out, by);
-    appendNumber(&out, M_ball_vx);
-    appendNumber(&out, M_ball_vy);
+    appendNumber(&out, bx, M_exponents);
+    appendNumber(&out, by, M_exponents);
+    appendNumber(&out, M_ball_vx, M_exponents);
+    appendNumber(&out, M_ball_vy, M_exponents);
     out += ')';
     for (const Player & p : M_players) {
         out += p.left ? " ((p \"ORVANE2007\"" : " ((p \"Opp\"";
         appendInt(&out, p.unum);
         out += p.unum == 1 ? " goalie)" : ")";
-        appendNumber(&out, p.x);
-        appendNumber(&out, p.y);
-        appendNumber(&out, p.vx);
-        appendNumber(&out, p.vy);
+        appendNumber(&out, p.x, M_exponents);
+        appendNumber(&out, p.y, M_exponents);
+        appendNumber(&out, p.vx, M_exponents);
+        appendNumber(&out, p.vy, M_exponents);
         // The simulator cuts directions towards zero.
         appendInt(&out, static_cast<int>(normalize(p.body)));
         appendInt(&out, static_cast<int>(p.neck));

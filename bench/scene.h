@@ -23,6 +23,10 @@ class Scene {
     // Puts the ball right next to a player, within every type's reach.
     void setBallAtPlayer(bool on) { M_ball_at_player = on; }
 
+    // Off: numbers too small for %g to write without an exponent (the
+    // velocities of players coming to rest) are written as 0.
+    void setExponents(bool on) { M_exponents = on; }
+
     // The text after the time: goals, ball, players and the closing ")".
     std::string objects() const;
 
@@ -48,6 +52,7 @@ class Scene {
     std::vector<Player> M_players;
     double M_ball_x, M_ball_y, M_ball_vx, M_ball_vy;
     bool M_ball_at_player;
+    bool M_exponents;
 };
 
 }  // namespace bench

@@ -35,8 +35,7 @@ void BM_Floor_ScanSeeGlobal(benchmark::State & state) {
 }
 BENCHMARK(BM_Floor_ScanSeeGlobal);
 
-void BM_GlobalVisualSensor_Parse22(benchmark::State & state) {
-    const std::string & msg = vesk::bench::fullSeeGlobal();
+void parseRepeatedly(benchmark::State & state, const std::string & msg) {
     vesk::GlobalVisualSensor sensor;
     long cycle = 0;
     for (auto _ : state) {
@@ -46,7 +45,18 @@ void BM_GlobalVisualSensor_Parse22(benchmark::State & state) {
     if (sensor.players().size() != 22) state.SkipWithError("the message was not read whole");
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * msg.size()));
 }
+
+void BM_GlobalVisualSensor_Parse22(benchmark::State & state) {
+    parseRepeatedly(state, vesk::bench::fullSeeGlobal());
+}
 BENCHMARK(BM_GlobalVisualSensor_Parse22);
+
+// About a third of its numbers carry an exponent, which the short road of
+// the number reader leaves to the general one.
+void BM_GlobalVisualSensor_Parse22Exponents(benchmark::State & state) {
+    parseRepeatedly(state, vesk::bench::fullSeeGlobalWithExponents());
+}
+BENCHMARK(BM_GlobalVisualSensor_Parse22Exponents);
 
 // Sensor parse and the merge into the world model (players, side lists and
 // the player type analyzer) for consecutive cycles of 22 moving players.
