@@ -264,4 +264,18 @@ TEST(DecimalReaderTest, AgreesWithStrtodOnGeneratedLongMantissas) {
     }
 }
 
+// Nineteen-digit mantissas times powers of ten up to 10^27 either way, all
+// beyond the short road: what the general road reads must be strtod's too.
+TEST(DecimalReaderTest, AgreesWithStrtodOnMantissasOfNineteenDigitsWithExponents) {
+    std::mt19937_64 rng(27);
+    std::uniform_int_distribution<std::uint64_t> mantissa(0, 9999999999999999999ULL);
+    std::uniform_int_distribution<int> power(-27, 27);
+    char buffer[64];
+    for (int i = 0; i < 200000; ++i) {
+        std::snprintf(buffer, sizeof(buffer), "%llue%d",
+                      static_cast<unsigned long long>(mantissa(rng)), power(rng));
+        ASSERT_TRUE(agreesWithStrtod(buffer)) << buffer;
+    }
+}
+
 }  // namespace vesk
