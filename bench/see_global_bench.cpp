@@ -51,8 +51,8 @@ void BM_GlobalVisualSensor_Parse22(benchmark::State & state) {
 }
 BENCHMARK(BM_GlobalVisualSensor_Parse22);
 
-// About a third of its numbers carry an exponent, which the short road of
-// the number reader leaves to the general one.
+// One number in six carries an exponent; those below 1e-22 take the number
+// reader's general road.
 void BM_GlobalVisualSensor_Parse22Exponents(benchmark::State & state) {
     parseRepeatedly(state, vesk::bench::fullSeeGlobalWithExponents());
 }

@@ -99,11 +99,16 @@ record_game() {
 timed() {
   local dir=$1 name=$2
   shift 2
-  local TIMEFORMAT='%3R %3U %3S'
+  local TIMEFORMAT='%3U %3S'
   local times
-  times=$({ time (cd "$dir" && /usr/bin/time -v -o "$WORK/time.txt" "$@" >/dev/null 2>&1); } 2>&1)
-  echo "$times" | awk '{ printf "%.0f\n", $1 * 1e6 }' >>"$dir/$name.wall"
-  echo "$times" | awk '{ printf "%.0f\n", ($2 + $3) * 1e6 }' >>"$dir/$name.cpu"
+  # The wall clock in microseconds, around the command alone: with the
+  # process start taken out, the short replay's difference to wc -l is a few
+  # milliseconds.
+  times=$({ time (cd "$dir" && local_start=${EPOCHREALTIME/./} &&
+    /usr/bin/time -v -o "$WORK/time.txt" "$@" >/dev/null 2>&1
+  echo $((${EPOCHREALTIME/./} - local_start)) >"$WORK/wall.txt"); } 2>&1)
+  cat "$WORK/wall.txt" >>"$dir/$name.wall"
+  echo "$times" | awk '{ printf "%.0f\n", ($1 + $2) * 1e6 }' >>"$dir/$name.cpu"
   awk -F': ' '/Maximum resident set size/ { print $2 }' "$WORK/time.txt" >>"$dir/$name.rss"
 }
 
