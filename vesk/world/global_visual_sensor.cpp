@@ -50,13 +50,14 @@ const char * skipToBall(const char * p) {
     return p;
 }
 
-// A pointing direction reads as strtod reads it. The short road gives the
-// same bits for a whole token that is a plain decimal, where the C library's
-// point is '.'; strtod reads what else a token can start with ("0x1p3").
+// A pointing direction reads as strtod reads it. The cursor's number gives
+// the same bits for a whole token that is a plain decimal, where the C
+// library's point is '.'; strtod reads what else a token can start with
+// ("0x1p3").
 double readArm(const char * p, const char * end, bool fast) {
     double dir = 0.0;
-    const char * stop = fast ? readDecimal(p, end, &dir) : nullptr;
-    if (stop != nullptr && (*stop == ' ' || *stop == ')' || *stop == '\0')) return dir;
+    TextCursor scan(p, end);
+    if (fast && scan.number(&dir)) return dir;
     return std::strtod(p, nullptr);
 }
 
