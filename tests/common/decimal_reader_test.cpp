@@ -28,6 +28,11 @@ bool agreesWithStrtod(const std::string & text) {
     const double expected = std::strtod(first, &stop);
     EXPECT_EQ(stop, end) << "[" << text << "]";
     EXPECT_EQ(0, std::memcmp(&expected, &value, sizeof(value))) << "[" << text << "]";
+    // The reader of a '\0'-terminated text, which leaves out the bound
+    // checks, reads the same.
+    double terminated = 12345.0;
+    EXPECT_EQ(end, readTerminatedDecimal(first, last, &terminated)) << "[" << text << "]";
+    EXPECT_EQ(0, std::memcmp(&expected, &terminated, sizeof(value))) << "[" << text << "]";
     return true;
 }
 
@@ -114,6 +119,8 @@ TEST(DecimalReaderTest, DeclinesWhatIsNoPlainDecimal) {
             continue;
         }
         EXPECT_EQ(nullptr, end) << "[" << text << "]";
+        EXPECT_EQ(nullptr, readTerminatedDecimal(s.c_str(), s.c_str() + s.size(), &value))
+            << "[" << text << "]";
         EXPECT_EQ(7.0, value) << "[" << text << "]";
     }
 }

@@ -38,20 +38,72 @@ inline const char * readDecimalSlow(const char * first, const char * last, doubl
     return read.ec == std::errc() ? read.ptr : nullptr;
 }
 
+// Whether p may be read: always where the text ends in a '\0', which stops
+// every loop by itself (one comparison less per digit); else before last.
+template <bool BOUNDED>
+inline bool within(const char * p, const char * last) {
+    return !BOUNDED || p != last;
+}
+
 // The digits of an exponent after the 'e', added to *power. Null where none
 // follow or there are more than four: the general road reads those.
+template <bool BOUNDED>
 inline const char * readExponent(const char * p, const char * last, int * power) {
-    const bool negative = p != last && *p == '-';
-    if (p != last && (*p == '-' || *p == '+')) ++p;
+    const bool negative = within<BOUNDED>(p, last) && *p == '-';
+    if (within<BOUNDED>(p, last) && (*p == '-' || *p == '+')) ++p;
     const char * digits = p;
     int exponent = 0;
-    for (; p != last && isDigit(*p); ++p) {
+    for (; within<BOUNDED>(p, last) && isDigit(*p); ++p) {
         if (p - digits == 4) return nullptr;  // before the sum could overflow
         exponent = exponent * 10 + (*p - '0');
     }
     if (p == digits) return nullptr;
     *power += negative ? -exponent : exponent;
     return p;
+}
+
+// readDecimal, with or without a check of the bound on every character.
+template <bool BOUNDED>
+inline const char * readDecimalWithin(const char * first, const char * last, double * value) {
+#if FLT_EVAL_METHOD == 0
+    const char * p = first;
+    const bool negative = within<BOUNDED>(p, last) && *p == '-';
+    if (within<BOUNDED>(p, last) && (*p == '-' || *p == '+')) ++p;
+    const char * digits = p;
+    std::uint64_t mantissa = 0;
+    for (; within<BOUNDED>(p, last) && isDigit(*p); ++p) {
+        mantissa = mantissa * 10 + std::uint64_t(*p - '0');
+    }
+    int count = static_cast<int>(p - digits);
+    int fraction = 0;
+    if (within<BOUNDED>(p, last) && *p == '.') {
+        const char * point = ++p;
+        for (; within<BOUNDED>(p, last) && isDigit(*p); ++p) {
+            mantissa = mantissa * 10 + std::uint64_t(*p - '0');
+        }
+        fraction = static_cast<int>(p - point);
+        count += fraction;
+    }
+    if (count == 0) return nullptr;
+    int power = -fraction;
+    if (within<BOUNDED>(p, last) && (*p == 'e' || *p == 'E')) {
+        const char * end = readExponent<BOUNDED>(p + 1, last, &power);
+        // An 'e' without digits, or an exponent too long to be worth it.
+        if (end == nullptr) return readDecimalSlow(first, last, value);
+        p = end;
+    }
+    if (count <= MAX_SCANNED_DIGITS && mantissa <= MAX_EXACT_MANTISSA &&
+        power >= -MAX_EXACT_POWER && power <= MAX_EXACT_POWER) {
+        const double m = static_cast<double>(mantissa);
+        const double magnitude =
+            power < 0 ? m / EXACT_POWERS_OF_TEN[-power] : m * EXACT_POWERS_OF_TEN[power];
+        *value = negative ? -magnitude : magnitude;
+        return p;
+    }
+#endif
+    // Wider arithmetic than double would round twice: everything takes the
+    // general road there.
+    return readDecimalSlow(first, last, value);
 }
 
 }  // namespace decimal_detail
@@ -71,42 +123,13 @@ inline const char * readExponent(const char * p, const char * last, int * power)
 // and 10^|k| are both exact doubles and one IEEE multiplication or division
 // rounds the value correctly. Anything else goes to from_chars.
 inline const char * readDecimal(const char * first, const char * last, double * value) {
-    using namespace decimal_detail;
-#if FLT_EVAL_METHOD == 0
-    const char * p = first;
-    const bool negative = p != last && *p == '-';
-    if (p != last && (*p == '-' || *p == '+')) ++p;
-    const char * digits = p;
-    std::uint64_t mantissa = 0;
-    for (; p != last && isDigit(*p); ++p) mantissa = mantissa * 10 + std::uint64_t(*p - '0');
-    int count = static_cast<int>(p - digits);
-    int fraction = 0;
-    if (p != last && *p == '.') {
-        const char * point = ++p;
-        for (; p != last && isDigit(*p); ++p) mantissa = mantissa * 10 + std::uint64_t(*p - '0');
-        fraction = static_cast<int>(p - point);
-        count += fraction;
-    }
-    if (count == 0) return nullptr;
-    int power = -fraction;
-    if (p != last && (*p == 'e' || *p == 'E')) {
-        const char * end = readExponent(p + 1, last, &power);
-        // An 'e' without digits, or an exponent too long to be worth it.
-        if (end == nullptr) return readDecimalSlow(first, last, value);
-        p = end;
-    }
-    if (count <= MAX_SCANNED_DIGITS && mantissa <= MAX_EXACT_MANTISSA &&
-        power >= -MAX_EXACT_POWER && power <= MAX_EXACT_POWER) {
-        const double m = static_cast<double>(mantissa);
-        const double magnitude =
-            power < 0 ? m / EXACT_POWERS_OF_TEN[-power] : m * EXACT_POWERS_OF_TEN[power];
-        *value = negative ? -magnitude : magnitude;
-        return p;
-    }
-#endif
-    // Wider arithmetic than double would round twice: everything takes the
-    // general road there.
-    return readDecimalSlow(first, last, value);
+    return decimal_detail::readDecimalWithin<true>(first, last, value);
+}
+
+// The same for a number in a text whose terminating '\0' stands at end: no
+// number reads past it.
+inline const char * readTerminatedDecimal(const char * first, const char * end, double * value) {
+    return decimal_detail::readDecimalWithin<false>(first, end, value);
 }
 
 }  // namespace vesk

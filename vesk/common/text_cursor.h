@@ -51,7 +51,7 @@ class TextCursor {
     // does. Nothing that could continue a number may follow it.
     bool number(double * value) {
         skipSpace();
-        const char * p = readDecimal(M_p, M_end, value);
+        const char * p = readTerminatedDecimal(M_p, M_end, value);
         if (p == nullptr || !(*p == '\0' || *p == ')' || isBlank(*p))) return false;
         M_p = p;
         return true;
