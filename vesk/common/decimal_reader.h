@@ -10,6 +10,15 @@ namespace vesk {
 
 namespace decimal_detail {
 
+// The body of both readers is merged into each, so that a number costs one
+// call and not two. (Merging the readers in turn into the message readers
+// made the parse slower: more code in their loops.)
+#if defined(__GNUC__)
+#define VESK_DECIMAL_INLINE inline __attribute__((always_inline))
+#else
+#define VESK_DECIMAL_INLINE inline
+#endif
+
 // The powers of ten that a double holds exactly.
 inline constexpr double EXACT_POWERS_OF_TEN[] = {
     1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
@@ -64,7 +73,8 @@ inline const char * readExponent(const char * p, const char * last, int * power)
 
 // readDecimal, with or without a check of the bound on every character.
 template <bool BOUNDED>
-inline const char * readDecimalWithin(const char * first, const char * last, double * value) {
+VESK_DECIMAL_INLINE const char * readDecimalWithin(const char * first, const char * last,
+                                                   double * value) {
 #if FLT_EVAL_METHOD == 0
     const char * p = first;
     const bool negative = within<BOUNDED>(p, last) && *p == '-';

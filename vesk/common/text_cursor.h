@@ -34,6 +34,8 @@ class TextCursor {
 
     // " ": any blanks.
     void skipSpace() {
+        // Messages separate their parts with one ' '; the rest is rare.
+        while (*M_p == ' ') ++M_p;
         while (isBlank(*M_p)) ++M_p;
     }
 
@@ -52,7 +54,7 @@ class TextCursor {
     bool number(double * value) {
         skipSpace();
         const char * p = readTerminatedDecimal(M_p, M_end, value);
-        if (p == nullptr || !(*p == '\0' || *p == ')' || isBlank(*p))) return false;
+        if (p == nullptr || !(*p == ' ' || *p == ')' || *p == '\0' || isBlank(*p))) return false;
         M_p = p;
         return true;
     }
