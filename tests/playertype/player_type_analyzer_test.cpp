@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
+#include <random>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -492,6 +494,56 @@ TEST_F(PlayerTypeAnalyzerTest, PlayersThatMayHaveCollidedAreNotChecked) {
                   out);
         EXPECT_TRUE(driver.ruledOut(7).empty());
     }
+}
+
+// Crowds of 22 players in a few square metres, now and then by a goal post
+// or the ball: every opponent's collision mark is what checking each pair
+// of players, the ball and the posts one by one gives.
+TEST_F(PlayerTypeAnalyzerTest, CollisionMarksMatchEveryPairInRandomCrowds) {
+    const ServerParam & sp = ServerParam::i();
+    const double ps = sp.defaultPlayerSize();
+    const double r = sp.goalPostRadius();
+    const double ball_d2 = std::pow(ps + sp.ballSize() + 0.02, 2);
+    const double player_d2 = std::pow(2.0 * ps + 0.02, 2);
+    const Vector2D post(sp.pitchHalfLength() - r, sp.goalHalfWidth() + r);
+    const double post_d2 = std::pow(ps + r + 2.0, 2);
+
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> spread(-2.5, 2.5);
+    int marked = 0;
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE(round);
+        const Vector2D centre =
+            round % 5 == 0 ? Vector2D(50.0, 8.0) : Vector2D(spread(rng) * 8.0, 0.0);
+        Scene scene;
+        scene.ball_pos = centre + Vector2D(spread(rng), spread(rng));
+        for (SideID side : {LEFT, RIGHT}) {
+            for (int unum = 1; unum <= 11; ++unum) {
+                const Vector2D at = centre + Vector2D(spread(rng) * 1.5, spread(rng));
+                scene.players.push_back(player(side, unum, at));
+            }
+        }
+        Driver driver;
+        driver.setPlayMode(GameMode::PlayOn, NEUTRAL, 0);
+        test_support::captureStdout();
+        driver.see(0, scene);
+        driver.see(1, scene);
+        test_support::capturedStdout();
+
+        for (const Player & a : scene.players) {
+            if (a.side != LEFT) continue;
+            bool expected = a.pos.dist2(scene.ball_pos) < ball_d2 ||
+                            Vector2D(std::fabs(a.pos.x), std::fabs(a.pos.y)).dist2(post) < post_d2;
+            for (const Player & b : scene.players) {
+                if (&b != &a && a.pos.dist2(b.pos) < player_d2) expected = true;
+            }
+            marked += expected;
+            EXPECT_EQ(expected, driver.analyzer().opponentData(a.unum)->M_maybe_collide) << a.unum;
+        }
+    }
+    // Both answers occur often.
+    EXPECT_GT(marked, 600);
+    EXPECT_LT(marked, 2700);
 }
 
 TEST_F(PlayerTypeAnalyzerTest, BadUniformNumbersAreReported) {
