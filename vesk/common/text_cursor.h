@@ -34,9 +34,13 @@ class TextCursor {
 
     // " ": any blanks.
     void skipSpace() {
-        // Messages separate their parts with one ' '; the rest is rare.
+        // Messages separate their parts with one ' ', and what follows it is
+        // printable ASCII; other blanks and other bytes are rare.
         while (*M_p == ' ') ++M_p;
-        while (isBlank(*M_p)) ++M_p;
+        const unsigned char next = static_cast<unsigned char>(*M_p);
+        if (next < ' ' || next >= 0x80) {
+            while (isBlank(*M_p)) ++M_p;
+        }
     }
 
     // The characters of text exactly, with no blanks skipped.
