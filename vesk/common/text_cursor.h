@@ -53,8 +53,8 @@ class TextCursor {
         return true;
     }
 
-    // " %lf" for a plain decimal number, which readDecimal rounds as strtod
-    // does. Nothing that could continue a number may follow it.
+    // " %lf" for a plain decimal number, which readTerminatedDecimal rounds
+    // as strtod does. Nothing that could continue a number may follow it.
     bool number(double * value) {
         skipSpace();
         const char * p = readTerminatedDecimal(M_p, M_end, value);
