@@ -54,6 +54,22 @@ inline bool within(const char * p, const char * last) {
     return !BOUNDED || p != last;
 }
 
+// Appends the digits from p to *mantissa; returns the first non-digit. The
+// digit is taken as an unsigned byte, which spares two sign extensions per
+// digit in the hottest loop of the message readers.
+template <bool BOUNDED>
+VESK_DECIMAL_INLINE const char * addDigits(const char * p, const char * last,
+                                           std::uint64_t * mantissa) {
+    std::uint64_t m = *mantissa;
+    for (; within<BOUNDED>(p, last); ++p) {
+        const unsigned digit = static_cast<unsigned char>(*p) - unsigned('0');
+        if (digit > 9) break;
+        m = m * 10 + digit;
+    }
+    *mantissa = m;
+    return p;
+}
+
 // The digits of an exponent after the 'e', added to *power. Null where none
 // follow or there are more than four: the general road reads those.
 template <bool BOUNDED>
@@ -81,16 +97,12 @@ VESK_DECIMAL_INLINE const char * readDecimalWithin(const char * first, const cha
     if (within<BOUNDED>(p, last) && (*p == '-' || *p == '+')) ++p;
     const char * digits = p;
     std::uint64_t mantissa = 0;
-    for (; within<BOUNDED>(p, last) && isDigit(*p); ++p) {
-        mantissa = mantissa * 10 + std::uint64_t(*p - '0');
-    }
+    p = addDigits<BOUNDED>(p, last, &mantissa);
     int count = static_cast<int>(p - digits);
     int fraction = 0;
     if (within<BOUNDED>(p, last) && *p == '.') {
         const char * point = ++p;
-        for (; within<BOUNDED>(p, last) && isDigit(*p); ++p) {
-            mantissa = mantissa * 10 + std::uint64_t(*p - '0');
-        }
+        p = addDigits<BOUNDED>(p, last, &mantissa);
         fraction = static_cast<int>(p - point);
         count += fraction;
     }
