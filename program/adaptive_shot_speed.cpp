@@ -5,13 +5,13 @@
 
 AdaptiveShotSpeed::AdaptiveShotSpeed() {}
 
-bool AdaptiveShotSpeed::next(double max_speed, double * speed) {
+bool AdaptiveShotSpeed::next(double min_speed, double max_speed, double * speed) {
     if (!M_estimator) {
         // The negation also refuses NaN.
-        if (!(max_speed > MIN_SPEED) || !std::isfinite(max_speed)) {
+        if (!(max_speed > min_speed) || !std::isfinite(max_speed) || !std::isfinite(min_speed)) {
             return false;
         }
-        M_estimator.reset(new vesk::PsiEstimator(MIN_SPEED, max_speed));
+        M_estimator.reset(new vesk::PsiEstimator(min_speed, max_speed));
         if (!M_estimator->valid()) {
             M_estimator.reset();
             return false;
@@ -44,4 +44,8 @@ double AdaptiveShotSpeed::intervalWidth() const {
     }
     const std::pair<double, double> interval = M_estimator->thresholdInterval();
     return interval.second - interval.first;
+}
+
+bool AdaptiveShotSpeed::preciseEnough(double precision) const {
+    return active() && intervalWidth() <= precision;
 }

@@ -23,7 +23,6 @@ const double FACING_OFFSET = 180.0;
 // The shot follows when the counter reaches this.
 const int WAIT_DECISIONS = 4;
 const double DIRECTION_SPREAD = 50.0;
-const double MIN_SHOT_SPEED = 2.0;
 const int TRAINED_UNUM = 1;
 const int PLAYER_TYPE_COUNT = 7;
 // Before kick-off the stopped count numbers the decisions; the type change
@@ -46,22 +45,17 @@ int drawPlayerType() {
     return static_cast<int>((x >> 22) % PLAYER_TYPE_COUNT);
 }
 
-// A speed in [2.0, ball_speed_max). A server whose ceiling is not above the
-// floor leaves no range to draw from; the ball then goes at the ceiling. An
-// infinite or NaN ceiling, however it came, is no ceiling either: the ball
-// then stays.
-double drawShotSpeed(double max_speed) {
+// A speed in [min_speed, max_speed). A ceiling not above the floor leaves
+// no range to draw from; the ball then goes at the ceiling. An infinite or
+// NaN ceiling, however it came, is no ceiling either: the ball then stays.
+double drawShotSpeed(double min_speed, double max_speed) {
     if (!std::isfinite(max_speed)) {
         return 0.0;
     }
-    if (max_speed <= MIN_SHOT_SPEED) {
+    if (max_speed <= min_speed) {
         return max_speed > 0.0 ? max_speed : 0.0;
     }
-    return uniformReal(MIN_SHOT_SPEED, max_speed);
-}
-
-double drawShotSpeed() {
-    return drawShotSpeed(vesk::ServerParam::i().ballSpeedMax());
+    return uniformReal(min_speed, max_speed);
 }
 
 }  // namespace
@@ -153,19 +147,26 @@ bool DastelTrainer::measured(vesk::TrialOutcome outcome) const {
     // Only a trial that taught the estimator something can make it precise.
     return M_options.adaptPrecision() > 0.0 && M_adapted_speed >= 0.0 &&
            outcome != vesk::TRIAL_UNFINISHED &&
-           M_adaptive.intervalWidth() <= M_options.adaptPrecision();
+           M_adaptive.preciseEnough(M_options.adaptPrecision());
 }
 
-// With --adapt speed the estimator chooses and nothing is drawn; a server
-// that leaves no speed range gets the uniform draw's answer instead.
+// The ceiling of the speed range: the option's, or else the server's.
+double DastelTrainer::shotSpeedMax() const {
+    return M_options.shotSpeedMax() > 0.0 ? M_options.shotSpeedMax()
+                                          : vesk::ServerParam::i().ballSpeedMax();
+}
+
+// With --adapt speed the estimator chooses and nothing is drawn; a range
+// that leaves no speed gets the uniform draw's answer instead.
 double DastelTrainer::shotSpeed() {
     M_adapted_speed = -1.0;
     double speed = 0.0;
-    if (M_options.adaptSpeed() && M_adaptive.next(vesk::ServerParam::i().ballSpeedMax(), &speed)) {
+    if (M_options.adaptSpeed() &&
+        M_adaptive.next(M_options.shotSpeedMin(), shotSpeedMax(), &speed)) {
         M_adapted_speed = speed;
         return speed;
     }
-    return drawShotSpeed();
+    return drawShotSpeed(M_options.shotSpeedMin(), shotSpeedMax());
 }
 
 void DastelTrainer::actionImpl() {

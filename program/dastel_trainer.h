@@ -39,6 +39,7 @@ class DastelTrainer : public vesk::TrainerAgent {
     // Whether the run has what it was asked to measure.
     bool measured(vesk::TrialOutcome outcome) const;
     double shotSpeed();
+    double shotSpeedMax() const;
 
     DrillOptions M_options;
     vesk::TrialTracker M_tracker;

@@ -14,6 +14,9 @@ DrillOptions::DrillOptions()
       M_stats_file(DEFAULT_STATS_FILE),
       M_adapt(DEFAULT_ADAPT),
       M_adapt_precision(DEFAULT_ADAPT_PRECISION),
+      M_shot_speed_min(DEFAULT_SHOT_SPEED_MIN),
+      M_shot_speed_max(DEFAULT_SHOT_SPEED_MAX),
+      M_player_type(DEFAULT_PLAYER_TYPE),
       M_given(false) {}
 
 void DrillOptions::createParamMap(vesk::ParamMap & param_map) {
@@ -28,7 +31,13 @@ void DrillOptions::createParamMap(vesk::ParamMap & param_map) {
          "off: shot speeds drawn uniformly; speed: chosen to measure the reach threshold.")
         ("adapt_precision", "", &M_adapt_precision,
          "with --adapt speed: end the run once the threshold's 95 % interval is at most this "
-         "wide (m/cycle); 0: no such end.");
+         "wide (m/cycle); 0: no such end.")
+        ("shot_speed_min", "", &M_shot_speed_min,
+         "lowest shot speed, drawn or adaptive (m/cycle).")
+        ("shot_speed_max", "", &M_shot_speed_max,
+         "highest shot speed, drawn or adaptive (m/cycle); 0: the server's ball_speed_max.")
+        ("player_type", "", &M_player_type,
+         "the trained player's type: an id, or random.");
     // clang-format on
 }
 
@@ -59,11 +68,38 @@ bool DrillOptions::check(std::ostream & err) const {
             << M_adapt_precision << "]" << std::endl;
         return false;
     }
+    if (!std::isfinite(M_shot_speed_min) || M_shot_speed_min < 0.0) {
+        err << "***ERROR*** DrillOptions. --shot_speed_min must be a number of at least 0: ["
+            << M_shot_speed_min << "]" << std::endl;
+        return false;
+    }
+    if (!std::isfinite(M_shot_speed_max) ||
+        (M_shot_speed_max > 0.0 && M_shot_speed_max <= M_shot_speed_min)) {
+        err << "***ERROR*** DrillOptions. --shot_speed_max must be 0 or above --shot_speed_min: ["
+            << M_shot_speed_max << "]" << std::endl;
+        return false;
+    }
+    if (M_player_type != "random" && playerType() < 0) {
+        err << "***ERROR*** DrillOptions. --player_type must be random or a type id of at least "
+               "0: ["
+            << M_player_type << "]" << std::endl;
+        return false;
+    }
     return true;
+}
+
+int DrillOptions::playerType() const {
+    if (M_player_type.empty() || M_player_type.size() > 3 ||
+        M_player_type.find_first_not_of("0123456789") != std::string::npos) {
+        return -1;
+    }
+    return std::stoi(M_player_type);
 }
 
 bool DrillOptions::differsFromDefaults() const {
     return M_random_seed != DEFAULT_RANDOM_SEED || M_trials != DEFAULT_TRIALS ||
            M_trial_cycles != DEFAULT_TRIAL_CYCLES || M_stats_file != DEFAULT_STATS_FILE ||
-           M_adapt != DEFAULT_ADAPT || M_adapt_precision != DEFAULT_ADAPT_PRECISION;
+           M_adapt != DEFAULT_ADAPT || M_adapt_precision != DEFAULT_ADAPT_PRECISION ||
+           M_shot_speed_min != DEFAULT_SHOT_SPEED_MIN ||
+           M_shot_speed_max != DEFAULT_SHOT_SPEED_MAX || M_player_type != DEFAULT_PLAYER_TYPE;
 }

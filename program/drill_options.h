@@ -21,6 +21,9 @@ class DrillOptions {
     static constexpr const char * DEFAULT_STATS_FILE = "";
     static constexpr const char * DEFAULT_ADAPT = "off";
     static constexpr double DEFAULT_ADAPT_PRECISION = 0.0;
+    static constexpr double DEFAULT_SHOT_SPEED_MIN = 2.0;
+    static constexpr double DEFAULT_SHOT_SPEED_MAX = 0.0;
+    static constexpr const char * DEFAULT_PLAYER_TYPE = "random";
 
     DrillOptions();
 
@@ -48,6 +51,12 @@ class DrillOptions {
     // With adaptSpeed(): end the run once the threshold's 95 % interval is
     // at most this wide (m/cycle); 0: no such end.
     double adaptPrecision() const { return M_adapt_precision; }
+    // The range of drawn and adaptive shot speeds (m/cycle); a maximum of 0
+    // or less stands for the server's ball_speed_max.
+    double shotSpeedMin() const { return M_shot_speed_min; }
+    double shotSpeedMax() const { return M_shot_speed_max; }
+    // The trained player's type: an id, or -1 for a random one.
+    int playerType() const;
 
     // Whether the run was asked to measure anything: then it ends with a
     // summary.
@@ -62,6 +71,9 @@ class DrillOptions {
     std::string M_stats_file;
     std::string M_adapt;
     double M_adapt_precision;
+    double M_shot_speed_min;
+    double M_shot_speed_max;
+    std::string M_player_type;
     bool M_given;
 };
 

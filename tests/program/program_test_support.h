@@ -48,6 +48,13 @@ inline const std::vector<std::string> & drillHelpLines() {
         "  --adapt_precision <Value> : (DefaultValue=\"0\")",
         "      with --adapt speed: end the run once the threshold's 95 % interval is",
         "      at most this wide (m/cycle); 0: no such end.",
+        "  --shot_speed_min <Value> : (DefaultValue=\"2\")",
+        "      lowest shot speed, drawn or adaptive (m/cycle).",
+        "  --shot_speed_max <Value> : (DefaultValue=\"0\")",
+        "      highest shot speed, drawn or adaptive (m/cycle); 0: the server's",
+        "      ball_speed_max.",
+        "  --player_type <Value> : (DefaultValue=\"random\")",
+        "      the trained player's type: an id, or random.",
     };
     return S_lines;
 }

@@ -28,9 +28,33 @@ struct TrialRecord {
     double ball_y = 0.0;
     double player_dist = -1.0;  // trained player to ball at the end; -1: not seen
     int player_type = -1;       // -1: not known
-    long long seed = -1;        // the random seed of the run; -1: not known
-    std::string team;           // the trained team
-    int unum = 1;               // the trained player
+    // How the type is known: "start" (every player begins as type 0), "set"
+    // (the trainer's own change, confirmed), "estimated" (the type analyser's
+    // evidence contradicted the known type). Empty when not known.
+    std::string player_type_source;
+    // The reach of that type in this game (the same id means other
+    // parameters in another game); -1: not known.
+    double kickable_area = -1.0;
+    // The ball's velocity as first seen after the shot: the simulator's noise
+    // moves it from the commanded shot_speed and shot_dir. -1: not seen.
+    double seen_shot_speed = -1.0;
+    double seen_shot_dir = 0.0;
+    // The trained player at the shot (he moves while the drill waits to
+    // shoot) and his distance to the ball then; dist_at_shot -1: not seen.
+    double player_x_at_shot = 0.0;
+    double player_y_at_shot = 0.0;
+    double dist_at_shot = -1.0;
+    long long seed = -1;  // the random seed of the run; -1: not known
+    std::string team;     // the trained team
+    int unum = 1;         // the trained player
+
+    // The run's settings, so that a report over merged files can name them:
+    // the cycle limit (0: none), the shot speed range and the protocol
+    // version. -1 (0 for the version): not recorded (older files).
+    int trial_cycles = -1;
+    double shot_speed_min = -1.0;
+    double shot_speed_max = -1.0;
+    double version = 0.0;
 
     // Only in runs whose shot speed adapts to the player: the speed the
     // estimator chose, and its reach threshold estimate (posterior mean, the
@@ -41,6 +65,12 @@ struct TrialRecord {
     double threshold_low = 0.0;
     double threshold_high = 0.0;
     double slope = 0.0;
+    // The estimated probability of reaching the slowest ball (the curve's
+    // ceiling), and, when the estimate is not to be trusted (threshold at an
+    // end of the range, slope at its prior's bound), why in words; empty
+    // otherwise.
+    double ceiling = 0.0;
+    std::string adapt_note;
 
     bool hasKicker() const { return kicker_side != NEUTRAL; }
 };

@@ -89,6 +89,19 @@ const char * const KNOWN_FIELDS[] = {
     "threshold_low",
     "threshold_high",
     "slope",
+    "player_type_source",
+    "kickable_area",
+    "seen_shot_speed",
+    "seen_shot_dir",
+    "player_x_at_shot",
+    "player_y_at_shot",
+    "dist_at_shot",
+    "trial_cycles",
+    "shot_speed_min",
+    "shot_speed_max",
+    "version",
+    "ceiling",
+    "adapt_note",
 };
 
 bool isKnownField(const std::string & name) {
@@ -123,12 +136,29 @@ std::string trialRecordToJson(const TrialRecord & r) {
     j["ball_y"] = r.ball_y;
     if (r.player_dist >= 0.0) j["player_dist"] = r.player_dist;
     if (r.player_type >= 0) j["player_type"] = r.player_type;
+    if (!r.player_type_source.empty()) j["player_type_source"] = r.player_type_source;
+    if (r.kickable_area >= 0.0) j["kickable_area"] = r.kickable_area;
+    if (r.seen_shot_speed >= 0.0) {
+        j["seen_shot_speed"] = r.seen_shot_speed;
+        j["seen_shot_dir"] = r.seen_shot_dir;
+    }
+    if (r.dist_at_shot >= 0.0) {
+        j["player_x_at_shot"] = r.player_x_at_shot;
+        j["player_y_at_shot"] = r.player_y_at_shot;
+        j["dist_at_shot"] = r.dist_at_shot;
+    }
+    if (r.trial_cycles >= 0) j["trial_cycles"] = r.trial_cycles;
+    if (r.shot_speed_min >= 0.0) j["shot_speed_min"] = r.shot_speed_min;
+    if (r.shot_speed_max >= 0.0) j["shot_speed_max"] = r.shot_speed_max;
+    if (r.version > 0.0) j["version"] = r.version;
     if (r.adaptive) {
         j["adapt_speed"] = r.adapt_speed;
         j["threshold"] = r.threshold;
         j["threshold_low"] = r.threshold_low;
         j["threshold_high"] = r.threshold_high;
         j["slope"] = r.slope;
+        j["ceiling"] = r.ceiling;
+        if (!r.adapt_note.empty()) j["adapt_note"] = r.adapt_note;
     }
     return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
@@ -181,6 +211,21 @@ bool trialRecordFromJson(const std::string & line, TrialRecord * record, std::st
     in.number("ball_y", &record->ball_y);
     in.number("player_dist", &record->player_dist, false);
     in.number("player_type", &record->player_type, false);
+    in.text("player_type_source", &record->player_type_source, false);
+    in.number("kickable_area", &record->kickable_area, false);
+    in.number("seen_shot_speed", &record->seen_shot_speed, false);
+    in.number("seen_shot_dir", &record->seen_shot_dir, false);
+    in.number("player_x_at_shot", &record->player_x_at_shot, false);
+    in.number("player_y_at_shot", &record->player_y_at_shot, false);
+    in.number("dist_at_shot", &record->dist_at_shot, false);
+    in.number("trial_cycles", &record->trial_cycles, false);
+    in.number("shot_speed_min", &record->shot_speed_min, false);
+    in.number("shot_speed_max", &record->shot_speed_max, false);
+    in.number("version", &record->version, false);
+    if (in.ok() && !record->player_type_source.empty() && record->player_type_source != "set" &&
+        record->player_type_source != "start" && record->player_type_source != "estimated") {
+        in.fail("unknown player_type_source \"" + record->player_type_source + "\"");
+    }
     // Records of runs without adaptation have none of these; a record with
     // the chosen speed has the estimate too.
     if (j.contains("adapt_speed")) {
@@ -190,8 +235,12 @@ bool trialRecordFromJson(const std::string & line, TrialRecord * record, std::st
         in.number("threshold_low", &record->threshold_low);
         in.number("threshold_high", &record->threshold_high);
         in.number("slope", &record->slope);
+        // Older adaptive records have neither.
+        in.number("ceiling", &record->ceiling, false);
+        in.text("adapt_note", &record->adapt_note, false);
     } else {
-        for (const char * name : {"threshold", "threshold_low", "threshold_high", "slope"}) {
+        for (const char * name :
+             {"threshold", "threshold_low", "threshold_high", "slope", "ceiling", "adapt_note"}) {
             if (j.contains(name)) {
                 in.fail(std::string("field \"") + name + "\" without \"adapt_speed\"");
                 break;

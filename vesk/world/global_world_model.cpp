@@ -228,9 +228,22 @@ int GlobalWorldModel::heteroID(SideID side, int unum) const {
     return side == LEFT ? M_player_types_left[unum - 1] : M_player_types_right[unum - 1];
 }
 
-double GlobalWorldModel::kickableArea(const GlobalPlayerObject & player) const {
-    const PlayerType * type = PlayerTypeSet::i().get(heteroID(player.side(), player.unum()));
+GlobalWorldModel::TypeSource GlobalWorldModel::playerTypeSource(SideID side, int unum) const {
+    if (side == NEUTRAL || !validUnum(unum)) {
+        return TYPE_UNKNOWN;
+    }
+    return heteroID(side, unum) >= 0 ? TYPE_START : TYPE_UNKNOWN;
+}
+
+double GlobalWorldModel::kickableArea(SideID side, int unum) const {
+    const PlayerType * type = side == NEUTRAL || !validUnum(unum)
+                                  ? nullptr
+                                  : PlayerTypeSet::i().get(heteroID(side, unum));
     return type ? type->kickableArea() : ServerParam::i().defaultKickableArea();
+}
+
+double GlobalWorldModel::kickableArea(const GlobalPlayerObject & player) const {
+    return kickableArea(player.side(), player.unum());
 }
 
 bool GlobalWorldModel::existKickablePlayer() const {

@@ -26,6 +26,14 @@ class GlobalVisualSensor;
 // the server's replies.
 class GlobalWorldModel {
   public:
+    // How a player's type is known.
+    enum TypeSource {
+        TYPE_UNKNOWN = 0,
+        TYPE_START = 1,      // every player begins as type 0
+        TYPE_SET = 2,        // the trainer's own change, confirmed by the server
+        TYPE_ESTIMATED = 3,  // the type analyser's evidence contradicted the known type
+    };
+
     enum BallStatus {
         BALL_IN_FIELD = 1,
         BALL_GOAL_L = 2,
@@ -75,6 +83,11 @@ class GlobalWorldModel {
 
     // The player type id of a player, -1 when unknown or on bad arguments.
     int heteroID(SideID side, int unum) const;
+    // How that type is known; TYPE_UNKNOWN on bad arguments.
+    TypeSource playerTypeSource(SideID side, int unum) const;
+    // The reach of that player's type: player_size + kickable_margin +
+    // ball_size; the server's default when the type is not known.
+    double kickableArea(SideID side, int unum) const;
     // Whether some player has the ball strictly within his kickable area.
     bool existKickablePlayer() const;
     // The player who can kick the ball: the nearest of those strictly within
