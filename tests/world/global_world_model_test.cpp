@@ -242,13 +242,12 @@ TEST_F(GlobalWorldModelTest, ExistKickablePlayerUsesTheStoredType) {
     struct Case {
         int type;
         double reach;
-        const char * err;  // the type set's complaint
     };
     const Case cases[] = {
-        {12, PlayerTypeSet::i().get(12)->kickableArea(), ""},
-        {0, 1.085, ""},
-        {-1, 1.285, ""},  // unknown: the server's default
-        {15, 1.285, "PlayerTypeSet: get : player type id error 15\n"},
+        {12, PlayerTypeSet::i().get(12)->kickableArea()},
+        {0, 1.085},
+        {-1, 1.285},  // unknown: the server's default
+        {15, 1.285},  // not sent, as below protocol 7: the default, without a word
     };
     for (const Case & c : cases) {
         SCOPED_TRACE(c.type);
@@ -265,7 +264,7 @@ TEST_F(GlobalWorldModelTest, ExistKickablePlayerUsesTheStoredType) {
             world.updateAfterSeeGlobal(sensor, GameTime(0, 0));
             vesk::test_support::captureStderr();
             EXPECT_EQ(inside, world.existKickablePlayer()) << number(dist);
-            EXPECT_EQ(c.err, vesk::test_support::capturedStderr());
+            EXPECT_EQ("", vesk::test_support::capturedStderr());
         }
     }
 

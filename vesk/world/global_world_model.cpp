@@ -309,8 +309,10 @@ GlobalWorldModel::TypeSource GlobalWorldModel::playerTypeSource(SideID side, int
 double GlobalWorldModel::kickableArea(SideID side, int unum) const {
     const KnownType * known = findKnownType(side, unum);
     // Not the type set's stand-in for an unknown type: that is the fastest
-    // type, not a likely one.
-    const PlayerType * type = known && known->id >= 0 ? PlayerTypeSet::i().get(known->id) : nullptr;
+    // type, not a likely one. Below protocol 7 the server sends no types, so
+    // a type set by id may be missing without fault.
+    const PlayerType * type =
+        known && known->id >= 0 ? PlayerTypeSet::i().find(known->id) : nullptr;
     return type ? type->kickableArea() : ServerParam::i().defaultKickableArea();
 }
 
