@@ -11,6 +11,7 @@
 #include "vesk/world/game_mode.h"
 #include "vesk/world/global_player_object.h"
 #include "vesk/world/global_visual_sensor.h"
+#include "vesk/world/global_world_model.h"
 
 namespace vesk {
 namespace {
@@ -388,17 +389,52 @@ TEST_F(TrainerDispatchTest, LongTeamNamesAreCutToTheBuffer) {
     EXPECT_EQ(std::string(31, 'x'), M_trainer.world().teamNameLeft());
 }
 
+// The simulator's word sets the type of the player of the team it names,
+// on whichever side that team plays; the other side's player keeps his.
 TEST_F(TrainerDispatchTest, ChangePlayerTypeReplyTeachesTheWorldModel) {
+    struct Case {
+        const char * msg;
+        const char * out;
+        SideID side;
+        int unum;
+        int type;
+    };
+    const Case cases[] = {
+        {"(ok change_player_type ORVANE2007 1 3)",
+         "trainer: [0, 0] recv (ok change_player_type ORVANE2007 1 3)\n", LEFT, 1, 3},
+        {"(ok change_player_type Opp 1 4)",
+         "trainer: [0, 0] recv (ok change_player_type Opp 1 4)\n", RIGHT, 1, 4},
+        {"(change_player_type Opp 2 4)", "", RIGHT, 2, 4},
+    };
+    for (const Case & c : cases) {
+        SCOPED_TRACE(c.msg);
+        test_support::LoopbackPeer peer;
+        BasicClient client;
+        test_support::TestTrainer trainer;
+        startFresh(peer, client, trainer);
+        const GlobalWorldModel & world = trainer.world();
+        captureOutput([&] { trainer.parse("(ok team_names (team l ORVANE2007) (team r Opp))"); });
+        Output o = captureOutput([&] { trainer.parse(c.msg); });
+        EXPECT_EQ(c.out, o.out);
+        EXPECT_EQ("", o.err);
+        EXPECT_EQ(c.type, world.heteroID(c.side, c.unum));
+        EXPECT_EQ(GlobalWorldModel::TYPE_SET, world.playerTypeSource(c.side, c.unum));
+        const SideID other = c.side == LEFT ? RIGHT : LEFT;
+        EXPECT_EQ(0, world.heteroID(other, c.unum));
+        EXPECT_EQ(GlobalWorldModel::TYPE_START, world.playerTypeSource(other, c.unum));
+    }
+}
+
+// Sending the change is no word of it: only the reply sets the type.
+TEST_F(TrainerDispatchTest, ChangePlayerTypeCountsOnlyOnceConfirmed) {
     start();
     parse("(ok team_names (team l ORVANE2007) (team r Opp))");
-    Output o = parse("(ok change_player_type ORVANE2007 1 3)");
-    EXPECT_EQ("trainer: [0, 0] recv (ok change_player_type ORVANE2007 1 3)\n", o.out);
-    EXPECT_EQ("", o.err);
+    captureOutput([&] { ASSERT_TRUE(M_trainer.doChangePlayerType("ORVANE2007", 1, 3)); });
+    EXPECT_EQ(0, M_trainer.world().heteroID(LEFT, 1));
+    EXPECT_EQ(GlobalWorldModel::TYPE_START, M_trainer.world().playerTypeSource(LEFT, 1));
+    parse("(ok change_player_type ORVANE2007 1 3)");
     EXPECT_EQ(3, M_trainer.world().heteroID(LEFT, 1));
-
-    o = parse("(change_player_type Opp 2 4)");
-    EXPECT_EQ("", o.out + o.err);
-    EXPECT_EQ(4, M_trainer.world().heteroID(RIGHT, 2));
+    EXPECT_EQ(GlobalWorldModel::TYPE_SET, M_trainer.world().playerTypeSource(LEFT, 1));
 }
 
 TEST_F(TrainerDispatchTest, ChangePlayerTypeNamesAnUnknownTeam) {
@@ -409,9 +445,16 @@ TEST_F(TrainerDispatchTest, ChangePlayerTypeNamesAnUnknownTeam) {
     parse("(ok change_player_type Beta 7 1)");
     EXPECT_EQ("Beta", M_trainer.world().teamNameRight());
     EXPECT_EQ(1, M_trainer.world().heteroID(RIGHT, 7));
-    // Both sides are named: a third team changes nothing.
-    parse("(change_player_type Gamma 5 6)");
+    // Both sides are named: a third team changes nothing on either side.
+    parse("(ok change_player_type Gamma 5 6)");
+    parse("(change_player_type Gamma 7 6)");
     EXPECT_EQ(2, M_trainer.world().heteroID(LEFT, 5));
+    EXPECT_EQ(0, M_trainer.world().heteroID(RIGHT, 5));
+    EXPECT_EQ(GlobalWorldModel::TYPE_START, M_trainer.world().playerTypeSource(RIGHT, 5));
+    EXPECT_EQ(0, M_trainer.world().heteroID(LEFT, 7));
+    EXPECT_EQ(1, M_trainer.world().heteroID(RIGHT, 7));
+    EXPECT_EQ("Alpha", M_trainer.world().teamNameLeft());
+    EXPECT_EQ("Beta", M_trainer.world().teamNameRight());
 }
 
 TEST_F(TrainerDispatchTest, MalformedChangePlayerTypeMessages) {

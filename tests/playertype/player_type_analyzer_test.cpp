@@ -366,6 +366,8 @@ TEST_F(PlayerTypeAnalyzerTest, KickCheck) {
          false,
          Vector2D(0.94, -0.5),
          {}},
+        // Farther than any kick sends it: the trainer's hand.
+        {"ball placed far off", Vector2D(0.0, 1.1015), false, true, false, Vector2D(15.0, 3.0), {}},
     };
     for (const Case & c : cases) {
         SCOPED_TRACE(c.name);
@@ -574,6 +576,118 @@ TEST_F(PlayerTypeAnalyzerTest, BadUniformNumbersAreReported) {
     driver.see(1, scene);
     EXPECT_TRUE(matches(vesk::test_support::capturedStderr(),
                         "player_type_analyzer\\.cpp [0-9]+ Illegal uniform number 12\n"));
+}
+
+}  // namespace vesk
+
+namespace vesk {
+
+namespace {
+
+// Player 7 of the left team moves as only type 14 can: his speed decays as
+// that of five types while he turns, then he kicks from beyond the reach of
+// the four others. Starts with a change of play mode, so that nothing seen
+// before counts.
+void showTypeFourteen(Driver & driver, long first) {
+    Scene scene;
+    scene.ball_pos = Vector2D(2.651374, 10.0);
+    scene.players.push_back(player(LEFT, 7, Vector2D(0.0, 10.0), Vector2D(1.0, 0.0)));
+    scene.players.push_back(player(RIGHT, 2, Vector2D(30.0, -20.0)));
+    Player * p = scene.find(LEFT, 7);
+    driver.setPlayMode(GameMode::KickOff, LEFT, first);
+    driver.see(first, scene);
+    driver.setPlayMode(GameMode::PlayOn, NEUTRAL, first + 1);
+    driver.see(first + 1, scene);
+    coast(p, FAST_DECAY, 30.0);
+    driver.see(first + 2, scene);
+    coast(p, FAST_DECAY, 30.0);
+    driver.see(first + 3, scene);
+    coast(p, FAST_DECAY, 0.0);
+    scene.ball_pos = Vector2D(4.15, 10.3);
+    scene.ball_vel = Vector2D(1.41, 0.282);
+    driver.see(first + 4, scene);
+    for (long cycle = first + 5; cycle < first + 8; ++cycle) {
+        coast(p, FAST_DECAY, 30.0);
+        roll(&scene);
+        driver.see(cycle, scene);
+    }
+}
+
+}  // namespace
+
+// A type the world model knows is only checked: the analyser's contrary
+// evidence is reported once for the player and makes the type estimated;
+// evidence that agrees leaves a told type as told.
+TEST_F(PlayerTypeAnalyzerTest, EvidenceAgainstAKnownTypeIsReportedOnce) {
+    Driver driver;
+    const GlobalWorldModel & world = driver.world;
+    vesk::test_support::captureStdout();
+    vesk::test_support::captureStderr();
+    showTypeFourteen(driver, 0);
+    EXPECT_EQ(
+        "[4, 0] player type contradicted: left ORVANE2007 7 known as type 0 (start) moves as "
+        "type 14; counted as type 14 (estimated) from now on\n",
+        vesk::test_support::capturedStderr());
+    EXPECT_EQ(FAST_TYPE, world.heteroID(LEFT, 7));
+    EXPECT_EQ(GlobalWorldModel::TYPE_ESTIMATED, world.playerTypeSource(LEFT, 7));
+    EXPECT_DOUBLE_EQ(PlayerTypeSet::i().get(FAST_TYPE)->kickableArea(),
+                     world.kickableArea(LEFT, 7));
+    // Another look has begun, for a later change.
+    EXPECT_TRUE(driver.analyzer().watching(7));
+    EXPECT_EQ(0, world.heteroID(RIGHT, 7));
+
+    // The trainer's change is the word of the simulator; evidence against it
+    // once more changes the type but says nothing new.
+    vesk::test_support::captureStderr();
+    driver.world.setPlayerType(LEFT, 7, 3);
+    EXPECT_EQ(GlobalWorldModel::TYPE_SET, world.playerTypeSource(LEFT, 7));
+    showTypeFourteen(driver, 8);
+    EXPECT_EQ("", vesk::test_support::capturedStderr());
+    EXPECT_EQ(FAST_TYPE, world.heteroID(LEFT, 7));
+    EXPECT_EQ(GlobalWorldModel::TYPE_ESTIMATED, world.playerTypeSource(LEFT, 7));
+
+    // Evidence that agrees with a told type leaves it told.
+    vesk::test_support::captureStderr();
+    driver.world.setPlayerType(LEFT, 7, FAST_TYPE);
+    showTypeFourteen(driver, 16);
+    EXPECT_EQ("", vesk::test_support::capturedStderr());
+    EXPECT_EQ(FAST_TYPE, world.heteroID(LEFT, 7));
+    EXPECT_EQ(GlobalWorldModel::TYPE_SET, world.playerTypeSource(LEFT, 7));
+
+    // Checks are silent: no notes of decisions or restarts.
+    EXPECT_EQ("", vesk::test_support::capturedStdout());
+}
+
+// A type nobody told is searched for, with notes, and the answer taken as
+// the best there is.
+TEST_F(PlayerTypeAnalyzerTest, SearchedTypeIsTakenAsEstimated) {
+    Driver driver;
+    vesk::test_support::captureStdout();
+    vesk::test_support::captureStderr();
+    driver.world.setPlayerType(LEFT, 7, -1);
+    showTypeFourteen(driver, 0);
+    EXPECT_EQ("", vesk::test_support::capturedStderr());
+    EXPECT_EQ("[4, 0] Opp Coach: determined opponent 7 type = 14\n",
+              vesk::test_support::capturedStdout());
+    EXPECT_EQ(FAST_TYPE, driver.world.heteroID(LEFT, 7));
+    EXPECT_EQ(GlobalWorldModel::TYPE_ESTIMATED, driver.world.playerTypeSource(LEFT, 7));
+    EXPECT_FALSE(driver.analyzer().watching(7));
+}
+
+// A goalie's type is not assumed while it is checked: a goalie told another
+// type keeps it.
+TEST_F(PlayerTypeAnalyzerTest, WatchedGoalieKeepsHisToldType) {
+    Driver driver;
+    Scene scene;
+    scene.players.push_back(player(LEFT, 1, Vector2D(-50.0, 0.0), Vector2D(), 0.0, true));
+    driver.world.setPlayerType(LEFT, 1, 5);
+    driver.setPlayMode(GameMode::PlayOn, NEUTRAL, 0);
+    for (long cycle = 0; cycle < 3; ++cycle) {
+        driver.see(cycle, scene);
+    }
+    EXPECT_EQ(-1, driver.analyzer().heteroID(1));
+    EXPECT_EQ(5, driver.world.heteroID(LEFT, 1));
+    EXPECT_EQ(GlobalWorldModel::TYPE_SET, driver.world.playerTypeSource(LEFT, 1));
 }
 
 }  // namespace vesk

@@ -13,6 +13,7 @@
 
 #include "tests/common/data_files.h"
 #include "tests/common/param_restorer.h"
+#include "tests/common/player_type_set_restorer.h"
 #include "tests/common/stream_capture.h"
 #include "vesk/param/player_param.h"
 #include "vesk/param/server_param.h"
@@ -93,10 +94,16 @@ TEST_F(GlobalWorldModelTest, Initial) {
     EXPECT_EQ(128, M_world.freeformAllowedCount());
     EXPECT_EQ(0, M_world.freeformSendCount());
     EXPECT_FALSE(M_world.audioMemory());
-    for (int unum = 1; unum <= 11; ++unum) {
-        EXPECT_EQ(0, M_world.heteroID(LEFT, unum));
-        EXPECT_EQ(0, M_world.heteroID(RIGHT, unum));
+    // Every player starts as the default type.
+    for (SideID side : {LEFT, RIGHT}) {
+        for (int unum = 1; unum <= 11; ++unum) {
+            EXPECT_EQ(0, M_world.heteroID(side, unum));
+            EXPECT_EQ(GlobalWorldModel::TYPE_START, M_world.playerTypeSource(side, unum));
+            EXPECT_DOUBLE_EQ(0.3 + 0.7 + 0.085, M_world.kickableArea(side, unum));
+        }
     }
+    EXPECT_EQ(GlobalWorldModel::TYPE_UNKNOWN, M_world.playerTypeSource(NEUTRAL, 1));
+    EXPECT_EQ(GlobalWorldModel::TYPE_UNKNOWN, M_world.playerTypeSource(LEFT, 12));
 
     boost::shared_ptr<AudioMemory> memory(new AudioMemory);
     M_world.setAudioMemory(memory);
@@ -235,13 +242,12 @@ TEST_F(GlobalWorldModelTest, ExistKickablePlayerUsesTheStoredType) {
     struct Case {
         int type;
         double reach;
-        const char * err;  // the type set's complaint
     };
     const Case cases[] = {
-        {12, PlayerTypeSet::i().get(12)->kickableArea(), ""},
-        {0, 1.085, ""},
-        {-1, PlayerTypeSet::i().get(-1)->kickableArea(), ""},
-        {15, 1.285, "PlayerTypeSet: get : player type id error 15\n"},
+        {12, PlayerTypeSet::i().get(12)->kickableArea()},
+        {0, 1.085},
+        {-1, 1.285},  // unknown: the server's default
+        {15, 1.285},  // not sent, as below protocol 7: the default, without a word
     };
     for (const Case & c : cases) {
         SCOPED_TRACE(c.type);
@@ -258,7 +264,7 @@ TEST_F(GlobalWorldModelTest, ExistKickablePlayerUsesTheStoredType) {
             world.updateAfterSeeGlobal(sensor, GameTime(0, 0));
             vesk::test_support::captureStderr();
             EXPECT_EQ(inside, world.existKickablePlayer()) << number(dist);
-            EXPECT_EQ(c.err, vesk::test_support::capturedStderr());
+            EXPECT_EQ("", vesk::test_support::capturedStderr());
         }
     }
 
@@ -386,15 +392,17 @@ TEST_F(GlobalWorldModelTest, ErrorLines) {
     EXPECT_EQ("", world.teamNameRight());
 }
 
-TEST_F(GlobalWorldModelTest, UnannouncedTypeRestartsTheAnalysisOfOpponentsOnly) {
+// The analyser looks at one side: a known type there is checked, an unknown
+// one searched for; a type told for the other side leaves the analyser be.
+TEST_F(GlobalWorldModelTest, TypesToldRestartTheAnalysisOfTheWatchedSideOnly) {
     struct Case {
         SideID our_side;
         SideID side;
-        bool reset;
+        bool analysed;
     };
     const Case cases[] = {
-        {NEUTRAL, RIGHT, true},
         {NEUTRAL, LEFT, true},
+        {NEUTRAL, RIGHT, false},
         {LEFT, RIGHT, true},
         {LEFT, LEFT, false},
     };
@@ -402,13 +410,143 @@ TEST_F(GlobalWorldModelTest, UnannouncedTypeRestartsTheAnalysisOfOpponentsOnly) 
         SCOPED_TRACE(testing::Message() << c.our_side << " " << c.side);
         GlobalWorldModel world;
         world.init(c.our_side);
+        const PlayerTypeAnalyzer & analyzer = world.playerTypeAnalyzer();
+        // From the start the type 0 of every player is checked.
+        EXPECT_TRUE(analyzer.watching(3));
+        EXPECT_EQ(-1, analyzer.heteroID(3));
+
         world.setPlayerType(c.side, 3, 6);
         EXPECT_EQ(6, world.heteroID(c.side, 3));
-        EXPECT_EQ(0, world.playerTypeAnalyzer().heteroID(3));
+        EXPECT_EQ(GlobalWorldModel::TYPE_SET, world.playerTypeSource(c.side, 3));
+        EXPECT_TRUE(analyzer.watching(3));
+
         world.setPlayerType(c.side, 3, -1);
         EXPECT_EQ(-1, world.heteroID(c.side, 3));
-        EXPECT_EQ(c.reset ? -1 : 0, world.playerTypeAnalyzer().heteroID(3));
+        EXPECT_EQ(GlobalWorldModel::TYPE_UNKNOWN, world.playerTypeSource(c.side, 3));
+        EXPECT_EQ(!c.analysed, analyzer.watching(3));
+        EXPECT_EQ(-1, analyzer.heteroID(3));
+        // The reach of a type nobody told is the server's default.
+        EXPECT_DOUBLE_EQ(ServerParam::i().defaultKickableArea(), world.kickableArea(c.side, 3));
     }
+}
+
+// Types told for both sides, the goalies' among them, stay as told through
+// cycles of play that show nothing against them.
+TEST_F(GlobalWorldModelTest, KnownTypesOutlastTheAnalysis) {
+    const test_support::PlayerTypeSetRestorer restore_types;
+    ASSERT_TRUE(PlayerParam::instance().parse("(player_param (player_types 18))", 9.4));
+    vesk::test_support::captureStdout();
+    vesk::test_support::captureStderr();
+    M_world.setPlayerType(LEFT, 1, 5);
+    M_world.setPlayerType(LEFT, 7, 3);
+    M_world.setPlayerType(RIGHT, 7, 9);
+    setPlayMode(GameMode::PlayOn, 0);
+    for (long cycle = 0; cycle < 6; ++cycle) {
+        const std::string x = number(-10.0 + 0.5 * static_cast<double>(cycle));
+        see(cycle, "((b) 0 0 0 0) ((p \"A\" 1 goalie) -50 0 0 0 0 0) ((p \"A\" 7) " + x +
+                       " 5 0.5 0 0 0) ((p \"A\" 8) 5 5 0 0 0 0) ((p \"B\" 7) 10 5 0 0 180 0)");
+    }
+    EXPECT_EQ("", vesk::test_support::capturedStdout());
+    EXPECT_EQ("", vesk::test_support::capturedStderr());
+    struct Case {
+        SideID side;
+        int unum;
+        int type;
+        GlobalWorldModel::TypeSource source;
+    };
+    const Case cases[] = {
+        {LEFT, 1, 5, GlobalWorldModel::TYPE_SET},    {LEFT, 7, 3, GlobalWorldModel::TYPE_SET},
+        {RIGHT, 7, 9, GlobalWorldModel::TYPE_SET},   {LEFT, 8, 0, GlobalWorldModel::TYPE_START},
+        {RIGHT, 1, 0, GlobalWorldModel::TYPE_START},
+    };
+    for (const Case & c : cases) {
+        EXPECT_EQ(c.type, M_world.heteroID(c.side, c.unum)) << c.side << " " << c.unum;
+        EXPECT_EQ(c.source, M_world.playerTypeSource(c.side, c.unum)) << c.side << " " << c.unum;
+    }
+}
+
+namespace {
+
+// Loads the player types one real simulator drew into the process-wide set.
+void loadRealTypesV19() {
+    const std::vector<std::string> lines = test_support::readDataLines("playertype_real_v19.txt");
+    ASSERT_EQ(20u, lines.size());
+    ASSERT_TRUE(ServerParam::instance().parse(lines[0].c_str(), 19.0));
+    ASSERT_TRUE(PlayerParam::instance().parse(lines[1].c_str(), 19.0));
+    PlayerTypeSet::instance().clear();
+    for (std::size_t i = 2; i < lines.size(); ++i) {
+        const PlayerType type(ServerParam::i(), lines[i].c_str(), 19.0);
+        if (PlayerTypeSet::i().find(type.id()) == nullptr) {
+            PlayerTypeSet::instance().insert(type);
+        }
+    }
+}
+
+}  // namespace
+
+// In that game type 1 reached 0.3 + 0.632544 + 0.085 and type 15
+// 0.3 + 0.793864 + 0.085, type 0 1.085 between them: a ball between type 0's
+// reach and a player's own is judged by his own, on either side.
+TEST_F(GlobalWorldModelTest, KickJudgementsUseEachPlayersOwnReach) {
+    const test_support::PlayerTypeSetRestorer restore_types;
+    loadRealTypesV19();
+    const double short_reach = 1.017544;
+    const double long_reach = 1.178864;
+    struct Case {
+        SideID side;
+        int type;  // 0: left as at the start
+        double dist;
+        double reach;
+        bool kickable;
+    };
+    const Case cases[] = {
+        {LEFT, 15, 1.13, long_reach, true},  {RIGHT, 15, 1.13, long_reach, true},
+        {LEFT, 1, 1.05, short_reach, false}, {RIGHT, 1, 1.05, short_reach, false},
+        {LEFT, 1, 1.0, short_reach, true},   {RIGHT, 15, 1.18, long_reach, false},
+        {LEFT, 0, 1.05, 1.085, true},        {RIGHT, 0, 1.13, 1.085, false},
+    };
+    for (const Case & c : cases) {
+        SCOPED_TRACE(testing::Message() << c.side << " type " << c.type << " at " << c.dist);
+        GlobalWorldModel world;
+        GlobalVisualSensor sensor;
+        if (c.type != 0) {
+            world.setPlayerType(c.side, 4, c.type);
+        }
+        // The player of the other side stands far off.
+        const std::string near = "4) " + number(c.dist) + " 0 0 0 0 0)";
+        const std::string far = "4) 30 30 0 0 0 0)";
+        const std::string msg = std::string(HEAD) + "((b) 0 0 0 0) ((p \"A\" " +
+                                (c.side == LEFT ? near : far) + " ((p \"B\" " +
+                                (c.side == LEFT ? far : near) + ")";
+        sensor.parse(msg.c_str(), 19.0, GameTime(0, 0));
+        world.updateAfterSeeGlobal(sensor, GameTime(0, 0));
+
+        EXPECT_NEAR(c.reach, world.kickableArea(c.side, 4), 1.0e-9);
+        EXPECT_EQ(c.kickable, world.existKickablePlayer());
+        EXPECT_EQ(c.kickable, world.canKick(c.side, 4));
+        const GlobalPlayerObject * kicker = world.kickablePlayer();
+        ASSERT_EQ(c.kickable, kicker != nullptr);
+        if (kicker) {
+            EXPECT_EQ(c.side, kicker->side());
+            EXPECT_EQ(4, kicker->unum());
+        }
+    }
+
+    // The nearer player cannot reach the ball, the farther one can.
+    GlobalWorldModel world;
+    GlobalVisualSensor sensor;
+    world.setPlayerType(LEFT, 4, 1);
+    world.setPlayerType(RIGHT, 4, 15);
+    const std::string msg = std::string(HEAD) +
+                            "((b) 0 0 0 0) ((p \"A\" 4) -1.05 0 0 0 0 0) "
+                            "((p \"B\" 4) 1.13 0 0 0 180 0))";
+    sensor.parse(msg.c_str(), 19.0, GameTime(0, 0));
+    world.updateAfterSeeGlobal(sensor, GameTime(0, 0));
+    EXPECT_FALSE(world.canKick(LEFT, 4));
+    EXPECT_TRUE(world.canKick(RIGHT, 4));
+    const GlobalPlayerObject * kicker = world.kickablePlayer();
+    ASSERT_NE(nullptr, kicker);
+    EXPECT_EQ(RIGHT, kicker->side());
 }
 
 TEST_F(GlobalWorldModelTest, FreeformAllowanceAtTheEndOfNormalTime) {

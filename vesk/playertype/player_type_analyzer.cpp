@@ -97,7 +97,8 @@ PlayerTypeAnalyzer::Data::Data()
       M_pos(Vector2D::INVALIDATED),
       M_vel(0.0, 0.0),
       M_body(NO_BODY),
-      M_type(0) {}
+      M_type(0),
+      M_quiet(false) {}
 
 void PlayerTypeAnalyzer::Data::setUnknownType() {
     M_invalid_flags.assign(static_cast<std::size_t>(analyzedTypeCount()), 0);
@@ -128,7 +129,21 @@ void PlayerTypeAnalyzer::reset(int unum) {
         errorAt(__LINE__) << " Illegal unum = " << unum << std::endl;
         return;
     }
+    M_opponent_data[unum - 1].M_quiet = false;
     M_opponent_data[unum - 1].setUnknownType();
+}
+
+void PlayerTypeAnalyzer::watch(int unum) {
+    if (!validUnum(unum)) {
+        errorAt(__LINE__) << " Illegal unum = " << unum << std::endl;
+        return;
+    }
+    M_opponent_data[unum - 1].M_quiet = true;
+    M_opponent_data[unum - 1].setUnknownType();
+}
+
+bool PlayerTypeAnalyzer::watching(int unum) const {
+    return validUnum(unum) && M_opponent_data[unum - 1].M_quiet;
 }
 
 void PlayerTypeAnalyzer::update() {
@@ -201,7 +216,11 @@ void PlayerTypeAnalyzer::decide() {
         }
         Data & d = M_opponent_data[unum - 1];
         if (p->goalie()) {
-            d.M_type = 0;
+            // Only a search assumes the goalie's type; a catch from beyond
+            // every reach would otherwise read as a kick.
+            if (!d.M_quiet) {
+                d.M_type = 0;
+            }
             continue;
         }
         if (d.M_type != -1 || d.M_maybe_referee) {
@@ -219,14 +238,18 @@ void PlayerTypeAnalyzer::decide() {
             }
         }
         if (ruled_out == n) {
-            std::cout << M_world.time() << ' ' << M_world.ourTeamName()
-                      << " Coach: no player type for opponent " << unum << ". restart analysis."
-                      << std::endl;
+            if (!d.M_quiet) {
+                std::cout << M_world.time() << ' ' << M_world.ourTeamName()
+                          << " Coach: no player type for opponent " << unum << ". restart analysis."
+                          << std::endl;
+            }
             d.setUnknownType();
         } else if (ruled_out == n - 1) {
-            std::cout << M_world.time() << ' ' << M_world.ourTeamName()
-                      << " Coach: determined opponent " << unum << " type = " << remaining
-                      << std::endl;
+            if (!d.M_quiet) {
+                std::cout << M_world.time() << ' ' << M_world.ourTeamName()
+                          << " Coach: determined opponent " << unum << " type = " << remaining
+                          << std::endl;
+            }
             d.M_type = remaining;
         }
     }
@@ -357,7 +380,10 @@ void PlayerTypeAnalyzer::checkKick() {
     const bool disturbed =
         std::fabs(ball.x - (p.x + v.x)) > e || std::fabs(ball.y - (p.y + v.y)) > e ||
         std::fabs(vel.x - v.x * decay) > e * decay || std::fabs(vel.y - v.y * decay) > e * decay;
-    if (!disturbed) {
+    // A kick sends the ball off at ball_speed_max at most, give or take its
+    // noise in each axis; a ball that went farther was placed, not kicked.
+    const double kick_reach = sp.ballSpeedMax() * (1.0 + 2.0 * sp.ballRand());
+    if (!disturbed || ball.dist2(p) > square(kick_reach)) {
         return;
     }
 

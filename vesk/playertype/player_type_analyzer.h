@@ -16,9 +16,16 @@ class GlobalWorldModel;
 // for which the observed motion is impossible (a velocity that does not fit
 // the type's decay while the player turned, a kick from beyond the type's
 // reach). One type left decides the player; none left restarts the analysis.
+// A ball that moved farther than any kick can send it in one cycle was
+// placed, not kicked, and rules out nothing.
 //
 // Opponents are the right team when the world model's side is left, the
 // left team otherwise.
+//
+// An analysis is either a search for a type nobody told (reset(): its
+// decisions and restarts are noted on standard output, a goalie counts as
+// type 0) or a check of a type the world model already knows (watch(): no
+// notes, and a goalie is decided only by evidence, which never comes).
 class PlayerTypeAnalyzer {
   public:
     // One player's observations and the types ruled out for him.
@@ -36,6 +43,7 @@ class PlayerTypeAnalyzer {
         double M_body;                     // degrees; NO_BODY until first seen
         std::vector<int> M_invalid_flags;  // per type id: 1 = ruled out
         int M_type;                        // -1 while under analysis
+        bool M_quiet;                      // a check started by watch()
     };
 
     static constexpr double NO_BODY = -360.0;
@@ -51,8 +59,13 @@ class PlayerTypeAnalyzer {
 
     // The type of opponent unum, -1 while under analysis or for a bad unum.
     int heteroID(int unum) const;
-    // Starts the analysis of opponent unum over.
+    // Starts the search for the type of opponent unum over.
     void reset(int unum);
+    // Starts a check of the known type of opponent unum over; the world model
+    // compares what it decides with what it knows.
+    void watch(int unum);
+    // Whether the analysis of opponent unum is such a check.
+    bool watching(int unum) const;
 
     // The records of uniform number unum; null outside 1..11.
     const Data * teammateData(int unum) const;

@@ -36,6 +36,23 @@ bool validUnum(int unum) {
     return 1 <= unum && unum <= MAX_PLAYER;
 }
 
+const char * sideText(SideID side) {
+    return side == LEFT ? "left" : "right";
+}
+
+const char * sourceText(GlobalWorldModel::TypeSource source) {
+    switch (source) {
+        case GlobalWorldModel::TYPE_START:
+            return "start";
+        case GlobalWorldModel::TYPE_SET:
+            return "set";
+        case GlobalWorldModel::TYPE_ESTIMATED:
+            return "estimated";
+        default:
+            return "unknown";
+    }
+}
+
 // Where the whole ball counts as inside a goal, and where it is on the pitch.
 struct BallRegions {
     Rect2D goal_l;
@@ -73,10 +90,40 @@ GlobalWorldModel::GlobalWorldModel()
       M_goal_count_right(0) {
     M_players_left.reserve(2 * MAX_PLAYER);
     M_players_right.reserve(2 * MAX_PLAYER);
+    // The simulator starts every player as its default type.
+    const KnownType start = {0, TYPE_START, false};
     for (int i = 0; i < MAX_PLAYER; ++i) {
-        M_player_types_left[i] = 0;
-        M_player_types_right[i] = 0;
+        M_types_left[i] = start;
+        M_types_right[i] = start;
+        restartAnalysis(i + 1);
     }
+}
+
+void GlobalWorldModel::init(SideID our_side) {
+    M_our_side = our_side;
+    for (int unum = 1; unum <= MAX_PLAYER; ++unum) {
+        restartAnalysis(unum);
+    }
+}
+
+// A known type is checked; an unknown one is searched for.
+void GlobalWorldModel::restartAnalysis(int unum) {
+    if (knownType(analysedSide(), unum).source == TYPE_UNKNOWN) {
+        M_player_type_analyzer.reset(unum);
+    } else {
+        M_player_type_analyzer.watch(unum);
+    }
+}
+
+GlobalWorldModel::KnownType & GlobalWorldModel::knownType(SideID side, int unum) {
+    return side == LEFT ? M_types_left[unum - 1] : M_types_right[unum - 1];
+}
+
+const GlobalWorldModel::KnownType * GlobalWorldModel::findKnownType(SideID side, int unum) const {
+    if (side == NEUTRAL || !validUnum(unum)) {
+        return nullptr;
+    }
+    return side == LEFT ? &M_types_left[unum - 1] : &M_types_right[unum - 1];
 }
 
 void GlobalWorldModel::setTeamName(SideID side, const std::string & name) {
@@ -106,13 +153,12 @@ void GlobalWorldModel::setPlayerType(SideID side, int unum, int type) {
         return;
     }
 
-    if (side == LEFT) {
-        M_player_types_left[unum - 1] = type;
-    } else {
-        M_player_types_right[unum - 1] = type;
-    }
-    if (side != M_our_side && type == -1) {
-        M_player_type_analyzer.reset(unum);
+    KnownType & known = knownType(side, unum);
+    known.id = type;
+    known.source = type == -1 ? TYPE_UNKNOWN : TYPE_SET;
+    // What the analyser saw so far belongs to the type before.
+    if (side == analysedSide()) {
+        restartAnalysis(unum);
     }
 }
 
@@ -177,14 +223,41 @@ void GlobalWorldModel::mergePlayers(const GlobalVisualSensor & sensor) {
 
 void GlobalWorldModel::updatePlayerTypes() {
     M_player_type_analyzer.update();
-
-    int * opponent_types = M_our_side == LEFT ? M_player_types_right : M_player_types_left;
     for (int unum = 1; unum <= MAX_PLAYER; ++unum) {
         const int id = M_player_type_analyzer.heteroID(unum);
         if (id != -1) {
-            opponent_types[unum - 1] = id;
+            takeAnalysedType(unum, id);
         }
     }
+}
+
+void GlobalWorldModel::takeAnalysedType(int unum, int id) {
+    const SideID side = analysedSide();
+    KnownType & known = knownType(side, unum);
+    if (!M_player_type_analyzer.watching(unum)) {
+        // The answer to a search is the best there is for a type nobody told.
+        if (known.source == TYPE_UNKNOWN) {
+            known.id = id;
+            known.source = TYPE_ESTIMATED;
+        }
+        return;
+    }
+    if (id != known.id) {
+        // The simulator tells the trainer nothing of a change by a team's
+        // own coach: the motion is the only witness.
+        if (!known.contradicted) {
+            std::cerr << M_time << " player type contradicted: " << sideText(side) << ' '
+                      << (side == LEFT ? M_team_name_left : M_team_name_right) << ' ' << unum
+                      << " known as type " << known.id << " (" << sourceText(known.source)
+                      << ") moves as type " << id << "; counted as type " << id
+                      << " (estimated) from now on" << std::endl;
+            known.contradicted = true;
+        }
+        known.id = id;
+        known.source = TYPE_ESTIMATED;
+    }
+    // Look again: the type may change later just as unannounced.
+    M_player_type_analyzer.watch(unum);
 }
 
 void GlobalWorldModel::updatePlayMode(const GameMode & mode, const GameTime & current) {
@@ -225,20 +298,21 @@ int GlobalWorldModel::heteroID(SideID side, int unum) const {
         errorAt(__LINE__) << " ***ERROR*** Invalid unum = " << unum << std::endl;
         return -1;
     }
-    return side == LEFT ? M_player_types_left[unum - 1] : M_player_types_right[unum - 1];
+    return findKnownType(side, unum)->id;
 }
 
 GlobalWorldModel::TypeSource GlobalWorldModel::playerTypeSource(SideID side, int unum) const {
-    if (side == NEUTRAL || !validUnum(unum)) {
-        return TYPE_UNKNOWN;
-    }
-    return heteroID(side, unum) >= 0 ? TYPE_START : TYPE_UNKNOWN;
+    const KnownType * known = findKnownType(side, unum);
+    return known ? known->source : TYPE_UNKNOWN;
 }
 
 double GlobalWorldModel::kickableArea(SideID side, int unum) const {
-    const PlayerType * type = side == NEUTRAL || !validUnum(unum)
-                                  ? nullptr
-                                  : PlayerTypeSet::i().get(heteroID(side, unum));
+    const KnownType * known = findKnownType(side, unum);
+    // Not the type set's stand-in for an unknown type: that is the fastest
+    // type, not a likely one. Below protocol 7 the server sends no types, so
+    // a type set by id may be missing without fault.
+    const PlayerType * type =
+        known && known->id >= 0 ? PlayerTypeSet::i().find(known->id) : nullptr;
     return type ? type->kickableArea() : ServerParam::i().defaultKickableArea();
 }
 

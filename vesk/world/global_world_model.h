@@ -52,14 +52,20 @@ class GlobalWorldModel {
     GlobalWorldModel(const GlobalWorldModel &) = delete;
     GlobalWorldModel & operator=(const GlobalWorldModel &) = delete;
 
-    void init(SideID our_side) { M_our_side = our_side; }
+    // Also starts the type analyser's look at the side it now watches.
+    void init(SideID our_side);
     void setAudioMemory(const boost::shared_ptr<AudioMemory> & memory) { M_audio_memory = memory; }
     // An empty name is reported but stored.
     void setTeamName(SideID side, const std::string & name);
-    // type -1 marks a type the server did not announce.
+    // A type the server stated (TYPE_SET); type -1 marks a type nobody
+    // told, which the type analyser then searches for when it watches that
+    // side. Starts the analyser's look at that player afresh.
     void setPlayerType(SideID side, int unum, int type);
 
-    // Merges a parsed see_global snapshot and runs the type analysis.
+    // Merges a parsed see_global snapshot and runs the type analysis. The
+    // analyser's decision never overwrites a type set or known from the
+    // start; one that contradicts it is reported once per player on
+    // standard error and taken from then on as TYPE_ESTIMATED.
     void updateAfterSeeGlobal(const GlobalVisualSensor & sensor, const GameTime & current);
     void updatePlayMode(const GameMode & mode, const GameTime & current);
     void initFreeformCount();
@@ -82,12 +88,14 @@ class GlobalWorldModel {
     int freeformSendCount() const { return M_freeform_send_count; }
 
     // The player type id of a player, -1 when unknown or on bad arguments.
+    // Every player starts as type 0 (TYPE_START).
     int heteroID(SideID side, int unum) const;
     // How that type is known; TYPE_UNKNOWN on bad arguments.
     TypeSource playerTypeSource(SideID side, int unum) const;
     // The reach of that player's type: player_size + kickable_margin +
     // ball_size; the server's default when the type is not known.
     double kickableArea(SideID side, int unum) const;
+    // The kick judgements below use each player's own kickableArea().
     // Whether some player has the ball strictly within his kickable area.
     bool existKickablePlayer() const;
     // The player who can kick the ball: the nearest of those strictly within
@@ -108,7 +116,20 @@ class GlobalWorldModel {
 
   private:
     void mergePlayers(const GlobalVisualSensor & sensor);
+    // A player's type as the model knows it.
+    struct KnownType {
+        int id;  // -1 = unknown
+        TypeSource source;
+        bool contradicted;  // the analyser's contradiction was reported
+    };
+
     void updatePlayerTypes();
+    void takeAnalysedType(int unum, int id);
+    void restartAnalysis(int unum);
+    // The side whose types the analyser looks at: its "opponents".
+    SideID analysedSide() const { return M_our_side == LEFT ? RIGHT : LEFT; }
+    KnownType & knownType(SideID side, int unum);
+    const KnownType * findKnownType(SideID side, int unum) const;
     double kickableArea(const GlobalPlayerObject & player) const;
 
     boost::shared_ptr<AudioMemory> M_audio_memory;
@@ -123,8 +144,8 @@ class GlobalWorldModel {
     PlayerPtrCont M_players_left;
     PlayerPtrCont M_players_right;
     PlayerTypeAnalyzer M_player_type_analyzer;
-    int M_player_types_left[11];  // index unum - 1; -1 = unknown
-    int M_player_types_right[11];
+    KnownType M_types_left[11];  // index unum - 1
+    KnownType M_types_right[11];
     int M_last_playon_start;
     int M_freeform_allowed_count;  // negative: unlimited
     int M_freeform_send_count;
