@@ -13,19 +13,19 @@ const double NAN_VALUE = std::numeric_limits<double>::quiet_NaN();
 
 TEST(DastelTrainerDrawTest, ACeilingThatIsNoNumberGivesAShotAtRest) {
     for (double ceiling : {INF, -INF, NAN_VALUE}) {
-        EXPECT_EQ(0.0, drawShotSpeed(ceiling)) << ceiling;
+        EXPECT_EQ(0.0, drawShotSpeed(2.0, ceiling)) << ceiling;
     }
 }
 
 TEST(DastelTrainerDrawTest, ACeilingAtOrBelowTheFloorIsTheSpeed) {
-    EXPECT_EQ(1.5, drawShotSpeed(1.5));
-    EXPECT_EQ(2.0, drawShotSpeed(2.0));
-    EXPECT_EQ(0.0, drawShotSpeed(-1.0));
+    EXPECT_EQ(1.5, drawShotSpeed(2.0, 1.5));
+    EXPECT_EQ(2.0, drawShotSpeed(2.0, 2.0));
+    EXPECT_EQ(0.0, drawShotSpeed(2.0, -1.0));
 }
 
 TEST(DastelTrainerDrawTest, ARealRangeIsDrawnFrom) {
     for (int i = 0; i < 100; ++i) {
-        const double speed = drawShotSpeed(3.0);
+        const double speed = drawShotSpeed(2.0, 3.0);
         EXPECT_GE(speed, 2.0);
         EXPECT_LT(speed, 3.0);
     }
