@@ -23,7 +23,8 @@ std::string seeGlobal(long cycle, const std::string & ball, const std::string & 
            " 0 0) " + players + ")\nENDOFCHARZUV\n";
 }
 
-const std::string FAR_PLAYERS = "((p \"ORVANE2007\" 1) -20 0 0 0 0 0) ((p \"Opp\" 1) 3 -37 0 0 0 0)";
+const std::string FAR_PLAYERS =
+    "((p \"ORVANE2007\" 1) -20 0 0 0 0 0) ((p \"Opp\" 1) 3 -37 0 0 0 0)";
 
 // The recorded handshake and kick-off, then one see_global per cycle up to
 // `last`. The drill shoots at 5, 10, 15, ...; one cycle after each shot the
@@ -39,8 +40,9 @@ std::string reachingGame(long last, long absurd_cycle = 0,
             game += seeGlobal(c, absurd_ball, FAR_PLAYERS);
         } else if (c == 1 || c % 5 == 1) {
             const std::string x = c == 1 ? "0" : "5";
-            game += seeGlobal(c, x + " 0",
-                              "((p \"ORVANE2007\" 1) " + x + ".3 0 0 0 0 0) ((p \"Opp\" 1) 3 -37 0 0 0 0)");
+            game += seeGlobal(
+                c, x + " 0",
+                "((p \"ORVANE2007\" 1) " + x + ".3 0 0 0 0 0) ((p \"Opp\" 1) 3 -37 0 0 0 0)");
         } else {
             game += seeGlobal(c, "0 0", FAR_PLAYERS);
         }

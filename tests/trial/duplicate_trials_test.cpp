@@ -8,8 +8,8 @@
 namespace vesk {
 namespace {
 
-TrialRecord trial(long long seed, long number, TrialOutcome outcome,
-                  const std::string & team = "T", int unum = 1) {
+TrialRecord trial(long long seed, long number, TrialOutcome outcome, const std::string & team = "T",
+                  int unum = 1) {
     TrialRecord r;
     r.seed = seed;
     r.trial = number;
@@ -21,15 +21,15 @@ TrialRecord trial(long long seed, long number, TrialOutcome outcome,
 
 TEST(DuplicateTrialsTest, TheFirstRecordOfEachTrialIsKeptInOrder) {
     std::vector<TrialRecord> records = {
-        trial(7, 1, TRIAL_REACHED),     // kept
-        trial(7, 2, TRIAL_OUT),         // kept
-        trial(8, 1, TRIAL_TIMEOUT),     // another seed: kept
-        trial(7, 1, TRIAL_INTERCEPTED), // the same trial again: dropped
-        trial(7, 1, TRIAL_REACHED, "U"),  // another team: kept
+        trial(7, 1, TRIAL_REACHED),          // kept
+        trial(7, 2, TRIAL_OUT),              // kept
+        trial(8, 1, TRIAL_TIMEOUT),          // another seed: kept
+        trial(7, 1, TRIAL_INTERCEPTED),      // the same trial again: dropped
+        trial(7, 1, TRIAL_REACHED, "U"),     // another team: kept
         trial(7, 1, TRIAL_REACHED, "T", 2),  // another player: kept
-        trial(7, 2, TRIAL_OUT),         // dropped
-        trial(-1, 1, TRIAL_OUT),        // seed not known: kept
-        trial(-1, 1, TRIAL_OUT),        // kept too
+        trial(7, 2, TRIAL_OUT),              // dropped
+        trial(-1, 1, TRIAL_OUT),             // seed not known: kept
+        trial(-1, 1, TRIAL_OUT),             // kept too
     };
     TrialRecord left_out = trial(7, 1, TRIAL_OUT);
     left_out.omitted = {"trial"};
@@ -44,9 +44,9 @@ TEST(DuplicateTrialsTest, TheFirstRecordOfEachTrialIsKeptInOrder) {
         int unum;
     };
     const std::vector<Kept> expected = {
-        {7, 1, TRIAL_REACHED, "T", 1},  {7, 2, TRIAL_OUT, "T", 1},   {8, 1, TRIAL_TIMEOUT, "T", 1},
-        {7, 1, TRIAL_REACHED, "U", 1},  {7, 1, TRIAL_REACHED, "T", 2}, {-1, 1, TRIAL_OUT, "T", 1},
-        {-1, 1, TRIAL_OUT, "T", 1},     {7, 1, TRIAL_OUT, "T", 1},
+        {7, 1, TRIAL_REACHED, "T", 1}, {7, 2, TRIAL_OUT, "T", 1},     {8, 1, TRIAL_TIMEOUT, "T", 1},
+        {7, 1, TRIAL_REACHED, "U", 1}, {7, 1, TRIAL_REACHED, "T", 2}, {-1, 1, TRIAL_OUT, "T", 1},
+        {-1, 1, TRIAL_OUT, "T", 1},    {7, 1, TRIAL_OUT, "T", 1},
     };
     ASSERT_EQ(expected.size(), records.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {

@@ -136,7 +136,8 @@ TEST(TrialRecordReaderTest, HostileLinesAreRefusedAndGoodOnesCount) {
     long line = 1;
     for (const Hostile & h : hostile) {
         text += h.line + "\n" + recordLine(2, TRIAL_OUT) + "\n";
-        expected_err += "***ERROR*** hostile.jsonl:" + std::to_string(++line) + ": " + h.error + "\n";
+        expected_err +=
+            "***ERROR*** hostile.jsonl:" + std::to_string(++line) + ": " + h.error + "\n";
         ++line;
     }
     std::istringstream in(text);
@@ -176,9 +177,8 @@ TEST(TrialRecordReaderTest, TheLengthBoundCountsBytesWithoutTheNewline) {
         bool read;
     };
     const Case cases[] = {
-        {line.size(), "\n", true},      {line.size(), "", true},
-        {line.size() - 1, "\n", false}, {line.size() - 1, "", false},
-        {line.size() + 1, "\n", true},
+        {line.size(), "\n", true},    {line.size(), "", true},       {line.size() - 1, "\n", false},
+        {line.size() - 1, "", false}, {line.size() + 1, "\n", true},
     };
     for (const Case & c : cases) {
         SCOPED_TRACE(std::to_string(c.bound) + " of " + std::to_string(line.size()));
@@ -194,9 +194,9 @@ TEST(TrialRecordReaderTest, TheLengthBoundCountsBytesWithoutTheNewline) {
             EXPECT_EQ("", err.str());
             EXPECT_EQ(1u + after, records.size());
         } else {
-            EXPECT_EQ("***ERROR*** bound.jsonl:1: longer than " + std::to_string(c.bound) +
-                          " bytes\n",
-                      err.str());
+            EXPECT_EQ(
+                "***ERROR*** bound.jsonl:1: longer than " + std::to_string(c.bound) + " bytes\n",
+                err.str());
             EXPECT_EQ(after, records.size());
         }
     }

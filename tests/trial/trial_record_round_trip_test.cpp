@@ -36,9 +36,12 @@ class RandomRecord {
             *value = uniform(low, high);
             return SOUND;
         }
-        static const double ABSURD_VALUES[] = {
-            1e200, 1e16, 3e10, std::numeric_limits<double>::infinity(),
-            std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::max()};
+        static const double ABSURD_VALUES[] = {1e200,
+                                               1e16,
+                                               3e10,
+                                               std::numeric_limits<double>::infinity(),
+                                               std::numeric_limits<double>::quiet_NaN(),
+                                               std::numeric_limits<double>::max()};
         *value = ABSURD_VALUES[whole(0, 5)];
         if (sign < 0 && chance(0.5)) *value = -*value;
         return ABSURD;

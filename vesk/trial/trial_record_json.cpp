@@ -92,8 +92,7 @@ bool wholeValue(const json & field, long long * value) {
 // Every number is checked against its bounds before it is converted.
 class FieldReader {
   public:
-    FieldReader(const json & object, const std::vector<std::string> & omitted,
-                std::string * error)
+    FieldReader(const json & object, const std::vector<std::string> & omitted, std::string * error)
         : M_object(object), M_omitted(omitted), M_error(error) {}
 
     bool ok() const { return M_ok; }
@@ -307,8 +306,8 @@ bool trialRecordFromJson(const std::string & line, TrialRecord * record, std::st
     // must not become a tree.
     const JsonNesting nesting = checkJsonNesting(line, RECORD_DEPTH);
     if (nesting != JSON_NESTING_OK) {
-        *error = nesting == JSON_NESTING_TOO_DEEP ? "nested deeper than a record"
-                                                  : "not valid JSON";
+        *error =
+            nesting == JSON_NESTING_TOO_DEEP ? "nested deeper than a record" : "not valid JSON";
         return false;
     }
     const json j = json::parse(line, nullptr, false);

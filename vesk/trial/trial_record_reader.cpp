@@ -61,7 +61,8 @@ bool TrialRecordReader::read(std::istream & in, const std::string & name,
             continue;
         }
         // The count holds the newline when one ended the line.
-        const std::string line(buffer.data(), static_cast<std::size_t>(in.eof() ? count : count - 1));
+        const std::string line(buffer.data(),
+                               static_cast<std::size_t>(in.eof() ? count : count - 1));
         if (isBlank(line)) {
             continue;
         }
