@@ -163,7 +163,7 @@ class FieldReader {
     bool M_ok = true;
 };
 
-// The object as a whole: valid, no deeper than a record, known fields only.
+// The line as a whole: an object of known fields only.
 bool checkShape(const json & j, std::string * error) {
     if (!j.is_object()) {
         *error = "not a JSON object";
