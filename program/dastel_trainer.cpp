@@ -61,7 +61,7 @@ double drawShotSpeed(double min_speed, double max_speed) {
 }  // namespace
 
 DastelTrainer::DastelTrainer()
-    : vesk::TrainerAgent(), M_adapted_speed(-1.0), M_progress(std::cerr) {}
+    : vesk::TrainerAgent(), M_adapted_speed(-1.0), M_progress(std::cerr), M_records_lost(false) {}
 
 bool DastelTrainer::initImpl(vesk::CmdLineParser & cmd_parser) {
     vesk::ParamMap my_params("Drill options");
@@ -132,11 +132,21 @@ bool DastelTrainer::endTrial(vesk::TrialOutcome outcome) {
     return true;
 }
 
+// A measured run that cannot keep its records must not go on measuring: the
+// first lost record ends the run, and from then on nothing is counted, so
+// the summary tells what the file holds.
 void DastelTrainer::keep(const vesk::TrialRecord & record) {
-    M_summary.add(record);
-    if (M_writer.isOpen()) {
-        M_writer.write(record);
+    if (M_records_lost) {
+        return;
     }
+    if (M_writer.isOpen() && !M_writer.write(record)) {
+        M_records_lost = true;
+        M_writer.close();
+        M_client->setServerAlive(false);
+        vesk::SoccerAgent::isOfflineFinished = true;
+        return;
+    }
+    M_summary.add(record);
     M_progress.update(M_summary, M_options.trials());
 }
 

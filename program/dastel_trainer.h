@@ -23,6 +23,9 @@ class DastelTrainer : public vesk::TrainerAgent {
   public:
     DastelTrainer();
 
+    // Whether a record could not be written: the run then ended early.
+    bool recordsLost() const { return M_records_lost; }
+
   protected:
     bool initImpl(vesk::CmdLineParser & cmd_parser) override;
     void actionImpl() override;
@@ -49,6 +52,7 @@ class DastelTrainer : public vesk::TrainerAgent {
     // The adaptive choice for the shot under way; negative: drawn uniformly.
     double M_adapted_speed;
     ProgressLine M_progress;
+    bool M_records_lost;
 };
 
 #endif

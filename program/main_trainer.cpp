@@ -74,8 +74,8 @@ int main(int argc, char ** argv) {
             // the agent's handlers and the signal handler write them.
             vesk::BatchedStdout::instance().installUnlessTerminal();
             client.run(&agent);
-            // Never connected, or refused: the agent has said why.
-            status = agent.connectionFailed() ? 1 : 0;
+            // Never connected, refused, or records lost: the agent has said why.
+            status = agent.connectionFailed() || agent.recordsLost() ? 1 : 0;
         }
         // The run is over. The handler would reach the client, which goes
         // away now, and then the agent: a late signal is held back and

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
+#include <vector>
 
 namespace vesk {
 namespace {
@@ -168,5 +171,156 @@ TEST(TrialRecordJsonTest, BadLinesAreRefusedWithTheReason) {
     }
 }
 
+// The line with the value of one scalar field replaced by `value` as text.
+std::string withField(const std::string & line, const std::string & name,
+                      const std::string & value) {
+    const std::string key = "\"" + name + "\":";
+    const std::string::size_type begin = line.find(key);
+    if (begin == std::string::npos) return line;
+    const std::string::size_type from = begin + key.size();
+    const std::string::size_type to = line.find_first_of(",}", from);
+    return line.substr(0, from) + value + line.substr(to);
+}
+
+// An adaptive record of a run with the speed range [2, 3].
+TrialRecord rangedRecord() {
+    TrialRecord r = adaptiveRecord();
+    r.shot_speed_min = 2.0;
+    r.shot_speed_max = 3.0;
+    r.version = 19.0;
+    r.trial_cycles = 25;
+    r.seen_shot_speed = 2.2;
+    r.seen_shot_dir = 141.0;
+    r.dist_at_shot = 20.5;
+    r.player_x_at_shot = -12.0;
+    r.player_y_at_shot = 16.0;
+    r.kickable_area = 0.7;
+    return r;
+}
+
+TEST(TrialRecordJsonTest, ValuesNoRunCouldWriteAreRefused) {
+    const std::string good = trialRecordToJson(rangedRecord());
+    TrialRecord read;
+    std::string error;
+    ASSERT_TRUE(trialRecordFromJson(good, &read, &error)) << error;
+    struct Case {
+        const char * field;
+        const char * value;
+        const char * error;
+    };
+    const Case cases[] = {
+        {"shot_speed", "1e16", "field \"shot_speed\" is outside [0, 100]"},
+        {"shot_speed", "-1e20", "field \"shot_speed\" is outside [0, 100]"},
+        {"shot_speed", "3e8", "field \"shot_speed\" is outside [0, 100]"},
+        {"shot_speed", "1e300", "field \"shot_speed\" is outside [0, 100]"},
+        {"shot_dir", "-1e300", "field \"shot_dir\" is outside [-360, 360]"},
+        {"angle_to_bearing", "1e18", "field \"angle_to_bearing\" is outside [-360, 360]"},
+        {"seen_shot_dir", "360.5", "field \"seen_shot_dir\" is outside [-360, 360]"},
+        {"place_x", "1000.5", "field \"place_x\" is outside [-1000, 1000]"},
+        {"ball_y", "-1e200", "field \"ball_y\" is outside [-1000, 1000]"},
+        {"player_dist", "-0.5", "field \"player_dist\" is outside [0, 2000]"},
+        {"dist_at_shot", "2000.5", "field \"dist_at_shot\" is outside [0, 2000]"},
+        {"cycles", "9223372036854775807", "field \"cycles\" is outside [0, 999999999]"},
+        {"cycles", "-1", "field \"cycles\" is outside [0, 999999999]"},
+        {"cycles", "1000000000", "field \"cycles\" is outside [0, 999999999]"},
+        {"shot_cycle", "-7", "field \"shot_cycle\" is outside [0, 999999999]"},
+        {"trial", "-3", "field \"trial\" is outside [1, 999999999]"},
+        {"trial", "0", "field \"trial\" is outside [1, 999999999]"},
+        {"unum", "18446744073709551615", "field \"unum\" is outside [1, 11]"},
+        {"unum", "1099511627776", "field \"unum\" is outside [1, 11]"},
+        {"unum", "12", "field \"unum\" is outside [1, 11]"},
+        {"kicker_unum", "0", "field \"kicker_unum\" is outside [1, 11]"},
+        {"player_type", "4294967296", "field \"player_type\" is outside [0, 999]"},
+        {"seed", "-2", "field \"seed\" is outside [-1, 9223372036854775807]"},
+        {"seed", "9223372036854775808", "field \"seed\" is outside [-1, 9223372036854775807]"},
+        {"trial_cycles", "-1", "field \"trial_cycles\" is outside [0, 999999999]"},
+        {"version", "0", "field \"version\" is outside [1, 1000]"},
+        {"ceiling", "1.5", "field \"ceiling\" is outside [0, 1]"},
+        {"slope", "-2", "field \"slope\" is outside [0, 1e+09]"},
+        {"threshold_high", "1e5", "field \"threshold_high\" is outside [0, 100]"},
+        {"threshold_high", "3.5", "field \"threshold_high\" is outside the speed range [2, 3]"},
+        {"threshold_low", "1.5", "field \"threshold_low\" is outside the speed range [2, 3]"},
+        {"shot_speed", "1e400", "not valid JSON"},
+        {"trial", "[[[3]]]", "nested deeper than a record"},
+        {"trial", "{\"a\":{}}", "nested deeper than a record"},
+        {"trial", "[3]", "field \"trial\" is not a number"},
+    };
+    for (const Case & c : cases) {
+        const std::string line = withField(good, c.field, c.value);
+        ASSERT_NE(good, line) << c.field;
+        error.clear();
+        EXPECT_FALSE(trialRecordFromJson(line, &read, &error)) << line;
+        EXPECT_EQ(c.error, error) << line;
+    }
+}
+
+TEST(TrialRecordJsonTest, OmittedFieldsMustBeNumbersTheLineLacks) {
+    const std::string good = trialRecordToJson(sampleRecord());
+    const std::string open = good.substr(0, good.size() - 1);
+    struct Case {
+        std::string line;
+        std::string error;
+    };
+    const Case cases[] = {
+        {open + ",\"omitted\":\"ball_x\"}", "field \"omitted\" is not a list of field names"},
+        {open + ",\"omitted\":[7]}", "field \"omitted\" is not a list of field names"},
+        {open + ",\"omitted\":[\"team\"]}",
+         "field \"omitted\" names \"team\", which cannot be left out"},
+        {open + ",\"omitted\":[\"colour\"]}",
+         "field \"omitted\" names \"colour\", which cannot be left out"},
+        {open + ",\"omitted\":[\"ball_x\"]}", "field \"ball_x\" is both given and omitted"},
+        {open + ",\"omitted\":[[\"ball_x\"]]}", "nested deeper than a record"},
+    };
+    for (const Case & c : cases) {
+        TrialRecord read;
+        std::string error;
+        EXPECT_FALSE(trialRecordFromJson(c.line, &read, &error)) << c.line;
+        EXPECT_EQ(c.error, error) << c.line;
+    }
+}
+
+// A see_global with the ball at 1e200 1e200 gives an end position no pitch
+// holds and an infinite distance to the player: they are left out and
+// named, never written as null, and the line reads back.
+TEST(TrialRecordJsonTest, AbsurdMeasurementsAreLeftOutAndNamed) {
+    TrialRecord written = sampleRecord();
+    written.ball_x = 1e200;
+    written.ball_y = 1e200;
+    written.player_dist = std::hypot(1e200, 1e200) * 1e200;
+    written.shot_dir = std::numeric_limits<double>::quiet_NaN();
+    const std::string line = trialRecordToJson(written);
+    EXPECT_EQ(std::string::npos, line.find("null")) << line;
+    const std::string tail = ",\"omitted\":[\"shot_dir\",\"ball_x\",\"ball_y\",\"player_dist\"]}";
+    ASSERT_GE(line.size(), tail.size());
+    EXPECT_EQ(tail, line.substr(line.size() - tail.size()));
+    TrialRecord read;
+    std::string error;
+    ASSERT_TRUE(trialRecordFromJson(line, &read, &error)) << error;
+    EXPECT_EQ(std::vector<std::string>({"shot_dir", "ball_x", "ball_y", "player_dist"}),
+              read.omitted);
+    // The fields left out keep their defaults; the rest is as written.
+    EXPECT_EQ(0.0, read.ball_x);
+    EXPECT_EQ(-1.0, read.player_dist);
+    EXPECT_EQ(written.place_y, read.place_y);
+    EXPECT_EQ(written.cycles, read.cycles);
+    // Written again, the record says the same.
+    EXPECT_EQ(line, trialRecordToJson(read));
+}
+
+TEST(TrialRecordJsonTest, AThresholdOutsideTheSpeedRangeIsLeftOut) {
+    TrialRecord written = rangedRecord();
+    written.threshold_high = 3.5;
+    const std::string line = trialRecordToJson(written);
+    TrialRecord read;
+    std::string error;
+    ASSERT_TRUE(trialRecordFromJson(line, &read, &error)) << error << ": " << line;
+    EXPECT_EQ(std::vector<std::string>({"threshold_high"}), read.omitted);
+    EXPECT_EQ(written.threshold_low, read.threshold_low);
+    // Without the range on the line there is nothing to hold it against.
+    written.shot_speed_max = -1.0;
+    ASSERT_TRUE(trialRecordFromJson(trialRecordToJson(written), &read, &error)) << error;
+    EXPECT_TRUE(read.omitted.empty());
+    EXPECT_EQ(3.5, read.threshold_high);
+}
 }  // namespace
 }  // namespace vesk

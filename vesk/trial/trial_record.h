@@ -1,7 +1,9 @@
 #ifndef VESK_TRIAL_TRIAL_RECORD_H
 #define VESK_TRIAL_TRIAL_RECORD_H
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "vesk/common/side_id.h"
 #include "vesk/trial/trial_outcome.h"
@@ -72,7 +74,15 @@ struct TrialRecord {
     double ceiling = 0.0;
     std::string adapt_note;
 
+    // The number fields left out because no real run could have measured
+    // their values (a broken or hostile simulator): such a field holds its
+    // default here and means nothing.
+    std::vector<std::string> omitted;
+
     bool hasKicker() const { return kicker_side != NEUTRAL; }
+    bool omits(const std::string & field) const {
+        return std::find(omitted.begin(), omitted.end(), field) != omitted.end();
+    }
 };
 
 }  // namespace vesk

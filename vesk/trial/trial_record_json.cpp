@@ -1,7 +1,14 @@
 #include "vesk/trial/trial_record_json.h"
 
+#include <climits>
+#include <cstdint>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <type_traits>
+#include <vector>
+
+#include "vesk/trial/json_nesting.h"
+#include "vesk/trial/record_field_limits.h"
 
 namespace vesk {
 
@@ -9,14 +16,84 @@ namespace {
 
 using nlohmann::json;
 
+// A record is an object; its deepest part, the list of omitted fields, sits
+// one level below.
+const int RECORD_DEPTH = 2;
+
+const char * const THRESHOLD_FIELDS[] = {"threshold", "threshold_low", "threshold_high"};
+
 const char * sideName(SideID side) {
     return side == LEFT ? "l" : side == RIGHT ? "r" : "";
 }
 
+std::string quoted(const std::string & name) {
+    return "field \"" + name + "\"";
+}
+
+// Puts the fields of one record on its line. A number the reader would
+// refuse, or one the record already lists as omitted, is named in
+// "omitted" instead.
+class FieldWriter {
+  public:
+    FieldWriter(const TrialRecord & record, nlohmann::ordered_json * line)
+        : M_record(record), M_line(*line) {}
+
+    // `present` false: the field does not apply and is not written.
+    void whole(const char * name, long long value, bool present = true) {
+        if (M_record.omits(name) || (present && !acceptsWhole(name, value))) {
+            M_omitted.push_back(name);
+        } else if (present) {
+            M_line[name] = value;
+        }
+    }
+
+    void real(const char * name, double value, bool present = true) {
+        if (M_record.omits(name) || (present && !acceptsReal(name, value))) {
+            M_omitted.push_back(name);
+        } else if (present) {
+            M_line[name] = value;
+        }
+    }
+
+    // A threshold estimate must also lie within the speed range on the line.
+    void threshold(const char * name, double value) {
+        const bool range = M_line.contains("shot_speed_min") && M_line.contains("shot_speed_max");
+        if (range && !withinSpeedRange(value, M_record.shot_speed_min, M_record.shot_speed_max)) {
+            M_omitted.push_back(name);
+        } else {
+            real(name, value);
+        }
+    }
+
+    // Ends the line with the names of the fields left out.
+    void finish() {
+        if (!M_omitted.empty()) M_line["omitted"] = M_omitted;
+    }
+
+  private:
+    const TrialRecord & M_record;
+    nlohmann::ordered_json & M_line;
+    std::vector<std::string> M_omitted;
+};
+
+// A whole number of the line as a long long; false when it is beyond one.
+bool wholeValue(const json & field, long long * value) {
+    if (field.is_number_unsigned()) {
+        const std::uint64_t u = field.get<std::uint64_t>();
+        if (u > static_cast<std::uint64_t>(LLONG_MAX)) return false;
+        *value = static_cast<long long>(u);
+        return true;
+    }
+    *value = field.get<std::int64_t>();
+    return true;
+}
+
 // The reader of one object: takes fields by name, remembers the first fault.
+// Every number is checked against its bounds before it is converted.
 class FieldReader {
   public:
-    FieldReader(const json & object, std::string * error) : M_object(object), M_error(error) {}
+    FieldReader(const json & object, const std::vector<std::string> & omitted, std::string * error)
+        : M_object(object), M_omitted(omitted), M_error(error) {}
 
     bool ok() const { return M_ok; }
 
@@ -25,21 +102,34 @@ class FieldReader {
         const json * field = find(name, required);
         if (!field) return;
         if (!field->is_number()) {
-            fail(std::string("field \"") + name + "\" is not a number");
+            fail(quoted(name) + " is not a number");
             return;
         }
-        if (std::is_integral<T>::value && !field->is_number_integer()) {
-            fail(std::string("field \"") + name + "\" is not a whole number");
-            return;
+        if constexpr (std::is_integral<T>::value) {
+            long long whole = 0;
+            if (!field->is_number_integer()) {
+                fail(quoted(name) + " is not a whole number");
+            } else if (!wholeValue(*field, &whole) || !acceptsWhole(name, whole)) {
+                fail(quoted(name) + " is outside " + fieldBoundsText(name));
+            } else {
+                // The bounds fit every field's type.
+                *value = static_cast<T>(whole);
+            }
+        } else {
+            const double real = field->get<double>();
+            if (!acceptsReal(name, real)) {
+                fail(quoted(name) + " is outside " + fieldBoundsText(name));
+            } else {
+                *value = real;
+            }
         }
-        *value = field->get<T>();
     }
 
     void text(const char * name, std::string * value, bool required = true) {
         const json * field = find(name, required);
         if (!field) return;
         if (!field->is_string()) {
-            fail(std::string("field \"") + name + "\" is not a text");
+            fail(quoted(name) + " is not a text");
             return;
         }
         *value = field->get<std::string>();
@@ -54,61 +144,104 @@ class FieldReader {
     const json * find(const char * name, bool required) {
         const json::const_iterator it = M_object.find(name);
         if (it == M_object.end()) {
-            if (required) fail(std::string("field \"") + name + "\" is missing");
+            if (required && !isOmitted(name)) fail(quoted(name) + " is missing");
             return nullptr;
         }
         return &*it;
     }
 
+    bool isOmitted(const std::string & name) const {
+        for (const std::string & omitted : M_omitted) {
+            if (omitted == name) return true;
+        }
+        return false;
+    }
+
     const json & M_object;
+    const std::vector<std::string> & M_omitted;
     std::string * M_error;
     bool M_ok = true;
 };
 
-const char * const KNOWN_FIELDS[] = {
-    "trial",
-    "shot_cycle",
-    "place_x",
-    "place_y",
-    "shot_speed",
-    "shot_dir",
-    "angle_to_bearing",
-    "outcome",
-    "kicker_side",
-    "kicker_unum",
-    "cycles",
-    "ball_x",
-    "ball_y",
-    "player_dist",
-    "player_type",
-    "seed",
-    "team",
-    "unum",
-    "adapt_speed",
-    "threshold",
-    "threshold_low",
-    "threshold_high",
-    "slope",
-    "player_type_source",
-    "kickable_area",
-    "seen_shot_speed",
-    "seen_shot_dir",
-    "player_x_at_shot",
-    "player_y_at_shot",
-    "dist_at_shot",
-    "trial_cycles",
-    "shot_speed_min",
-    "shot_speed_max",
-    "version",
-    "ceiling",
-    "adapt_note",
-};
-
-bool isKnownField(const std::string & name) {
-    for (const char * known : KNOWN_FIELDS) {
-        if (name == known) return true;
+// The line as a whole: an object of known fields only.
+bool checkShape(const json & j, std::string * error) {
+    if (!j.is_object()) {
+        *error = "not a JSON object";
+        return false;
     }
-    return false;
+    for (json::const_iterator it = j.begin(); it != j.end(); ++it) {
+        if (!isRecordField(it.key())) {
+            *error = "unknown field \"" + it.key() + "\"";
+            return false;
+        }
+    }
+    return true;
+}
+
+// The list of fields left out: names of number fields the line lacks.
+bool readOmitted(const json & j, std::vector<std::string> * omitted, std::string * error) {
+    const json::const_iterator list = j.find("omitted");
+    if (list == j.end()) return true;
+    if (!list->is_array()) {
+        *error = quoted("omitted") + " is not a list of field names";
+        return false;
+    }
+    for (const json & entry : *list) {
+        if (!entry.is_string()) {
+            *error = quoted("omitted") + " is not a list of field names";
+            return false;
+        }
+        const std::string name = entry.get<std::string>();
+        if (!isNumberField(name)) {
+            *error = quoted("omitted") + " names \"" + name + "\", which cannot be left out";
+            return false;
+        }
+        if (j.contains(name)) {
+            *error = quoted(name) + " is both given and omitted";
+            return false;
+        }
+        omitted->push_back(name);
+    }
+    return true;
+}
+
+void readAdaptive(const json & j, FieldReader * in, TrialRecord * record) {
+    // Records of runs without adaptation have none of these; a record with
+    // the chosen speed has the estimate too.
+    if (record->adaptive) {
+        in->number("adapt_speed", &record->adapt_speed);
+        in->number("threshold", &record->threshold);
+        in->number("threshold_low", &record->threshold_low);
+        in->number("threshold_high", &record->threshold_high);
+        in->number("slope", &record->slope);
+        // Older adaptive records have neither.
+        in->number("ceiling", &record->ceiling, false);
+        in->text("adapt_note", &record->adapt_note, false);
+    } else {
+        for (const char * name :
+             {"threshold", "threshold_low", "threshold_high", "slope", "ceiling", "adapt_note"}) {
+            if (j.contains(name)) {
+                in->fail(quoted(name) + " without \"adapt_speed\"");
+                return;
+            }
+        }
+    }
+    if (!in->ok() || !record->adaptive || !j.contains("shot_speed_min") ||
+        !j.contains("shot_speed_max")) {
+        return;
+    }
+    const double values[] = {record->threshold, record->threshold_low, record->threshold_high};
+    for (int i = 0; i < 3; ++i) {
+        const char * name = THRESHOLD_FIELDS[i];
+        if (j.contains(name) &&
+            !withinSpeedRange(values[i], record->shot_speed_min, record->shot_speed_max)) {
+            std::ostringstream what;
+            what << quoted(name) << " is outside the speed range [" << record->shot_speed_min
+                 << ", " << record->shot_speed_max << ']';
+            in->fail(what.str());
+            return;
+        }
+    }
 }
 
 }  // namespace
@@ -116,72 +249,80 @@ bool isKnownField(const std::string & name) {
 std::string trialRecordToJson(const TrialRecord & r) {
     // An ordered object keeps the fields in this order on the line.
     nlohmann::ordered_json j;
-    j["trial"] = r.trial;
+    FieldWriter out(r, &j);
+    out.whole("trial", r.trial);
     j["team"] = r.team;
-    j["unum"] = r.unum;
-    j["seed"] = r.seed;
-    j["shot_cycle"] = r.shot_cycle;
-    j["place_x"] = r.place_x;
-    j["place_y"] = r.place_y;
-    j["shot_speed"] = r.shot_speed;
-    j["shot_dir"] = r.shot_dir;
-    j["angle_to_bearing"] = r.angle_to_bearing;
+    out.whole("unum", r.unum);
+    out.whole("seed", r.seed);
+    out.whole("shot_cycle", r.shot_cycle);
+    out.real("place_x", r.place_x);
+    out.real("place_y", r.place_y);
+    out.real("shot_speed", r.shot_speed);
+    out.real("shot_dir", r.shot_dir);
+    out.real("angle_to_bearing", r.angle_to_bearing);
     j["outcome"] = trialOutcomeName(r.outcome);
-    if (r.hasKicker()) {
-        j["kicker_side"] = sideName(r.kicker_side);
-        j["kicker_unum"] = r.kicker_unum;
+    if (r.hasKicker()) j["kicker_side"] = sideName(r.kicker_side);
+    out.whole("kicker_unum", r.kicker_unum, r.hasKicker());
+    out.whole("cycles", r.cycles);
+    out.real("ball_x", r.ball_x);
+    out.real("ball_y", r.ball_y);
+    // Negative: not seen, not known. NaN is no such mark: it is left out
+    // with a note like any other value that cannot be.
+    out.real("player_dist", r.player_dist, !(r.player_dist < 0.0));
+    out.whole("player_type", r.player_type, r.player_type >= 0);
+    // The trainer's own words; any other is nothing the reader knows.
+    if (isPlayerTypeSource(r.player_type_source)) {
+        j["player_type_source"] = r.player_type_source;
     }
-    j["cycles"] = r.cycles;
-    j["ball_x"] = r.ball_x;
-    j["ball_y"] = r.ball_y;
-    if (r.player_dist >= 0.0) j["player_dist"] = r.player_dist;
-    if (r.player_type >= 0) j["player_type"] = r.player_type;
-    if (!r.player_type_source.empty()) j["player_type_source"] = r.player_type_source;
-    if (r.kickable_area >= 0.0) j["kickable_area"] = r.kickable_area;
-    if (r.seen_shot_speed >= 0.0) {
-        j["seen_shot_speed"] = r.seen_shot_speed;
-        j["seen_shot_dir"] = r.seen_shot_dir;
-    }
-    if (r.dist_at_shot >= 0.0) {
-        j["player_x_at_shot"] = r.player_x_at_shot;
-        j["player_y_at_shot"] = r.player_y_at_shot;
-        j["dist_at_shot"] = r.dist_at_shot;
-    }
-    if (r.trial_cycles >= 0) j["trial_cycles"] = r.trial_cycles;
-    if (r.shot_speed_min >= 0.0) j["shot_speed_min"] = r.shot_speed_min;
-    if (r.shot_speed_max >= 0.0) j["shot_speed_max"] = r.shot_speed_max;
-    if (r.version > 0.0) j["version"] = r.version;
+    out.real("kickable_area", r.kickable_area, !(r.kickable_area < 0.0));
+    // A pair stands or falls with its first part's mark; a part left out
+    // does not take the other with it.
+    const bool seen_shot = !(r.seen_shot_speed < 0.0) || r.omits("seen_shot_speed");
+    out.real("seen_shot_speed", r.seen_shot_speed, seen_shot);
+    out.real("seen_shot_dir", r.seen_shot_dir, seen_shot);
+    const bool seen_at_shot = !(r.dist_at_shot < 0.0) || r.omits("dist_at_shot");
+    out.real("player_x_at_shot", r.player_x_at_shot, seen_at_shot);
+    out.real("player_y_at_shot", r.player_y_at_shot, seen_at_shot);
+    out.real("dist_at_shot", r.dist_at_shot, seen_at_shot);
+    out.whole("trial_cycles", r.trial_cycles, r.trial_cycles >= 0);
+    out.real("shot_speed_min", r.shot_speed_min, !(r.shot_speed_min < 0.0));
+    out.real("shot_speed_max", r.shot_speed_max, !(r.shot_speed_max < 0.0));
+    out.real("version", r.version, !(r.version <= 0.0));
     if (r.adaptive) {
-        j["adapt_speed"] = r.adapt_speed;
-        j["threshold"] = r.threshold;
-        j["threshold_low"] = r.threshold_low;
-        j["threshold_high"] = r.threshold_high;
-        j["slope"] = r.slope;
-        j["ceiling"] = r.ceiling;
+        out.real("adapt_speed", r.adapt_speed);
+        out.threshold("threshold", r.threshold);
+        out.threshold("threshold_low", r.threshold_low);
+        out.threshold("threshold_high", r.threshold_high);
+        out.real("slope", r.slope);
+        out.real("ceiling", r.ceiling);
         if (!r.adapt_note.empty()) j["adapt_note"] = r.adapt_note;
     }
+    out.finish();
     return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 bool trialRecordFromJson(const std::string & line, TrialRecord * record, std::string * error) {
+    // The nesting is checked before anything is built: a line of brackets
+    // must not become a tree.
+    const JsonNesting nesting = checkJsonNesting(line, RECORD_DEPTH);
+    if (nesting != JSON_NESTING_OK) {
+        *error =
+            nesting == JSON_NESTING_TOO_DEEP ? "nested deeper than a record" : "not valid JSON";
+        return false;
+    }
     const json j = json::parse(line, nullptr, false);
     if (j.is_discarded()) {
         *error = "not valid JSON";
         return false;
     }
-    if (!j.is_object()) {
-        *error = "not a JSON object";
+    std::vector<std::string> omitted;
+    if (!checkShape(j, error) || !readOmitted(j, &omitted, error)) {
         return false;
-    }
-    for (json::const_iterator it = j.begin(); it != j.end(); ++it) {
-        if (!isKnownField(it.key())) {
-            *error = "unknown field \"" + it.key() + "\"";
-            return false;
-        }
     }
 
     *record = TrialRecord();
-    FieldReader in(j, error);
+    record->omitted = omitted;
+    FieldReader in(j, omitted, error);
     in.number("trial", &record->trial);
     in.text("team", &record->team);
     in.number("unum", &record->unum);
@@ -222,31 +363,12 @@ bool trialRecordFromJson(const std::string & line, TrialRecord * record, std::st
     in.number("shot_speed_min", &record->shot_speed_min, false);
     in.number("shot_speed_max", &record->shot_speed_max, false);
     in.number("version", &record->version, false);
-    if (in.ok() && !record->player_type_source.empty() && record->player_type_source != "set" &&
-        record->player_type_source != "start" && record->player_type_source != "estimated") {
+    if (in.ok() && !record->player_type_source.empty() &&
+        !isPlayerTypeSource(record->player_type_source)) {
         in.fail("unknown player_type_source \"" + record->player_type_source + "\"");
     }
-    // Records of runs without adaptation have none of these; a record with
-    // the chosen speed has the estimate too.
-    if (j.contains("adapt_speed")) {
-        record->adaptive = true;
-        in.number("adapt_speed", &record->adapt_speed);
-        in.number("threshold", &record->threshold);
-        in.number("threshold_low", &record->threshold_low);
-        in.number("threshold_high", &record->threshold_high);
-        in.number("slope", &record->slope);
-        // Older adaptive records have neither.
-        in.number("ceiling", &record->ceiling, false);
-        in.text("adapt_note", &record->adapt_note, false);
-    } else {
-        for (const char * name :
-             {"threshold", "threshold_low", "threshold_high", "slope", "ceiling", "adapt_note"}) {
-            if (j.contains(name)) {
-                in.fail(std::string("field \"") + name + "\" without \"adapt_speed\"");
-                break;
-            }
-        }
-    }
+    record->adaptive = j.contains("adapt_speed") || record->omits("adapt_speed");
+    readAdaptive(j, &in, record);
     return in.ok();
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fstream>
 #include <istream>
+#include <limits>
 #include <ostream>
 
 #include "vesk/trial/trial_record_json.h"
@@ -18,7 +19,12 @@ bool isBlank(const std::string & line) {
 
 }  // namespace
 
-TrialRecordReader::TrialRecordReader(std::ostream & err) : M_err(err), M_error_count(0) {}
+const std::size_t TrialRecordReader::DEFAULT_MAX_LINE_LENGTH;
+
+TrialRecordReader::TrialRecordReader(std::ostream & err, std::size_t max_line_length)
+    : M_err(err), M_max_line_length(1), M_error_count(0) {
+    setMaxLineLength(max_line_length);
+}
 
 bool TrialRecordReader::readFile(const std::string & path, std::vector<TrialRecord> * records) {
     std::ifstream in(path);
@@ -31,14 +37,32 @@ bool TrialRecordReader::readFile(const std::string & path, std::vector<TrialReco
 
 bool TrialRecordReader::read(std::istream & in, const std::string & name,
                              std::vector<TrialRecord> * records) {
-    std::string line;
+    // One line and its terminator at most.
+    std::vector<char> buffer(M_max_line_length + 1);
     long line_number = 0;
     std::size_t found = 0;
     std::size_t bad = 0;
     TrialRecord record;
     std::string error;
-    while (std::getline(in, line)) {
+    for (;;) {
+        in.getline(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        const std::streamsize count = in.gcount();
+        if (count == 0 && in.fail()) {
+            break;  // the end, or a read error
+        }
         ++line_number;
+        if (in.fail()) {
+            // Full without a newline: the rest is skipped, never kept.
+            in.clear();
+            in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+            report(name, line_number,
+                   "longer than " + std::to_string(M_max_line_length) + " bytes");
+            ++bad;
+            continue;
+        }
+        // The count holds the newline when one ended the line.
+        const std::string line(buffer.data(),
+                               static_cast<std::size_t>(in.eof() ? count : count - 1));
         if (isBlank(line)) {
             continue;
         }
