@@ -951,6 +951,8 @@ TEST(StandinProgramTest, HelpAndBadOptions) {
         {"--chasers", "l12"},
         {"--chasers", "l1,"},
         {"--chaser-kick", "-1"},
+        {"--chaser-stop", "-0.5"},
+        {"--truth", "/nonexistent-dir/truth.jsonl"},
     };
     for (const std::vector<std::string> & args : bad) {
         SCOPED_TRACE(args[0]);

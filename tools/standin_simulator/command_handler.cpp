@@ -10,6 +10,7 @@
 #include "tools/standin_simulator/move_request.h"
 #include "tools/standin_simulator/play_mode_table.h"
 #include "tools/standin_simulator/trainer_link.h"
+#include "tools/standin_simulator/truth_writer.h"
 #include "tools/standin_simulator/visual_writer.h"
 #include "tools/standin_simulator/world.h"
 
@@ -47,8 +48,8 @@ bool sayable(char c) {
 
 }  // namespace
 
-CommandHandler::CommandHandler(World & world, TrainerLink & link)
-    : M_world(world), M_link(link), M_done(false) {}
+CommandHandler::CommandHandler(World & world, TrainerLink & link, TruthWriter & truth)
+    : M_world(world), M_link(link), M_truth(truth), M_done(false) {}
 
 bool CommandHandler::takeDone() {
     const bool done = M_done;
@@ -98,6 +99,7 @@ void CommandHandler::handle(const std::string & text) {
 
 void CommandHandler::start() {
     if (M_world.kickOff()) {
+        M_truth.changeMode(M_world.time(), M_world.playMode());
         announce(M_world.playMode());
     }
     reply("(ok start)");
@@ -114,6 +116,7 @@ void CommandHandler::changeMode(const std::string & args) {
         return;
     }
     M_world.setPlayMode(w[0]);
+    M_truth.changeMode(M_world.time(), w[0]);
     if (PlayModeTable::isAnnounced(w[0])) {
         announce(w[0]);
     }
@@ -132,8 +135,10 @@ void CommandHandler::move(const std::string & args) {
     }
     if (req.isBall()) {
         M_world.moveBall(req.pos(), req.vel());
-    } else {
-        M_world.movePlayer(req.team(), req.unum(), req.pos(), req.hasBody(), req.body());
+        M_truth.moveBall(M_world.time(), req.pos(), req.vel());
+    } else if (const VirtualPlayer * p = M_world.movePlayer(req.team(), req.unum(), req.pos(),
+                                                            req.hasBody(), req.body())) {
+        M_truth.movePlayer(M_world.time(), *p);
     }
     reply("(ok move)");
 }
@@ -217,21 +222,27 @@ void CommandHandler::changePlayerType(const std::string & args) {
         reply(ILLEGAL_COMMAND_FORM);
         return;
     }
+    std::string result = "ok";
+    std::string answer = "(ok change_player_type " + w[0] + ' ' + std::to_string(unum) + ' ' +
+                         std::to_string(type) + ')';
     switch (M_world.changePlayerType(w[0], unum, type)) {
         case World::NO_TEAM:
-            reply("(warning no_team_found)");
+            result = "no_team_found";
+            answer = "(warning no_team_found)";
             break;
         case World::OUT_OF_RANGE:
-            reply("(error out_of_range_player_type)");
+            result = "out_of_range_player_type";
+            answer = "(error out_of_range_player_type)";
             break;
         case World::NO_PLAYER:
-            reply("(warning no_such_player)");
+            result = "no_such_player";
+            answer = "(warning no_such_player)";
             break;
         case World::TYPE_CHANGED:
-            reply("(ok change_player_type " + w[0] + ' ' + std::to_string(unum) + ' ' +
-                  std::to_string(type) + ')');
             break;
     }
+    M_truth.changePlayerType(M_world.time(), w[0], unum, type, result);
+    reply(answer);
 }
 
 void CommandHandler::compression(const std::string & args) {

@@ -6,16 +6,17 @@
 namespace standin {
 
 class TrainerLink;
+class TruthWriter;
 class World;
 
 // Runs the trainer's commands on the world and answers them with the
-// simulator's own reply texts.
+// simulator's own reply texts; what changes the world goes to the ground truth.
 class CommandHandler {
   public:
     // Longest text that (say) passes on.
     static constexpr std::string::size_type SAY_MSG_SIZE = 128;
 
-    CommandHandler(World & world, TrainerLink & link);
+    CommandHandler(World & world, TrainerLink & link, TruthWriter & truth);
 
     // Runs the first command in text (without its NUL); the rest is ignored.
     void handle(const std::string & text);
@@ -41,6 +42,7 @@ class CommandHandler {
 
     World & M_world;
     TrainerLink & M_link;
+    TruthWriter & M_truth;
     bool M_done;
 };
 

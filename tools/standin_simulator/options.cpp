@@ -38,14 +38,45 @@ const char * const USAGE =
     "  --silence-ms N         exit after N milliseconds without a message (default 30000)\n"
     "  --chasers LIST         players who run to the ball, such as l1,l3,r2, or none\n"
     "                         (default l1)\n"
-    "  --chaser-kick SPEED    a chaser with the ball in reach kicks it at this speed\n"
-    "                         towards the goal his team attacks; 0 for none (default 0)\n"
+    "  --chaser-stop DIST     a chaser the trainer has moved halts DIST metres from\n"
+    "                         the ball; before that, and by default, at half his own\n"
+    "                         type's kickable area, so that a drill waiting for a\n"
+    "                         player with the ball in reach can start\n"
+    "  --chaser-kick SPEED    a chaser with the ball strictly within his type's\n"
+    "                         kickable area kicks it at this speed towards the goal\n"
+    "                         his team attacks; 0 for none (default 0)\n"
     "  --goals                a ball over a goal line is a goal: the referee announces\n"
     "                         it, then all go to kick-off places and the other side\n"
     "                         kicks off\n"
+    "  --referee              the referee is on, as with coach_w_referee: goals as\n"
+    "                         with --goals, and a ball wholly over a side or goal\n"
+    "                         line stops play in the same step with kick_in_l/r,\n"
+    "                         corner_kick_l/r or goal_kick_l/r, the ball at rest on\n"
+    "                         the line where it crossed, at the corner (51.5, 33) or\n"
+    "                         at the goal area's corner (47, 9.16). The award goes\n"
+    "                         against the side that kicked last; when nobody kicked\n"
+    "                         since the trainer last moved the ball, to the side\n"
+    "                         whose half the ball left. Heard only with ear on.\n"
+    "                         The server parameters then say coach_w_referee 1,\n"
+    "                         coach 0.\n"
+    "  --truth FILE           write what really happened to FILE, one JSON object\n"
+    "                         per line, each flushed at once (see below)\n"
     "  --listen-delay-ms N    print the port, then leave it closed for N milliseconds\n"
     "                         before listening, as a simulator started late (default 0)\n"
     "  --help                 print this help\n"
+    "\n"
+    "Ground truth (--truth): every line has \"kind\" and \"time\" (the cycle).\n"
+    "  cycle              after each step, before the sight: \"play_mode\",\n"
+    "                     \"ball\" {x, y, vx, vy}, \"players\" [{side (\"l\"/\"r\"),\n"
+    "                     team, unum, type, kickable_area, x, y}]\n"
+    "  move_ball          the trainer moved the ball: x, y, vx, vy\n"
+    "  move_player        the trainer moved a player: side, team, unum, x, y\n"
+    "  change_mode        the trainer changed the play mode: play_mode\n"
+    "  change_player_type the trainer asked for a type: team, unum, type,\n"
+    "                     result (\"ok\", \"no_team_found\",\n"
+    "                     \"out_of_range_player_type\", \"no_such_player\")\n"
+    "  referee            a referee text, heard or not: text\n"
+    "Commands run between two steps carry the time of the cycle before them.\n"
     "\n"
     "Exit status: 0 after time_over, 1 on a bad option or socket error,\n"
     "2 after a silence or when the trainer keeps missing (done).\n";
@@ -81,7 +112,8 @@ bool toDouble(const std::string & text, double min, double max, double * result)
 const char * const VALUE_OPTIONS[] = {
     "host",      "port",       "cycle-ms",   "cycles",      "think-timeout-ms", "kick-off-wait",
     "left-team", "right-team", "left-count", "right-count", "ball-rand",        "seed",
-    "record",    "silence-ms", "chasers",    "chaser-kick", "listen-delay-ms",
+    "record",    "silence-ms", "chasers",    "chaser-kick", "listen-delay-ms",  "chaser-stop",
+    "truth",
 };
 
 bool isValueOption(const std::string & name) {
@@ -126,7 +158,9 @@ Options::Options()
       M_seed(1),
       M_silence_msec(30000),
       M_chaser_kick(0.0),
+      M_chaser_stop(-1.0),
       M_goals(false),
+      M_referee(false),
       M_listen_delay_msec(0) {}
 
 bool Options::parse(int argc, const char * const * argv, std::ostream & err) {
@@ -137,8 +171,9 @@ bool Options::parse(int argc, const char * const * argv, std::ostream & err) {
             return false;
         }
         arg.erase(0, 2);
-        if (arg == "goals") {
-            M_goals = true;
+        if (arg == "goals" || arg == "referee") {
+            M_goals = M_goals || arg == "goals";
+            M_referee = M_referee || arg == "referee";
             continue;
         }
         if (arg == "help" || arg == "synch" || arg == "left-goalie" || arg == "right-goalie") {
@@ -208,6 +243,11 @@ bool Options::set(const std::string & name, const std::string & value, std::ostr
         ok = !value.empty();
     } else if (name == "chasers") {
         ok = M_chasers.parse(value);
+    } else if (name == "chaser-stop") {
+        ok = toDouble(value, 0.0, 10.0, &M_chaser_stop);
+    } else if (name == "truth") {
+        M_truth_file = value;
+        ok = !value.empty();
     } else if (name == "chaser-kick") {
         ok = toDouble(value, 0.0, 10.0, &M_chaser_kick);
     } else if (name == "listen-delay-ms") {

@@ -37,12 +37,20 @@ class Options {
     const std::string & recordFile() const { return M_record_file; }
     int silenceMSec() const { return M_silence_msec; }
     const ChaserList & chasers() const { return M_chasers; }
+    // How far from the ball a chaser halts once the trainer has moved him;
+    // negative: always half his own type's kickable area.
+    double chaserStop() const { return M_chaser_stop; }
     // The speed at which a chaser with the ball in reach kicks it at the goal
     // his team attacks; 0 for no kicks.
     double chaserKick() const { return M_chaser_kick; }
     // Whether a ball over a goal line is a goal, announced and followed by
     // the kick-off.
     bool goals() const { return M_goals; }
+    // Whether the referee stops play when the ball leaves the pitch (goals
+    // included), as the simulator does with coach_w_referee.
+    bool referee() const { return M_referee; }
+    // Where the ground truth goes; empty for nowhere.
+    const std::string & truthFile() const { return M_truth_file; }
     int listenDelayMSec() const { return M_listen_delay_msec; }
 
   private:
@@ -69,7 +77,10 @@ class Options {
     int M_silence_msec;
     ChaserList M_chasers;
     double M_chaser_kick;
+    double M_chaser_stop;
     bool M_goals;
+    bool M_referee;
+    std::string M_truth_file;
     int M_listen_delay_msec;
 };
 

@@ -118,4 +118,24 @@ std::string RecordedMessages::withValue(const std::string & message, const std::
     return result;
 }
 
+std::string RecordedMessages::withPositionalValue(const std::string & message, int index,
+                                                  const std::string & value) {
+    // Each value follows one blank: the index-th blank opens the value.
+    std::string::size_type at = 0;
+    for (int i = 0; i < index; ++i) {
+        at = message.find(' ', at);
+        if (at == std::string::npos) {
+            return message;
+        }
+        ++at;
+    }
+    const std::string::size_type end = message.find_first_of(" )", at);
+    if (end == std::string::npos) {
+        return message;
+    }
+    std::string result = message;
+    result.replace(at, end - at, value);
+    return result;
+}
+
 }  // namespace standin

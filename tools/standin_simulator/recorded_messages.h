@@ -24,6 +24,10 @@ class RecordedMessages {
     // The message with the value of "(name value)" replaced; unchanged when absent.
     static std::string withValue(const std::string & message, const std::string & name,
                                  const std::string & value);
+    // The positional message with its index-th value (1 for the first after
+    // the head) replaced; unchanged when there are fewer values.
+    static std::string withPositionalValue(const std::string & message, int index,
+                                           const std::string & value);
 };
 
 }  // namespace standin

@@ -9,6 +9,7 @@
 
 #include "tools/standin_simulator/init_request.h"
 #include "tools/standin_simulator/options.h"
+#include "tools/standin_simulator/player_type_table.h"
 #include "tools/standin_simulator/recorded_messages.h"
 #include "tools/standin_simulator/visual_writer.h"
 
@@ -24,13 +25,33 @@ std::string withNul(const std::string & text) {
     return text + '\0';
 }
 
-// The recorded server parameters, told what this run's clock really does.
+// Where coach and coach_w_referee sit among the positional server values.
+const int POSITIONAL_COACH = 95;
+const int POSITIONAL_COACH_W_REFEREE = 96;
+
+// The recorded server parameters, told what this run's clock really does and
+// whether its referee is on (a simulator with the referee runs with
+// coach_w_referee alone).
 std::vector<std::string> namedParams(const Options & options, std::vector<std::string> messages) {
     const std::string step = std::to_string(options.cycleMSec());
     std::string & server = messages.at(0);
     server = RecordedMessages::withValue(server, "simulator_step", step);
     server = RecordedMessages::withValue(server, "send_vi_step", step);
     server = RecordedMessages::withValue(server, "synch_mode", options.synch() ? "1" : "0");
+    if (options.referee()) {
+        server = RecordedMessages::withValue(server, "coach", "0");
+        server = RecordedMessages::withValue(server, "coach_w_referee", "1");
+    }
+    return messages;
+}
+
+std::vector<std::string> positionalParams(const Options & options) {
+    std::vector<std::string> messages = RecordedMessages::positionalForm();
+    if (options.referee()) {
+        std::string & server = messages.at(0);
+        server = RecordedMessages::withPositionalValue(server, POSITIONAL_COACH, "0");
+        server = RecordedMessages::withPositionalValue(server, POSITIONAL_COACH_W_REFEREE, "1");
+    }
     return messages;
 }
 
@@ -40,7 +61,7 @@ Simulator::Simulator(const Options & options)
     : M_options(options),
       M_named_params(namedParams(options, RecordedMessages::namedForm())),
       M_world(options),
-      M_handler(M_world, M_link),
+      M_handler(M_world, M_link, M_truth),
       M_rng(static_cast<std::mt19937::result_type>(options.seed())),
       M_clock_started(false),
       M_ticks(0),
@@ -49,7 +70,7 @@ Simulator::Simulator(const Options & options)
       M_status(STILL_RUNNING) {}
 
 int Simulator::run() {
-    if (!M_recorder.open(M_options.recordFile()) ||
+    if (!M_recorder.open(M_options.recordFile()) || !M_truth.open(M_options.truthFile()) ||
         !M_port.open(M_options.host(), M_options.port())) {
         return EXIT_ERROR;
     }
@@ -196,20 +217,20 @@ void Simulator::acceptTrainer(const InitRequest & req, const sockaddr_in & from)
               << " connected with version " << req.version() << ", dedicated port " << M_link.port()
               << '\n';
     M_link.send("(init ok)");
+    std::vector<std::string> params;
     if (M_link.major() >= LATER_PROTOCOL) {
-        for (const std::string & msg :
-             namedParams(M_options, RecordedMessages::laterForm(M_link.major()))) {
-            M_link.send(msg);
-        }
+        params = namedParams(M_options, RecordedMessages::laterForm(M_link.major()));
     } else if (M_link.major() >= 8) {
-        for (const std::string & msg : M_named_params) {
-            M_link.send(msg);
-        }
+        params = M_named_params;
     } else if (M_link.major() == 7) {
-        for (const std::string & msg : RecordedMessages::positionalForm()) {
-            M_link.send(msg);
-        }
+        params = positionalParams(M_options);
     }
+    for (const std::string & msg : params) {
+        M_link.send(msg);
+    }
+    // The players run and reach as the trainer was told; an old protocol
+    // that is told nothing keeps the named form's types.
+    M_world.setTypes(params.empty() ? PlayerTypeTable() : PlayerTypeTable(params));
     if (!M_clock_started) {
         M_clock_started = true;
         M_next_tick = Clock::now() + std::chrono::milliseconds(M_options.cycleMSec());
@@ -272,19 +293,21 @@ void Simulator::runCycle(Clock::time_point now) {
     ++M_ticks;
     if (M_ticks == M_options.kickOffWait() && M_world.playMode() == "before_kick_off" &&
         M_world.kickOff()) {
-        M_link.hearReferee(M_world.time(), M_world.playMode());
+        announce(M_world.playMode());
     }
     M_world.step(M_rng);
     for (const std::string & text : M_world.takeAnnouncements()) {
-        M_link.hearReferee(M_world.time(), text);
+        announce(text);
     }
     if (M_ticks >= M_options.cycles()) {
         M_world.setPlayMode("time_over");
-        M_link.hearReferee(M_world.time(), M_world.playMode());
+        announce(M_world.playMode());
+        M_truth.cycle(M_world);
         sendSight();
         finish(EXIT_TIME_OVER);
         return;
     }
+    M_truth.cycle(M_world);
     sendSight();
     const auto cycle = std::chrono::milliseconds(M_options.cycleMSec());
     if (!M_options.synch()) {
@@ -308,6 +331,11 @@ void Simulator::sendSight() {
     if (M_link.connected() && M_link.eye()) {
         M_link.send(VisualWriter::seeGlobal(M_world, M_link.major()));
     }
+}
+
+void Simulator::announce(const std::string & text) {
+    M_truth.referee(M_world.time(), text);
+    M_link.hearReferee(M_world.time(), text);
 }
 
 void Simulator::finish(int status) {

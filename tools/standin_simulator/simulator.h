@@ -11,6 +11,7 @@
 #include "tools/standin_simulator/command_handler.h"
 #include "tools/standin_simulator/command_recorder.h"
 #include "tools/standin_simulator/trainer_link.h"
+#include "tools/standin_simulator/truth_writer.h"
 #include "tools/standin_simulator/udp_socket.h"
 #include "tools/standin_simulator/world.h"
 
@@ -51,6 +52,8 @@ class Simulator {
     void missedCycle();
     void runCycle(Clock::time_point now);
     void sendSight();
+    // A referee text: into the ground truth, and to the trainer if it hears.
+    void announce(const std::string & text);
     void finish(int status);
 
     const Options & M_options;
@@ -58,6 +61,7 @@ class Simulator {
     UdpSocket M_port;
     TrainerLink M_link;
     World M_world;
+    TruthWriter M_truth;
     CommandHandler M_handler;
     CommandRecorder M_recorder;
     std::mt19937 M_rng;

@@ -14,7 +14,8 @@ VirtualPlayer::VirtualPlayer(const std::string & team, bool left, int unum, bool
       M_pos((left ? -3.0 : 3.0) * unum, -37.0),
       M_body(0.0),
       M_neck(0.0),
-      M_type(0) {}
+      M_type(0),
+      M_moved_by_trainer(false) {}
 
 void VirtualPlayer::place(const Vec2 & pos) {
     M_pos = pos;

@@ -23,8 +23,11 @@ class VirtualPlayer {
     double neck() const { return M_neck; }
     int type() const { return M_type; }
 
-    // A trainer's move: the player stands still at pos; body in degrees.
+    // A move: the player stands still at pos; body in degrees.
     void place(const Vec2 & pos);
+    // Whether the trainer has ever moved this player.
+    bool movedByTrainer() const { return M_moved_by_trainer; }
+    void markMovedByTrainer() { M_moved_by_trainer = true; }
     void setBody(double body) { M_body = body; }
     void setType(int type) { M_type = type; }
     void stop() { M_vel = Vec2(); }
@@ -43,6 +46,7 @@ class VirtualPlayer {
     double M_body;
     double M_neck;
     int M_type;
+    bool M_moved_by_trainer;
 };
 
 }  // namespace standin

@@ -26,6 +26,10 @@ class World {
 
     explicit World(const Options & options);
 
+    // The player types the trainer was told of; the players move by them.
+    void setTypes(const PlayerTypeTable & types) { M_types = types; }
+    const PlayerTypeTable & types() const { return M_types; }
+
     long time() const { return M_time; }
     const std::string & playMode() const { return M_play_mode; }
     void setPlayMode(const std::string & mode) { M_play_mode = mode; }
@@ -34,17 +38,21 @@ class World {
     bool kickOff();
 
     // One cycle: time moves on, the ball rolls and the chasers run to it (and
-    // kick it, when told to), unless the play mode stops the clock.
+    // kick it, when told to), unless the play mode stops the clock. With the
+    // referee, a ball that left the pitch in this step is put back and play
+    // stops before anybody moves.
     void step(std::mt19937 & rng);
     // The referee texts of the last steps, oldest first; the list is emptied.
     std::vector<std::string> takeAnnouncements();
 
     const Vec2 & ballPos() const { return M_ball_pos; }
     const Vec2 & ballVel() const { return M_ball_vel; }
+    // Also forgets who kicked the ball last.
     void moveBall(const Vec2 & pos, const Vec2 & vel);
-    // An unknown team or number changes nothing, as in the simulator.
-    void movePlayer(const std::string & team, int unum, const Vec2 & pos, bool has_body,
-                    double body);
+    // An unknown team or number changes nothing, as in the simulator; the
+    // player moved, or null.
+    const VirtualPlayer * movePlayer(const std::string & team, int unum, const Vec2 & pos,
+                                     bool has_body, double body);
     TypeChange changePlayerType(const std::string & team, int unum, int type);
     // "goal_l", "goal_r", "in_field" or "out_of_field".
     std::string ballStatus() const;
@@ -57,11 +65,17 @@ class World {
   private:
     VirtualPlayer * find(const std::string & team, int unum);
     void rollBall(std::mt19937 & rng);
+    void runChasers();
     void kickByChasers();
     // A goal when the ball, rolling from before, crossed a goal line between
     // the posts: announced, then the kick-off of the side that conceded.
     bool scoreIfGoal(const Vec2 & before);
     void placeForKickOff();
+    // With the ball wholly beyond a side or goal line (and not in the goal):
+    // the referee's play mode, the ball at rest at its spot, the announcement.
+    bool callBallOut(const Vec2 & before);
+    std::string outOverGoalLine(bool right_end, double y);
+    std::string outOverSideLine(bool top, double x);
 
     PlayerTypeTable M_types;
     double M_ball_rand;
@@ -74,7 +88,12 @@ class World {
     std::vector<VirtualPlayer> M_players;
     ChaserList M_chasers;
     double M_chaser_kick;
+    double M_chaser_stop;
     bool M_goals;
+    bool M_referee;
+    // The side of the last kick since the trainer last moved the ball:
+    // 'l', 'r', or 0 for none.
+    char M_last_kick_side;
     int M_score_left;
     int M_score_right;
     std::vector<std::string> M_announcements;
