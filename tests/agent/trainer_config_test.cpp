@@ -261,7 +261,9 @@ TEST(TrainerConfigStrictTest, RefusesFaultsInWordsAndWritesNothing) {
         {{"--trainer-config", "@CONF"},
          "port 6100\nversion : nan\n",
          "config file \"@CONF\" line 2: option version: \"nan\" is not a finite number"},
-        {{"--trainer-config", "@CONF"}, "host\n", "config file \"@CONF\" line 1: option host: needs a value"},
+        {{"--trainer-config", "@CONF"},
+         "host\n",
+         "config file \"@CONF\" line 1: option host: needs a value"},
         // A bad value in the file is refused even when the command line
         // would set the option.
         {{"--trainer-config", "@CONF", "--port", "6200"},
@@ -305,8 +307,9 @@ TEST(TrainerConfigStrictTest, HelpAndTheAcceptedFormsStillWork) {
         EXPECT_EQ("", r.err);
     }
     test_support::TempDir dir;
-    ASSERT_TRUE(dir.write("trainer.conf", "# names of other groups are left to the caller\n"
-                                          "trials 3\nversion=12\nhost : file.example\n"));
+    ASSERT_TRUE(dir.write("trainer.conf",
+                          "# names of other groups are left to the caller\n"
+                          "trials 3\nversion=12\nhost : file.example\n"));
     TrainerConfig config;
     CmdLineParser parser = makeParser({"--trainer-config=" + dir.file("trainer.conf"), "-p=6100",
                                        "--use_eye", "off", "--port", "6200", "--drill", "x"});

@@ -317,30 +317,20 @@ TEST(CmdLineParserStrictTest, KeepsTheFirstFailureAndWritesNothing) {
         std::string leftover;
     };
     const Case cases[] = {
-        {{"--port", "abc"},
-         "option --port: \"abc\" is not a whole number",
-         ""},
+        {{"--port", "abc"}, "option --port: \"abc\" is not a whole number", ""},
         {{"-p", "1e9"}, "option -p: \"1e9\" is not a whole number", ""},
         {{"--port", "99999999999"},
          "option --port: \"99999999999\" is out of range (-2147483648 to 2147483647)",
          ""},
-        {{"--speed", "inf"},
-         "option --speed: \"inf\" is not a finite number",
-         ""},
-        {{"--speed", "1e999"},
-         "option --speed: \"1e999\" is not a finite number",
-         ""},
-        {{"--speed", "2.5x"},
-         "option --speed: \"2.5x\" is not a number",
-         ""},
+        {{"--speed", "inf"}, "option --speed: \"inf\" is not a finite number", ""},
+        {{"--speed", "1e999"}, "option --speed: \"1e999\" is not a finite number", ""},
+        {{"--speed", "2.5x"}, "option --speed: \"2.5x\" is not a number", ""},
         {{"--verbose", "Yes"},
          "option --verbose: \"Yes\" is not one of on, off, true, false, yes, no, 1, 0",
          ""},
         {{"--port", "1", "-v"}, "option -v: needs a value", ""},
         // The first failure is kept; later ones do not replace it.
-        {{"--port", "x", "--version", "y"},
-         "option --port: \"x\" is not a whole number",
-         ""},
+        {{"--port", "x", "--version", "y"}, "option --port: \"x\" is not a whole number", ""},
         {{"--trail_cycles", "40"}, "", "option --trail_cycles: no such option"},
         {{"--port", "1", "extra"}, "", "argument \"extra\": no option takes it"},
         {{"-"}, "", "argument \"-\": no option takes it"},
@@ -371,8 +361,8 @@ TEST(CmdLineParserStrictTest, KeepsTheFirstFailureAndWritesNothing) {
 }
 
 TEST(CmdLineParserStrictTest, AcceptsWhatTheLenientParserAccepts) {
-    ArgvParser p({"--port=7000", "-v", "3", "--speed", "-1.5e2", "--verbose=on", "--help",
-                  "--name", "--other"});
+    ArgvParser p({"--port=7000", "-v", "3", "--speed", "-1.5e2", "--verbose=on", "--help", "--name",
+                  "--other"});
     p.parser().setStrict(true);
     Options o;
     ParamMap map("Test");

@@ -259,8 +259,8 @@ TEST(ConfFileParserStrictTest, KeepsTheFirstFailureAndWritesNothing) {
         {"# c\n\nport = 1e9\n", " line 3: option port: \"1e9\" is not a whole number", "", 6000},
         {"speed inf\n", " line 1: option speed: \"inf\" is not a finite number", "", 6000},
         {"use_eye maybe\n",
-         " line 1: option use_eye: \"maybe\" is not one of on, off, true, false, yes, no, 1, 0",
-         "", 6000},
+         " line 1: option use_eye: \"maybe\" is not one of on, off, true, false, yes, no, 1, 0", "",
+         6000},
         {"port\n", " line 1: option port: needs a value", "", 6000},
         {"host\n", " line 1: option host: needs a value", "", 6000},
         // A switch named alone turns on, as on the command line.

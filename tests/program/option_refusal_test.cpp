@@ -99,7 +99,7 @@ TEST_P(OptionRefusalTest, OneLineAndStatusOneBeforeAnythingIsSent) {
     LoopbackPeer server;
     ASSERT_TRUE(server.ok());
     std::vector<std::string> args = {TRAINER, "--host", "127.0.0.1", "--port",
-                                      std::to_string(server.port())};
+                                     std::to_string(server.port())};
     for (const std::string & arg : c.args) {
         args.push_back(replaced(arg, "@CONF", conf));
     }
@@ -132,11 +132,10 @@ TEST(OptionAcceptanceTest, AcceptedFormsStillConnect) {
     ASSERT_TRUE(trainer.wait(RUN_LIMIT_MSEC));
     // Nobody answered: never connected, after the wait the file set.
     EXPECT_EQ(1, trainer.exitCode());
-    EXPECT_EQ(std::vector<std::string>(
-                  {"trainer: send init",
-                   "trainer: ***ERROR*** no reply from 127.0.0.1:" + std::to_string(server.port()) +
-                       " within 0 seconds.",
-                   "trainer: finished."}),
+    EXPECT_EQ(std::vector<std::string>({"trainer: send init",
+                                        "trainer: ***ERROR*** no reply from 127.0.0.1:" +
+                                            std::to_string(server.port()) + " within 0 seconds.",
+                                        "trainer: finished."}),
               splitLines(trainer.err()));
     // Drill options were given: the run ends with its summary.
     EXPECT_NE(std::string::npos, trainer.out().find("\ndrill summary:\n")) << trainer.out();

@@ -692,8 +692,9 @@ TEST_F(TrainerOfflineTest, NonFiniteNumbersInTheConfigurationFileAreRefused) {
             {TRAINER, "--offline", "--trainer-config", dir.path() + "/trainer.conf"}, dir.path()));
         ASSERT_TRUE(trainer.wait(RUN_LIMIT_MSEC));
         EXPECT_EQ(1, trainer.exitCode());
-        EXPECT_EQ("trainer: config file \"" + dir.path() + "/trainer.conf\" line 1: option version: \"" +
-                      value + "\" is not a finite number\n",
+        EXPECT_EQ("trainer: config file \"" + dir.path() +
+                      "/trainer.conf\" line 1: option version: \"" + value +
+                      "\" is not a finite number\n",
                   trainer.err());
         EXPECT_EQ("Playing in offline mode.\n", trainer.out());
     }

@@ -208,8 +208,8 @@ int BasicClient::recvMessageFromFile() {
             in.clear();
             in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
             std::cerr << "***ERROR*** BasicClient::recvMessage() skipped line "
-                      << M_offline_line_number << " of " << BasicClient::OFFLINE_FILE_NAME << ": longer than "
-                      << BUFFER_SIZE - 1 << " characters." << std::endl;
+                      << M_offline_line_number << " of " << BasicClient::OFFLINE_FILE_NAME
+                      << ": longer than " << BUFFER_SIZE - 1 << " characters." << std::endl;
             continue;
         }
 

@@ -55,8 +55,7 @@ void CmdLineParser::addArgument(const std::string & arg) {
     M_args.push_back(arg.substr(eq + 1));
 }
 
-bool CmdLineParser::optionName(const std::string & arg, std::string & name,
-                               bool & is_long) const {
+bool CmdLineParser::optionName(const std::string & arg, std::string & name, bool & is_long) const {
     is_long = true;
     if (!M_scope_name.empty() && startsWith(arg, M_scope_name + "::")) {
         name = arg.substr(M_scope_name.size() + 2);
@@ -138,8 +137,8 @@ bool CmdLineParser::setValue(ParamEntity & param, const std::string & option,
     if (param.analyze(value)) {
         return true;
     }
-    std::cerr << "***ERROR*** CmdLineParser. Invalid option. name=[" << name << "] value=["
-              << value << "]" << std::endl;
+    std::cerr << "***ERROR*** CmdLineParser. Invalid option. name=[" << name << "] value=[" << value
+              << "]" << std::endl;
     return false;
 }
 

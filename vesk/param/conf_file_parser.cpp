@@ -32,10 +32,7 @@ std::string::size_type skipSpace(const std::string & line, std::string::size_typ
 
 ConfFileParser::ConfFileParser(const std::string & file_path, const std::string & delimiters,
                                const std::string & scope_name)
-    : M_file_path(file_path),
-      M_delimiters(delimiters),
-      M_scope_name(scope_name),
-      M_strict(false) {}
+    : M_file_path(file_path), M_delimiters(delimiters), M_scope_name(scope_name), M_strict(false) {}
 
 bool ConfFileParser::parse(ParamMap & param_map) {
     errno = 0;
