@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <iostream>
+#include <string>
 
 #include "vesk/agent/play_mode.h"
 #include "vesk/common/random_engine.h"
@@ -63,25 +64,36 @@ double drawShotSpeed(double min_speed, double max_speed) {
 DastelTrainer::DastelTrainer()
     : vesk::TrainerAgent(), M_adapted_speed(-1.0), M_progress(std::cerr), M_records_lost(false) {}
 
+// A mistyped option would measure a night of runs with the wrong settings,
+// so every option that does not read, lacks its value or is unknown, and
+// every argument no option takes, refuses the start with one line.
 bool DastelTrainer::initImpl(vesk::CmdLineParser & cmd_parser) {
     vesk::ParamMap my_params("Drill options");
     M_options.createParamMap(my_params);
+    cmd_parser.setStrict(true);
 
     if (!vesk::TrainerAgent::initImpl(cmd_parser)) {
-        my_params.printHelp(std::cout, true);
+        if (cmd_parser.firstFailure().empty()) {
+            // Help was asked for.
+            my_params.printHelp(std::cout, true);
+        } else {
+            std::cerr << "trainer: " << cmd_parser.firstFailure() << std::endl;
+        }
         M_client->setServerAlive(false);
         return false;
     }
 
     M_options.load(my_params, config().configFile(), cmd_parser);
-    if (!M_options.check(std::cerr) || !startMeasuring()) {
+    const std::string failure = cmd_parser.firstFailure().empty() ? cmd_parser.leftoverFailure()
+                                                                  : cmd_parser.firstFailure();
+    if (!failure.empty()) {
+        std::cerr << "trainer: " << failure << std::endl;
         M_client->setServerAlive(false);
         return false;
     }
-
-    if (cmd_parser.args().size() != cmd_parser.positionalArgs().size()) {
-        cmd_parser.print(std::cerr);
-        std::cerr << std::endl;
+    if (!M_options.check(std::cerr) || !startMeasuring()) {
+        M_client->setServerAlive(false);
+        return false;
     }
     return true;
 }

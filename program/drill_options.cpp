@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "vesk/agent/trainer_config.h"
 #include "vesk/param/cmd_line_parser.h"
 #include "vesk/param/conf_file_parser.h"
 #include "vesk/param/param_map.h"
@@ -43,17 +44,33 @@ void DrillOptions::createParamMap(vesk::ParamMap & param_map) {
 
 void DrillOptions::load(vesk::ParamMap & param_map, const std::string & config_file,
                         vesk::CmdLineParser & cmd_parser) {
-    // A file that cannot be opened has been reported by the trainer options
+    // A file that cannot be opened has been refused with the trainer options
     // already.
     if (!config_file.empty() && std::ifstream(config_file).good()) {
-        vesk::ConfFileParser conf_parser(config_file, ":=", "");
-        conf_parser.parse(param_map);
+        loadFile(param_map, config_file, cmd_parser);
     }
     const std::size_t before = cmd_parser.args().size();
     cmd_parser.parse(param_map);
     // An option given with its default value on the command line still asks
     // for the summary.
     M_given = cmd_parser.args().size() != before || differsFromDefaults();
+}
+
+// The file holds the trainer options too, so a name is unknown only when
+// neither group has it: the file is read into both, the trainer's values
+// into a copy that is thrown away (they have been taken in already).
+void DrillOptions::loadFile(vesk::ParamMap & param_map, const std::string & config_file,
+                            vesk::CmdLineParser & cmd_parser) {
+    vesk::TrainerConfig names_only;
+    vesk::ParamMap file_options("");
+    names_only.createParamMap(file_options);
+    file_options.add(param_map);
+
+    vesk::ConfFileParser conf_parser(config_file, ":=", "");
+    conf_parser.setStrict(true);
+    conf_parser.parse(file_options);
+    cmd_parser.addFailure(conf_parser.firstFailure());
+    cmd_parser.addFailure(conf_parser.firstUnknown());
 }
 
 bool DrillOptions::check(std::ostream & err) const {

@@ -32,7 +32,10 @@ class DrillOptions {
 
     // Reads the group from the configuration file (when there is one) and
     // then from the command line, which therefore wins. Notes whether any of
-    // the options was given.
+    // the options was given. A value that does not read, a missing value and
+    // a name in the file that neither this group nor the trainer options
+    // know are kept as failures in cmd_parser, which is to be strict, for
+    // the caller to refuse.
     void load(vesk::ParamMap & param_map, const std::string & config_file,
               vesk::CmdLineParser & cmd_parser);
 
@@ -63,6 +66,8 @@ class DrillOptions {
     bool given() const { return M_given; }
 
   private:
+    void loadFile(vesk::ParamMap & param_map, const std::string & config_file,
+                  vesk::CmdLineParser & cmd_parser);
     bool differsFromDefaults() const;
 
     int M_random_seed;

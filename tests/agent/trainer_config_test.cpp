@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/common/stream_capture.h"
+#include "tests/common/temp_dir.h"
 #include "vesk/param/cmd_line_parser.h"
 #include "vesk/param/param_map.h"
 
@@ -229,6 +230,100 @@ TEST(TrainerConfigTest, LeavesUnknownArgumentsToTheCaller) {
     EXPECT_EQ(6002, config.port());
     const std::list<std::string> left = {"--unknown", "5", "extra"};
     EXPECT_EQ(left, parser.args());
+}
+
+// ------------------------------------------------------------ strict loading
+
+struct StrictCase {
+    std::vector<std::string> args;  // "@CONF" is the written configuration file
+    std::string conf;
+    std::string failure;  // "@CONF" as above; empty: loaded
+};
+
+TEST(TrainerConfigStrictTest, RefusesFaultsInWordsAndWritesNothing) {
+    const std::string missing = std::string(VESK_TEST_DATA_DIR) + "/agent_no_such.conf";
+    const StrictCase cases[] = {
+        {{"--port", "abc"}, "", "option --port: \"abc\" is not a whole number"},
+        {{"-p", "99999999999"},
+         "",
+         "option -p: \"99999999999\" is out of range (-2147483648 to 2147483647)"},
+        {{"--version=inf"}, "", "option --version: \"inf\" is not a finite number"},
+        {{"--port", "6002", "-h"}, "", "option -h: needs a value"},
+        {{"--use_ear", "maybe"},
+         "",
+         "option --use_ear: \"maybe\" is not one of on, off, true, false, yes, no, 1, 0"},
+        {{"--trainer-config"}, "", "option --trainer-config: needs a value"},
+        // A fault among the options that steer the loading wins over help.
+        {{"--help", "--trainer-config"}, "", "option --trainer-config: needs a value"},
+        {{"--trainer-config", missing},
+         "",
+         "config file \"" + missing + "\": cannot be opened (No such file or directory)"},
+        {{"--trainer-config", "@CONF"},
+         "port 6100\nversion : nan\n",
+         "config file \"@CONF\" line 2: option version: \"nan\" is not a finite number"},
+        {{"--trainer-config", "@CONF"},
+         "host\n",
+         "config file \"@CONF\" line 1: option host: needs a value"},
+        // A bad value in the file is refused even when the command line
+        // would set the option.
+        {{"--trainer-config", "@CONF", "--port", "6200"},
+         "port = x\n",
+         "config file \"@CONF\" line 1: option port: \"x\" is not a whole number"},
+    };
+    for (const StrictCase & c : cases) {
+        test_support::TempDir dir;
+        ASSERT_TRUE(dir.write("trainer.conf", c.conf));
+        std::vector<std::string> args;
+        for (const std::string & arg : c.args) {
+            args.push_back(arg == "@CONF" ? dir.file("trainer.conf") : arg);
+        }
+        std::string failure = c.failure;
+        const std::string::size_type at = failure.find("@CONF");
+        if (at != std::string::npos) {
+            failure.replace(at, 5, dir.file("trainer.conf"));
+        }
+        SCOPED_TRACE(failure);
+        TrainerConfig config;
+        CmdLineParser parser = makeParser(args);
+        parser.setStrict(true);
+        const LoadResult r = load(config, parser);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ("", r.out);
+        EXPECT_EQ("", r.err);
+        EXPECT_EQ(failure, parser.firstFailure());
+    }
+}
+
+TEST(TrainerConfigStrictTest, HelpAndTheAcceptedFormsStillWork) {
+    {
+        // Help is looked at before the trainer options are read.
+        TrainerConfig config;
+        CmdLineParser parser = makeParser({"--port", "abc", "--help"});
+        parser.setStrict(true);
+        const LoadResult r = load(config, parser);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ("", parser.firstFailure());
+        EXPECT_NE(std::string::npos, r.out.find(TRAINER_OPTIONS_HELP));
+        EXPECT_EQ("", r.err);
+    }
+    test_support::TempDir dir;
+    ASSERT_TRUE(dir.write("trainer.conf",
+                          "# names of other groups are left to the caller\n"
+                          "trials 3\nversion=12\nhost : file.example\n"));
+    TrainerConfig config;
+    CmdLineParser parser = makeParser({"--trainer-config=" + dir.file("trainer.conf"), "-p=6100",
+                                       "--use_eye", "off", "--port", "6200", "--drill", "x"});
+    parser.setStrict(true);
+    const LoadResult r = load(config, parser);
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ("", r.err);
+    EXPECT_EQ("", parser.firstFailure());
+    // The later of two values wins; the command line wins over the file.
+    EXPECT_EQ(6200, config.port());
+    EXPECT_FALSE(config.useEye());
+    EXPECT_EQ(12.0, config.version());
+    EXPECT_EQ("file.example", config.host());
+    EXPECT_EQ(std::list<std::string>({"--drill", "x"}), parser.args());
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 #include "vesk/network/soccer_agent.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <climits>
 #include <list>
 #include <string>
 
 #include "tests/common/stream_capture.h"
+#include "tests/common/temp_dir.h"
 #include "tests/network/recording_agent.h"
 #include "vesk/network/basic_client.h"
 
@@ -13,11 +16,23 @@ namespace vesk {
 
 using testing_net::RecordingAgent;
 
+// Runs in a fresh working directory, where an offline start looks for its
+// replay file.
 class SoccerAgentTest : public ::testing::Test {
   protected:
-    void SetUp() override { SoccerAgent::isOffline = false; }
-    void TearDown() override { SoccerAgent::isOffline = false; }
+    void SetUp() override {
+        SoccerAgent::isOffline = false;
+        ASSERT_NE(nullptr, ::getcwd(M_old_dir, sizeof(M_old_dir)));
+        ASSERT_FALSE(M_dir.path().empty());
+        ASSERT_EQ(0, ::chdir(M_dir.path().c_str()));
+    }
+    void TearDown() override {
+        EXPECT_EQ(0, ::chdir(M_old_dir));
+        SoccerAgent::isOffline = false;
+    }
 
+    test_support::TempDir M_dir;
+    char M_old_dir[PATH_MAX];
     BasicClient client;
     RecordingAgent agent{client};
 };
@@ -38,12 +53,36 @@ TEST_F(SoccerAgentTest, InitHandsTheArgumentsToTheAgentsOwnInit) {
 }
 
 TEST_F(SoccerAgentTest, OfflineArgumentSetsTheStaticFlag) {
+    ASSERT_TRUE(M_dir.write("msg_logs/DEBUG.log", ""));
     const char * const argv[] = {"trainer", "--offline", "--host", "localhost"};
     vesk::test_support::captureStdout();
     EXPECT_TRUE(agent.init(&client, 4, argv));
     EXPECT_EQ("Playing in offline mode.\n", vesk::test_support::capturedStdout());
     EXPECT_TRUE(SoccerAgent::isOffline);
     EXPECT_EQ(std::list<std::string>({"--host", "localhost"}), agent.init_args);
+}
+
+// Without the file the replay would end at once, as if it had run.
+TEST_F(SoccerAgentTest, OfflineWithoutTheReplayFileFailsAfterTheAgentsInit) {
+    const char * const argv[] = {"trainer", "--offline"};
+    vesk::test_support::captureStdout();
+    vesk::test_support::captureStderr();
+    EXPECT_FALSE(agent.init(&client, 2, argv));
+    EXPECT_EQ("Playing in offline mode.\n", vesk::test_support::capturedStdout());
+    EXPECT_EQ(
+        "***ERROR*** offline replay file \"msg_logs/DEBUG.log\" cannot be opened (No such file "
+        "or directory)\n",
+        vesk::test_support::capturedStderr());
+    // The agent's own init ran first (it may have help to print).
+    EXPECT_EQ(1, agent.init_count);
+
+    // An agent that refuses is not second-guessed.
+    agent.init_result = false;
+    vesk::test_support::captureStdout();
+    vesk::test_support::captureStderr();
+    EXPECT_FALSE(agent.init(&client, 2, argv));
+    vesk::test_support::capturedStdout();
+    EXPECT_EQ("", vesk::test_support::capturedStderr());
 }
 
 TEST_F(SoccerAgentTest, InitWithoutAClientStopsTheProgram) {

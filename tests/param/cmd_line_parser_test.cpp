@@ -305,4 +305,93 @@ TEST(CmdLineParserParseTest, PrintWritesEachArgumentWithABlank) {
     EXPECT_EQ("", none.str());
 }
 
+// ------------------------------------------------------------ strict mode
+
+TEST(CmdLineParserStrictTest, KeepsTheFirstFailureAndWritesNothing) {
+    struct Case {
+        Args args;
+        // The first failure a parse keeps, and why the first argument left
+        // over was left (asked only when nothing failed: the option of a
+        // refused value is left over too).
+        std::string failure;
+        std::string leftover;
+    };
+    const Case cases[] = {
+        {{"--port", "abc"}, "option --port: \"abc\" is not a whole number", ""},
+        {{"-p", "1e9"}, "option -p: \"1e9\" is not a whole number", ""},
+        {{"--port", "99999999999"},
+         "option --port: \"99999999999\" is out of range (-2147483648 to 2147483647)",
+         ""},
+        {{"--speed", "inf"}, "option --speed: \"inf\" is not a finite number", ""},
+        {{"--speed", "1e999"}, "option --speed: \"1e999\" is not a finite number", ""},
+        {{"--speed", "2.5x"}, "option --speed: \"2.5x\" is not a number", ""},
+        {{"--verbose", "Yes"},
+         "option --verbose: \"Yes\" is not one of on, off, true, false, yes, no, 1, 0",
+         ""},
+        {{"--port", "1", "-v"}, "option -v: needs a value", ""},
+        // The first failure is kept; later ones do not replace it.
+        {{"--port", "x", "--version", "y"}, "option --port: \"x\" is not a whole number", ""},
+        {{"--trail_cycles", "40"}, "", "option --trail_cycles: no such option"},
+        {{"--port", "1", "extra"}, "", "argument \"extra\": no option takes it"},
+        {{"-"}, "", "argument \"-\": no option takes it"},
+        {{"--"}, "", "option --: the name is missing"},
+        {{"--port", "1", "--name", "--other"}, "", ""},
+    };
+    for (const Case & c : cases) {
+        SCOPED_TRACE(c.failure + " | " + c.leftover);
+        CmdLineParser parser(c.args, "");
+        parser.setStrict(true);
+        Options o;
+        ParamMap map("Test");
+        o.registerTo(map);
+        const ParseResult r = parseCapturing(parser, map);
+        EXPECT_EQ("", r.err);
+        EXPECT_EQ(c.failure, parser.firstFailure());
+        if (c.failure.empty()) {
+            EXPECT_EQ(c.leftover, parser.leftoverFailure());
+            EXPECT_EQ(c.leftover.empty(), r.ok);
+        } else {
+            EXPECT_FALSE(r.ok);
+        }
+        // A refused value leaves the variable as it was.
+        EXPECT_DOUBLE_EQ(1.0, o.speed);
+        EXPECT_EQ(0, o.version);
+        EXPECT_FALSE(o.verbose);
+    }
+}
+
+TEST(CmdLineParserStrictTest, AcceptsWhatTheLenientParserAccepts) {
+    ArgvParser p({"--port=7000", "-v", "3", "--speed", "-1.5e2", "--verbose=on", "--help", "--name",
+                  "--other"});
+    p.parser().setStrict(true);
+    Options o;
+    ParamMap map("Test");
+    o.registerTo(map);
+    const ParseResult r = parseCapturing(p.parser(), map);
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ("", r.err);
+    EXPECT_EQ("", p.parser().firstFailure());
+    EXPECT_EQ(7000, o.port);
+    EXPECT_EQ(3, o.version);
+    EXPECT_DOUBLE_EQ(-150.0, o.speed);
+    EXPECT_TRUE(o.verbose);
+    EXPECT_TRUE(o.help);
+    EXPECT_EQ("--other", o.name);
+}
+
+TEST(CmdLineParserStrictTest, ScopedNamesAndTheFirstKeptFailure) {
+    CmdLineParser parser(Args{"trainer::port", "x", "trainer::"}, "trainer");
+    parser.setStrict(true);
+    parser.addFailure("");
+    EXPECT_EQ("", parser.firstFailure());
+    Options o;
+    ParamMap map("Test");
+    o.registerTo(map);
+    EXPECT_EQ("", parseCapturing(parser, map).err);
+    EXPECT_EQ("option trainer::port: \"x\" is not a whole number", parser.firstFailure());
+    parser.addFailure("later");
+    EXPECT_EQ("option trainer::port: \"x\" is not a whole number", parser.firstFailure());
+    EXPECT_EQ("option trainer::port: no such option", parser.leftoverFailure());
+}
+
 }  // namespace vesk

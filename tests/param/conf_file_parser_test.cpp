@@ -246,4 +246,81 @@ TEST(ConfFileParserTest, ReadErrorIsReported) {
               r.err);
 }
 
+TEST(ConfFileParserStrictTest, KeepsTheFirstFailureAndWritesNothing) {
+    struct Case {
+        const char * text;
+        // After the file's quoted path.
+        std::string failure;
+        std::string unknown;
+        int port;
+    };
+    const Case cases[] = {
+        {"port abc\n", " line 1: option port: \"abc\" is not a whole number", "", 6000},
+        {"# c\n\nport = 1e9\n", " line 3: option port: \"1e9\" is not a whole number", "", 6000},
+        {"speed inf\n", " line 1: option speed: \"inf\" is not a finite number", "", 6000},
+        {"use_eye maybe\n",
+         " line 1: option use_eye: \"maybe\" is not one of on, off, true, false, yes, no, 1, 0", "",
+         6000},
+        {"port\n", " line 1: option port: needs a value", "", 6000},
+        {"host\n", " line 1: option host: needs a value", "", 6000},
+        // A switch named alone turns on, as on the command line.
+        {"quiet\nport 7\n", "", "", 7},
+        // Unknown names are kept apart: the caller may read the file into
+        // other maps too.
+        {"prot 7\nport 8\nother 1\n", "", " line 1: option prot: no such option", 8},
+        {"port x\nport y\n", " line 1: option port: \"x\" is not a whole number", "", 6000},
+    };
+    for (const Case & c : cases) {
+        SCOPED_TRACE(c.text);
+        ConfFile file(c.text);
+        Options o;
+        ParamMap map("Trainer options");
+        o.registerTo(map);
+        ConfFileParser parser(file.path(), ":=", "");
+        parser.setStrict(true);
+        vesk::test_support::captureStderr();
+        EXPECT_TRUE(parser.parse(map));
+        EXPECT_EQ("", vesk::test_support::capturedStderr());
+        const std::string where = "config file \"" + file.path() + "\"";
+        EXPECT_EQ(c.failure.empty() ? "" : where + c.failure, parser.firstFailure());
+        EXPECT_EQ(c.unknown.empty() ? "" : where + c.unknown, parser.firstUnknown());
+        EXPECT_EQ(c.port, o.port);
+    }
+}
+
+TEST(ConfFileParserStrictTest, UnreadableFilesAreFailures) {
+    Options o;
+    ParamMap map("Trainer options");
+    o.registerTo(map);
+    const std::string missing = testing::TempDir() + "vesk_no_such_dir/none.conf";
+    ConfFileParser absent(missing, ":=", "");
+    absent.setStrict(true);
+    vesk::test_support::captureStderr();
+    EXPECT_FALSE(absent.parse(map));
+    // A directory opens but cannot be read.
+    ConfFileParser directory(testing::TempDir(), ":=", "");
+    directory.setStrict(true);
+    EXPECT_TRUE(directory.parse(map));
+    EXPECT_EQ("", vesk::test_support::capturedStderr());
+    EXPECT_EQ("config file \"" + missing + "\": cannot be opened (No such file or directory)",
+              absent.firstFailure());
+    EXPECT_EQ("config file \"" + testing::TempDir() + "\": cannot be read to its end",
+              directory.firstFailure());
+}
+
+TEST(ConfFileParserTest, UnknownNamesAreNotedButSkippedQuietly) {
+    ConfFile file("port 6010\nprot 6011\n");
+    Options o;
+    ParamMap map("Trainer options");
+    o.registerTo(map);
+    ConfFileParser parser(file.path(), ":=", "");
+    vesk::test_support::captureStderr();
+    EXPECT_TRUE(parser.parse(map));
+    EXPECT_EQ("", vesk::test_support::capturedStderr());
+    EXPECT_EQ(6010, o.port);
+    EXPECT_EQ("config file \"" + file.path() + "\" line 2: option prot: no such option",
+              parser.firstUnknown());
+    EXPECT_EQ("", parser.firstFailure());
+}
+
 }  // namespace vesk

@@ -375,6 +375,65 @@ TEST(ParamSwitchTest, EmptyTextTurnsOnAndWordsApply) {
     }
 }
 
+// Conversion without writing: the same texts are accepted as by analyze, and
+// a refused one comes with the reason the user is shown.
+TEST(ParamConvertTest, SaysWhyAndWritesNothing) {
+    int n = 3;
+    double d = 9.0;
+    bool b = false;
+    bool sw = false;
+    std::string s = "old";
+    ParamPtr int_param(new ParamGeneric<int>("n", "", &n, ""));
+    ParamPtr double_param(new ParamGeneric<double>("d", "", &d, ""));
+    ParamPtr bool_param(new ParamGeneric<bool>("b", "", &b, ""));
+    ParamPtr switch_param(new ParamSwitch("w", "", &sw, ""));
+    ParamPtr string_param(new ParamGeneric<std::string>("s", "", &s, ""));
+    const std::string words = " is not one of on, off, true, false, yes, no, 1, 0";
+    struct Case {
+        ParamPtr param;
+        const char * text;
+        std::string why;  // empty: accepted
+    };
+    const Case cases[] = {
+        {int_param, "12", ""},
+        {int_param, "abc", "\"abc\" is not a whole number"},
+        {int_param, "1e9", "\"1e9\" is not a whole number"},
+        {int_param, "12 ", "\"12 \" is not a whole number"},
+        {int_param, "", "\"\" is not a whole number"},
+        {int_param, "2147483648", "\"2147483648\" is out of range (-2147483648 to 2147483647)"},
+        {int_param, "-2147483649", "\"-2147483649\" is out of range (-2147483648 to 2147483647)"},
+        {double_param, "-1.5e2", ""},
+        {double_param, "abc", "\"abc\" is not a number"},
+        {double_param, " 1", "\" 1\" is not a number"},
+        {double_param, "inf", "\"inf\" is not a finite number"},
+        {double_param, "-Infinity", "\"-Infinity\" is not a finite number"},
+        {double_param, "nan(0x1)", "\"nan(0x1)\" is not a finite number"},
+        {double_param, "1e999", "\"1e999\" is not a finite number"},
+        {bool_param, "no", ""},
+        {bool_param, "Yes", "\"Yes\"" + words},
+        {bool_param, "", "\"\"" + words},
+        {switch_param, "", ""},
+        {switch_param, "maybe", "\"maybe\"" + words},
+        {string_param, "--any text", ""},
+    };
+    for (const Case & c : cases) {
+        SCOPED_TRACE(std::string("[") + c.text + "]");
+        n = 3;
+        d = 9.0;
+        StderrCapture err;
+        std::string why = "untouched";
+        EXPECT_EQ(c.why.empty(), c.param->convert(c.text, why));
+        EXPECT_EQ(c.why.empty() ? "untouched" : c.why, why);
+        EXPECT_EQ("", err.text());
+        if (!c.why.empty()) {
+            EXPECT_EQ(3, n);
+            EXPECT_DOUBLE_EQ(9.0, d);
+        }
+    }
+    EXPECT_TRUE(sw);
+    EXPECT_EQ("--any text", s);
+}
+
 // ----------------------------------------------------------------- printing
 
 TEST(ParamPrintTest, PrintsValuesByKind) {

@@ -679,35 +679,36 @@ TEST_F(TrainerOfflineTest, ANonFiniteSpeedCeilingIsRefusedAndTheDrillGoesOn) {
     }
 }
 
+// A value that does not read ends the start: a run would otherwise go on
+// with the default in its place.
 TEST_F(TrainerOfflineTest, NonFiniteNumbersInTheConfigurationFileAreRefused) {
-    const std::string bad_cast =
-        "bad lexical cast: source type value could not be interpreted as target  [";
     for (const char * value : {"inf", "nan", "INFINITY", "nan(0x1)"}) {
         SCOPED_TRACE(value);
         TempDir dir;
+        ASSERT_TRUE(dir.write("msg_logs/DEBUG.log", readFile(DATA_DIR + "/trainer_drill.log")));
         ASSERT_TRUE(dir.write("trainer.conf", std::string("version ") + value + "\n"));
         ChildProcess trainer;
         ASSERT_TRUE(trainer.start(
             {TRAINER, "--offline", "--trainer-config", dir.path() + "/trainer.conf"}, dir.path()));
         ASSERT_TRUE(trainer.wait(RUN_LIMIT_MSEC));
-        EXPECT_EQ(0, trainer.exitCode());
-        EXPECT_EQ(
-            bad_cast + value +
-                "]\n***ERROR*** ConfFileParser. Parse error at line 1 name=[version] value=[" +
-                value + "]\ntrainer: send init\ntrainer: finished.\n",
-            trainer.err());
-        // The version is still the default one.
-        EXPECT_EQ(
-            "Playing in offline mode.\nOK send command [(init (version 9.4))]\nIn offline mode.\n",
-            trainer.out());
+        EXPECT_EQ(1, trainer.exitCode());
+        EXPECT_EQ("trainer: config file \"" + dir.path() +
+                      "/trainer.conf\" line 1: option version: \"" + value +
+                      "\" is not a finite number\n",
+                  trainer.err());
+        EXPECT_EQ("Playing in offline mode.\n", trainer.out());
     }
 }
 
-TEST_F(TrainerOfflineTest, MissingReplayFileEndsAtOnce) {
+// Without its file the replay would end at once and pass for a finished run.
+TEST_F(TrainerOfflineTest, MissingReplayFileEndsTheStart) {
     ASSERT_TRUE(M_trainer.start({TRAINER, "--offline"}, M_dir.path()));
     ASSERT_TRUE(M_trainer.wait(RUN_LIMIT_MSEC));
-    EXPECT_EQ(0, M_trainer.exitCode());
-    EXPECT_EQ("trainer: send init\ntrainer: finished.\n", M_trainer.err());
+    EXPECT_EQ(1, M_trainer.exitCode());
+    EXPECT_EQ(
+        "***ERROR*** offline replay file \"msg_logs/DEBUG.log\" cannot be opened (No such file "
+        "or directory)\n",
+        M_trainer.err());
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The trainer program given bad local input: configuration files that cannot
 // be read, values that do not convert, very long arguments and lines. Each is
-// reported in the system's words and the program goes on (or stops) in order.
+// reported in the system's words and the program stops in order.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,9 +12,6 @@
 
 namespace reliability {
 namespace {
-
-const std::string CAST_FAILED =
-    "bad lexical cast: source type value could not be interpreted as target  [";
 
 struct BadInputCase {
     const char * name;
@@ -43,57 +40,40 @@ std::vector<BadInputCase> cases() {
     const std::string long_name = longText(100000, 'b');
     const std::string long_number = longText(100000, '9');
     return {
+        // Each refusal is one line, and nothing is sent.
         {"MissingConfigurationFile",
          {"--trainer-config", "/nonexistent/vesk.conf"},
          "",
-         {"***ERROR*** ConfFileParser. Failed to open config file [/nonexistent/vesk.conf]",
-          "trainer: send init", "trainer: finished."},
+         {"trainer: config file \"/nonexistent/vesk.conf\": cannot be opened (No such file or "
+          "directory)"},
          1},
         {"UnreadableConfigurationFile",
          {"--trainer-config", "@DIR"},
          "",
-         {"***ERROR*** ConfFileParser. Parser did not reach the end of file. [@DIR]",
-          "trainer: send init", "trainer: finished."},
+         {"trainer: config file \"@DIR\": cannot be read to its end"},
          1},
         {"ConfigurationValuesThatDoNotConvert",
          {"--trainer-config", "@CONF"},
          "port = abc\nserver_wait_seconds : x\nversion 1e999\nuse_eye maybe\n",
-         {CAST_FAILED + "abc]",
-          "***ERROR*** ConfFileParser. Parse error at line 1 name=[port] value=[abc]",
-          CAST_FAILED + "x]",
-          "***ERROR*** ConfFileParser. Parse error at line 2 name=[server_wait_seconds] value=[x]",
-          CAST_FAILED + "1e999]",
-          "***ERROR*** ConfFileParser. Parse error at line 3 name=[version] value=[1e999]",
-          "***ERROR*** ConfFileParser. Parse error at line 4 name=[use_eye] value=[maybe]",
-          "trainer: finished."},
+         {"trainer: config file \"@CONF\" line 1: option port: \"abc\" is not a whole number"},
          1},
         {"ArgumentsThatDoNotConvert",
          {"--port", "abc", "--version", "1e999", "--server_wait_seconds", "99999999999"},
          "",
-         {CAST_FAILED + "abc]",
-          "***ERROR*** CmdLineParser. Invalid option. name=[port] value=[abc]",
-          CAST_FAILED + "1e999]",
-          "***ERROR*** CmdLineParser. Invalid option. name=[version] value=[1e999]",
-          CAST_FAILED + "99999999999]",
-          "***ERROR*** CmdLineParser. Invalid option. name=[server_wait_seconds] "
-          "value=[99999999999]",
-          "--port abc --version 1e999 --server_wait_seconds 99999999999 ", "trainer: finished."},
+         {"trainer: option --port: \"abc\" is not a whole number"},
          1},
         {"VeryLongArguments",
          {"--team_name", longText(100000, 'A'), "--" + long_name, "--port", long_number},
          "",
-         {CAST_FAILED + long_number + "]",
-          "***ERROR*** CmdLineParser. Invalid option. name=[port] value=[" + long_number + "]",
-          "--" + long_name + " --port " + long_number + " ", "trainer: finished."},
+         {"trainer: option --port: \"" + long_number +
+          "\" is out of range (-2147483648 to 2147483647)"},
          1},
         {"VeryLongConfigurationLines",
          {"--trainer-config", "@CONF"},
          "team_name " + longText(1000000, 'x') + "\r\n" + longText(1000000, 'y') + "\nport " +
              long_number + std::string("\nhost\0local\n", 12) + longText(1000000, ' '),
-         {CAST_FAILED + long_number + "]",
-          "***ERROR*** ConfFileParser. Parse error at line 3 name=[port] value=[" + long_number +
-              "]",
-          "trainer: finished."},
+         {"trainer: config file \"@CONF\" line 3: option port: \"" + long_number +
+          "\" is out of range (-2147483648 to 2147483647)"},
          1},
         {"EmptyHostName",
          {"--host", ""},
@@ -142,7 +122,7 @@ TEST_P(BadLocalInputTest, IsReportedAndNothingCrashes) {
     const std::vector<std::string> got = splitLines(err);
     auto at = got.begin();
     for (const std::string & expected : c.err_lines) {
-        const std::string line = replaced(expected, "@DIR", dir.path());
+        const std::string line = replaced(replaced(expected, "@DIR", dir.path()), "@CONF", conf);
         at = std::find(at, got.end(), line);
         ASSERT_NE(got.end(), at) << "missing line: " << line.substr(0, 200);
         ++at;

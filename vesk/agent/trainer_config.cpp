@@ -53,6 +53,11 @@ bool TrainerConfig::loadOptions(CmdLineParser & cmd_parser) {
     createParamMap(trainer_options);
 
     cmd_parser.parse(system_options);
+    // In strict mode a fault among the options that steer the loading is
+    // refused before help is looked at.
+    if (cmd_parser.strict() && !cmd_parser.firstFailure().empty()) {
+        return false;
+    }
 
     if (help) {
         system_options.printHelp(std::cout, true);
@@ -60,14 +65,19 @@ bool TrainerConfig::loadOptions(CmdLineParser & cmd_parser) {
         return false;
     }
 
-    // An unreadable file is reported by the parser and does not stop the
-    // command line from being read.
+    // Leniently, an unreadable file is reported by the parser and does not
+    // stop the command line from being read.
     if (!config_file.empty()) {
         ConfFileParser conf_parser(config_file, ":=", "");
+        conf_parser.setStrict(cmd_parser.strict());
         conf_parser.parse(trainer_options);
+        cmd_parser.addFailure(conf_parser.firstFailure());
     }
 
     cmd_parser.parse(trainer_options);
+    if (cmd_parser.strict() && !cmd_parser.firstFailure().empty()) {
+        return false;
+    }
     M_config_file = config_file;
     return true;
 }

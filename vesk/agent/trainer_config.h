@@ -35,6 +35,10 @@ class TrainerConfig {
     // configuration file, then the command line again, which therefore
     // overrides the file. When help is asked for, prints the help of both
     // groups to standard output, reads nothing further and returns false.
+    // With a strict parser, a value that does not read, a missing value or a
+    // configuration file that cannot be read also returns false, with the
+    // reason kept in the parser's firstFailure() and nothing written; names
+    // nobody knows are left for the caller, who may know more groups.
     bool loadOptions(CmdLineParser & cmd_parser);
 
     const std::string & teamName() const { return M_team_name; }

@@ -22,7 +22,6 @@ namespace vesk {
 
 namespace {
 
-const char * const OFFLINE_FILE_NAME = "msg_logs/DEBUG.log";
 const char BATCH_MARKER[] = "ENDOFCHARZUV";
 
 // The shortest wait for a message that the loop accepts, and its first one.
@@ -186,7 +185,7 @@ int BasicClient::recvMessageFromSocket() {
 
 int BasicClient::recvMessageFromFile() {
     if (!M_offline_file_opened) {
-        M_offline_file.reset(new std::ifstream(OFFLINE_FILE_NAME));
+        M_offline_file.reset(new std::ifstream(BasicClient::OFFLINE_FILE_NAME));
         M_offline_file_opened = true;
     }
 
@@ -209,8 +208,8 @@ int BasicClient::recvMessageFromFile() {
             in.clear();
             in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
             std::cerr << "***ERROR*** BasicClient::recvMessage() skipped line "
-                      << M_offline_line_number << " of " << OFFLINE_FILE_NAME << ": longer than "
-                      << BUFFER_SIZE - 1 << " characters." << std::endl;
+                      << M_offline_line_number << " of " << BasicClient::OFFLINE_FILE_NAME
+                      << ": longer than " << BUFFER_SIZE - 1 << " characters." << std::endl;
             continue;
         }
 

@@ -21,6 +21,8 @@ class UDPSocket;
 class BasicClient {
   public:
     static const int BUFFER_SIZE = 8192;
+    // The replay file of offline mode, relative to the working directory.
+    static constexpr const char * OFFLINE_FILE_NAME = "msg_logs/DEBUG.log";
 
     BasicClient();
     virtual ~BasicClient();

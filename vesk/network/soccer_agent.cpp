@@ -1,9 +1,14 @@
 #include "vesk/network/soccer_agent.h"
 
 #include <cassert>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
 #include <string>
 
+#include "vesk/network/basic_client.h"
 #include "vesk/param/cmd_line_parser.h"
 
 namespace vesk {
@@ -19,7 +24,25 @@ bool SoccerAgent::init(BasicClient * client, int argc, const char * const * argv
     }
     M_client = client;
     CmdLineParser cmd_parser(argc, argv, SoccerAgent::isOffline, std::string());
-    return initImpl(cmd_parser);
+    if (!initImpl(cmd_parser)) {
+        return false;
+    }
+    return !SoccerAgent::isOffline || replayFileOpens();
+}
+
+// Without its file a replay would end at once and look like a finished run.
+bool SoccerAgent::replayFileOpens() {
+    errno = 0;
+    std::ifstream replay(BasicClient::OFFLINE_FILE_NAME);
+    if (replay.is_open()) {
+        return true;
+    }
+    const int error = errno;
+    std::cerr << "***ERROR*** offline replay file \"" << BasicClient::OFFLINE_FILE_NAME
+              << "\" cannot be opened"
+              << (error != 0 ? std::string(" (") + std::strerror(error) + ")" : std::string())
+              << std::endl;
+    return false;
 }
 
 }  // namespace vesk

@@ -20,6 +20,8 @@ class SoccerAgent {
     virtual ~SoccerAgent() {}
 
     // client must not be null. The parser built here lives only for this call.
+    // False when initImpl refuses, and offline when the replay file cannot
+    // be opened (said in one line on standard error).
     bool init(BasicClient * client, int argc, const char * const * argv);
 
   protected:
@@ -37,6 +39,8 @@ class SoccerAgent {
     BasicClient * M_client;
 
   private:
+    static bool replayFileOpens();
+
     SoccerAgent(const SoccerAgent &) = delete;
     SoccerAgent & operator=(const SoccerAgent &) = delete;
 };

@@ -20,7 +20,7 @@ bool isShortOption(const std::string & arg) {
 
 CmdLineParser::CmdLineParser(int argc, const char * const * argv, bool & offline,
                              const std::string & scope_name)
-    : M_scope_name(scope_name) {
+    : M_scope_name(scope_name), M_strict(false) {
     for (int i = 1; argv && i < argc; ++i) {
         if (!argv[i]) {
             continue;
@@ -36,7 +36,7 @@ CmdLineParser::CmdLineParser(int argc, const char * const * argv, bool & offline
 }
 
 CmdLineParser::CmdLineParser(const std::list<std::string> & args, const std::string & scope_name)
-    : M_args(args), M_scope_name(scope_name) {}
+    : M_args(args), M_scope_name(scope_name), M_strict(false) {}
 
 // "-name=value" becomes "-name" and "value", unless a quote stands before the
 // '=', which then belongs to a quoted text.
@@ -55,27 +55,35 @@ void CmdLineParser::addArgument(const std::string & arg) {
     M_args.push_back(arg.substr(eq + 1));
 }
 
-bool CmdLineParser::parse(ParamMap & param_map) {
-    const std::string prefix = M_scope_name.empty() ? std::string() : M_scope_name + "::";
+bool CmdLineParser::optionName(const std::string & arg, std::string & name, bool & is_long) const {
+    is_long = true;
+    if (!M_scope_name.empty() && startsWith(arg, M_scope_name + "::")) {
+        name = arg.substr(M_scope_name.size() + 2);
+    } else if (startsWith(arg, "--")) {
+        name = arg.substr(2);
+    } else if (isShortOption(arg)) {
+        name = arg.substr(1);
+        is_long = false;
+    } else {
+        return false;
+    }
+    return true;
+}
 
+bool CmdLineParser::parse(ParamMap & param_map) {
     std::list<std::string>::iterator it = M_args.begin();
     while (it != M_args.end()) {
         std::string name;
         bool is_long = true;
-        if (!prefix.empty() && startsWith(*it, prefix)) {
-            name = it->substr(prefix.size());
-        } else if (startsWith(*it, "--")) {
-            name = it->substr(2);
-        } else if (isShortOption(*it)) {
-            name = it->substr(1);
-            is_long = false;
-        } else {
+        if (!optionName(*it, name, is_long)) {
             ++it;
             continue;
         }
 
         if (name.empty()) {
-            std::cerr << "***ERROR*** CmdLineParser. Empty parameter name" << std::endl;
+            if (!M_strict) {
+                std::cerr << "***ERROR*** CmdLineParser. Empty parameter name" << std::endl;
+            }
             ++it;
             continue;
         }
@@ -95,23 +103,62 @@ bool CmdLineParser::parse(ParamMap & param_map) {
 
         std::list<std::string>::iterator value = std::next(it);
         if (value == M_args.end()) {
-            std::cerr << "***ERROR*** CmdLineParser. Value must be specified for [--" << name << "]"
-                      << std::endl;
+            if (M_strict) {
+                addFailure("option " + *it + ": needs a value");
+            } else {
+                std::cerr << "***ERROR*** CmdLineParser. Value must be specified for [--" << name
+                          << "]" << std::endl;
+            }
             ++it;
             continue;
         }
-        if (param->analyze(*value)) {
+        if (setValue(*param, *it, name, *value)) {
             M_args.erase(it);
             it = M_args.erase(value);
         } else {
-            std::cerr << "***ERROR*** CmdLineParser. Invalid option. name=[" << name << "] value=["
-                      << *value << "]" << std::endl;
             it = value;
         }
     }
 
     rebuildPositionalArgs();
     return M_args.empty();
+}
+
+bool CmdLineParser::setValue(ParamEntity & param, const std::string & option,
+                             const std::string & name, const std::string & value) {
+    if (M_strict) {
+        std::string why;
+        if (param.convert(value, why)) {
+            return true;
+        }
+        addFailure("option " + option + ": " + why);
+        return false;
+    }
+    if (param.analyze(value)) {
+        return true;
+    }
+    std::cerr << "***ERROR*** CmdLineParser. Invalid option. name=[" << name << "] value=[" << value
+              << "]" << std::endl;
+    return false;
+}
+
+void CmdLineParser::addFailure(const std::string & failure) {
+    if (M_first_failure.empty()) {
+        M_first_failure = failure;
+    }
+}
+
+std::string CmdLineParser::leftoverFailure() const {
+    if (M_args.empty()) {
+        return std::string();
+    }
+    const std::string & arg = M_args.front();
+    std::string name;
+    bool is_long = true;
+    if (!optionName(arg, name, is_long)) {
+        return "argument \"" + arg + "\": no option takes it";
+    }
+    return "option " + arg + (name.empty() ? ": the name is missing" : ": no such option");
 }
 
 void CmdLineParser::rebuildPositionalArgs() {

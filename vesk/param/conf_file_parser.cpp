@@ -1,6 +1,8 @@
 #include "vesk/param/conf_file_parser.h"
 
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -30,13 +32,20 @@ std::string::size_type skipSpace(const std::string & line, std::string::size_typ
 
 ConfFileParser::ConfFileParser(const std::string & file_path, const std::string & delimiters,
                                const std::string & scope_name)
-    : M_file_path(file_path), M_delimiters(delimiters), M_scope_name(scope_name) {}
+    : M_file_path(file_path), M_delimiters(delimiters), M_scope_name(scope_name), M_strict(false) {}
 
 bool ConfFileParser::parse(ParamMap & param_map) {
+    errno = 0;
     std::ifstream fin(M_file_path.c_str());
     if (!fin.is_open()) {
-        std::cerr << "***ERROR*** ConfFileParser. "
-                  << "Failed to open config file [" << M_file_path << "]" << std::endl;
+        const int error = errno;
+        if (M_strict) {
+            addFailure(where(0) + ": cannot be opened" +
+                       (error != 0 ? std::string(" (") + std::strerror(error) + ")" : ""));
+        } else {
+            std::cerr << "***ERROR*** ConfFileParser. "
+                      << "Failed to open config file [" << M_file_path << "]" << std::endl;
+        }
         return false;
     }
 
@@ -54,8 +63,13 @@ bool ConfFileParser::parse(ParamMap & param_map) {
     }
 
     if (!fin.eof()) {
-        std::cerr << "***ERROR*** ConfFileParser. "
-                  << "Parser did not reach the end of file. [" << M_file_path << "]" << std::endl;
+        if (M_strict) {
+            addFailure(where(0) + ": cannot be read to its end");
+        } else {
+            std::cerr << "***ERROR*** ConfFileParser. "
+                      << "Parser did not reach the end of file. [" << M_file_path << "]"
+                      << std::endl;
+        }
     }
     fin.close();
     return true;
@@ -81,7 +95,7 @@ bool ConfFileParser::stripScope(std::string & line) const {
     return true;
 }
 
-void ConfFileParser::parseLine(ParamMap & param_map, std::string & line, int line_number) const {
+void ConfFileParser::parseLine(ParamMap & param_map, std::string & line, int line_number) {
     const std::string::size_type delimiter = line.find_first_of(M_delimiters);
     if (delimiter != std::string::npos) {
         line[delimiter] = ' ';
@@ -96,12 +110,36 @@ void ConfFileParser::parseLine(ParamMap & param_map, std::string & line, int lin
     }
     ParamPtr param = param_map.findLongName(name);
     if (!param) {
+        if (M_first_unknown.empty()) {
+            M_first_unknown = where(line_number) + ": option " + name + ": no such option";
+        }
         return;
     }
-    if (!param->analyze(value)) {
+    if (M_strict) {
+        std::string why;
+        if (value.empty() && !param->isSwitch()) {
+            addFailure(where(line_number) + ": option " + name + ": needs a value");
+        } else if (!param->convert(value, why)) {
+            addFailure(where(line_number) + ": option " + name + ": " + why);
+        }
+    } else if (!param->analyze(value)) {
         std::cerr << "***ERROR*** ConfFileParser. "
                   << "Parse error at line " << line_number << " name=[" << name << "] value=["
                   << value << "]" << std::endl;
+    }
+}
+
+std::string ConfFileParser::where(int line_number) const {
+    std::string text = "config file \"" + M_file_path + "\"";
+    if (line_number > 0) {
+        text += " line " + std::to_string(line_number);
+    }
+    return text;
+}
+
+void ConfFileParser::addFailure(const std::string & failure) {
+    if (M_first_failure.empty()) {
+        M_first_failure = failure;
     }
 }
 

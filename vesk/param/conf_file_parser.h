@@ -20,13 +20,35 @@ class ConfFileParser : public ParamParser {
     // skipped.
     bool parse(ParamMap & param_map) override;
 
+    // Strict: parse writes nothing itself and keeps its first failure (a
+    // file that cannot be opened or read to its end, a value that does not
+    // read) for the caller to report and refuse.
+    void setStrict(bool strict) { M_strict = strict; }
+
+    // The first failure kept in strict mode, in words for the user, e.g.
+    // `config file "t.conf" line 3: option port: "abc" is not a whole
+    // number`; empty when none.
+    const std::string & firstFailure() const { return M_first_failure; }
+
+    // The first line, in either mode, whose name the map does not know, e.g.
+    // `config file "t.conf" line 2: option prot: no such option`; empty when
+    // none. Such lines are skipped: whether the name is wrong is for the
+    // caller to say, who may read the file into other maps as well.
+    const std::string & firstUnknown() const { return M_first_unknown; }
+
   private:
     bool stripScope(std::string & line) const;
-    void parseLine(ParamMap & param_map, std::string & line, int line_number) const;
+    void parseLine(ParamMap & param_map, std::string & line, int line_number);
+    // "config file "<path>"", then " line <n>" when n is positive.
+    std::string where(int line_number) const;
+    void addFailure(const std::string & failure);
 
     std::string M_file_path;
     std::string M_delimiters;
     std::string M_scope_name;
+    bool M_strict;
+    std::string M_first_failure;
+    std::string M_first_unknown;
 };
 
 }  // namespace vesk

@@ -34,6 +34,19 @@ class ParamEntity {
     // value and the reason is written to std::cerr.
     virtual bool analyze(const std::string & value) = 0;
 
+    // Sets the variable from `value` as analyze does, but writes nothing: on
+    // failure the variable keeps its value and `why` says, in words for the
+    // user, what is wrong with the text (`"abc" is not a whole number`).
+    // The fallback for entries that know no words of their own still lets
+    // analyze write its reason.
+    virtual bool convert(const std::string & value, std::string & why) {
+        if (analyze(value)) {
+            return true;
+        }
+        why = "\"" + value + "\" is not a valid value";
+        return false;
+    }
+
     virtual std::ostream & printValue(std::ostream & os) const = 0;
 
   private:

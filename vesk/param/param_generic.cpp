@@ -2,11 +2,53 @@
 
 #include <boost/lexical_cast.hpp>
 #include <cassert>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <iostream>
-#include <typeinfo>
+#include <limits>
 
 namespace vesk {
+namespace {
+
+// Numbers: the whole text must be one number, without surrounding blanks.
+template <typename T>
+bool readWhole(const std::string & text, T & out) {
+    try {
+        out = boost::lexical_cast<T>(text);
+        return true;
+    } catch (const boost::bad_lexical_cast &) {
+        return false;
+    }
+}
+
+std::string quoted(const std::string & text) {
+    return '"' + text + '"';
+}
+
+// A sign and digits only: a whole number, whatever its size.
+bool isDigitText(const std::string & text) {
+    const std::string::size_type first = (!text.empty() && (text[0] == '+' || text[0] == '-'));
+    return text.size() > first && text.find_first_not_of("0123456789", first) == std::string::npos;
+}
+
+// Text the C library reads whole as a number (an infinity and NaN
+// included), though it may not fit a finite double.
+bool isNumberText(const std::string & text) {
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) {
+        return false;
+    }
+    char * end = nullptr;
+    std::strtod(text.c_str(), &end);
+    return end == text.c_str() + text.size();
+}
+
+// The converter's own words, as every failed number has written them.
+void reportCastFailure(const std::string & value) {
+    std::cerr << boost::bad_lexical_cast().what() << "  [" << value << "]" << std::endl;
+}
+
+}  // namespace
 
 template <typename T>
 ParamGeneric<T>::ParamGeneric(const std::string & long_name, const std::string & short_name,
@@ -25,38 +67,66 @@ bool ParamGeneric<std::string>::isString() const {
     return true;
 }
 
-// Numbers: the whole text must be one number, without surrounding blanks.
 template <typename T>
 bool ParamGeneric<T>::analyze(const std::string & value) {
-    try {
-        *M_value_ptr = boost::lexical_cast<T>(value);
+    std::string why;
+    if (convert(value, why)) {
         return true;
-    } catch (const boost::bad_lexical_cast & e) {
-        std::cerr << e.what() << "  [" << value << "]" << std::endl;
-        return false;
     }
+    reportCastFailure(value);
+    return false;
+}
+
+template <typename T>
+bool ParamGeneric<T>::convert(const std::string & value, std::string & why) {
+    T read;
+    if (readWhole(value, read)) {
+        *M_value_ptr = read;
+        return true;
+    }
+    why = quoted(value) + " cannot be read";
+    return false;
+}
+
+template <>
+bool ParamGeneric<int>::convert(const std::string & value, std::string & why) {
+    int read = 0;
+    if (readWhole(value, read)) {
+        *M_value_ptr = read;
+        return true;
+    }
+    if (isDigitText(value)) {
+        why = quoted(value) + " is out of range (" +
+              std::to_string(std::numeric_limits<int>::min()) + " to " +
+              std::to_string(std::numeric_limits<int>::max()) + ")";
+    } else {
+        why = quoted(value) + " is not a whole number";
+    }
+    return false;
 }
 
 // Numbers are read in standard stream syntax, which has no infinity and no
 // NaN; taken in, such a value would reach every use of the parameter. The
 // text is refused as any other unreadable number is, and the old value kept.
 template <>
-bool ParamGeneric<double>::analyze(const std::string & value) {
-    try {
-        const double read = boost::lexical_cast<double>(value);
-        if (!std::isfinite(read)) {
-            throw boost::bad_lexical_cast(typeid(std::string), typeid(double));
-        }
+bool ParamGeneric<double>::convert(const std::string & value, std::string & why) {
+    double read = 0.0;
+    if (readWhole(value, read) && std::isfinite(read)) {
         *M_value_ptr = read;
         return true;
-    } catch (const boost::bad_lexical_cast & e) {
-        std::cerr << e.what() << "  [" << value << "]" << std::endl;
-        return false;
     }
+    why = quoted(value) + (isNumberText(value) ? " is not a finite number" : " is not a number");
+    return false;
 }
 
 template <>
 bool ParamGeneric<std::string>::analyze(const std::string & value) {
+    *M_value_ptr = value;
+    return true;
+}
+
+template <>
+bool ParamGeneric<std::string>::convert(const std::string & value, std::string &) {
     *M_value_ptr = value;
     return true;
 }

@@ -18,6 +18,7 @@ class ParamGeneric : public ParamEntity {
 
     bool isString() const override;
     bool analyze(const std::string & value) override;
+    bool convert(const std::string & value, std::string & why) override;
     std::ostream & printValue(std::ostream & os) const override;
 
   private:
@@ -29,15 +30,22 @@ bool ParamGeneric<std::string>::isString() const;
 template <>
 bool ParamGeneric<std::string>::analyze(const std::string & value);
 template <>
+bool ParamGeneric<std::string>::convert(const std::string & value, std::string & why);
+template <>
 std::ostream & ParamGeneric<bool>::printValue(std::ostream & os) const;
+// Tells a number too large for an int from text that is no whole number.
+template <>
+bool ParamGeneric<int>::convert(const std::string & value, std::string & why);
 // Refuses infinities and NaN as unreadable.
 template <>
-bool ParamGeneric<double>::analyze(const std::string & value);
+bool ParamGeneric<double>::convert(const std::string & value, std::string & why);
 
-// Reports its errors with the registry's location prefix, so it is defined in
-// param_map.cpp.
+// Report their errors with the registry's location prefix and share its
+// words for true and false, so they are defined in param_map.cpp.
 template <>
 bool ParamGeneric<bool>::analyze(const std::string & value);
+template <>
+bool ParamGeneric<bool>::convert(const std::string & value, std::string & why);
 
 extern template class ParamGeneric<bool>;
 extern template class ParamGeneric<int>;

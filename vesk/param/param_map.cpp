@@ -39,22 +39,34 @@ void printDescription(std::ostream & os, const std::string & description) {
     os << HELP_INDENT << description.substr(start);
 }
 
+// Sets `value_ptr` from a true or false word; otherwise says which words
+// would do.
+bool readBoolWord(const std::string & value, bool * value_ptr, std::string & why) {
+    if (isTrueWord(value) || isFalseWord(value)) {
+        *value_ptr = isTrueWord(value);
+        return true;
+    }
+    why = '"' + value + "\" is not one of on, off, true, false, yes, no, 1, 0";
+    return false;
+}
+
 }  // namespace
 
 // The value checks of bool entries and switches live here so that all the
 // registry's located errors point into this file.
 
 template <>
+bool ParamGeneric<bool>::convert(const std::string & value, std::string & why) {
+    return readBoolWord(value, M_value_ptr, why);
+}
+
+template <>
 bool ParamGeneric<bool>::analyze(const std::string & value) {
     if (value.empty()) {
         return false;
     }
-    if (isTrueWord(value)) {
-        *M_value_ptr = true;
-        return true;
-    }
-    if (isFalseWord(value)) {
-        *M_value_ptr = false;
+    std::string why;
+    if (convert(value, why)) {
         return true;
     }
     located(__LINE__) << " ***ERROR*** Unexpected value string: type bool. [" << value << "]"
@@ -62,13 +74,18 @@ bool ParamGeneric<bool>::analyze(const std::string & value) {
     return false;
 }
 
-bool ParamSwitch::analyze(const std::string & value) {
-    if (value.empty() || isTrueWord(value)) {
+// Named alone, a switch turns on.
+bool ParamSwitch::convert(const std::string & value, std::string & why) {
+    if (value.empty()) {
         *M_value_ptr = true;
         return true;
     }
-    if (isFalseWord(value)) {
-        *M_value_ptr = false;
+    return readBoolWord(value, M_value_ptr, why);
+}
+
+bool ParamSwitch::analyze(const std::string & value) {
+    std::string why;
+    if (convert(value, why)) {
         return true;
     }
     located(__LINE__) << " ***ERROR*** Unexpected value string: type switch. [" << value << "]"

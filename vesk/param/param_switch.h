@@ -19,6 +19,7 @@ class ParamSwitch : public ParamEntity {
     // Defined in param_map.cpp, which reports all of the registry's
     // located errors.
     bool analyze(const std::string & value) override;
+    bool convert(const std::string & value, std::string & why) override;
 
     // Writes "on" or "off".
     std::ostream & printValue(std::ostream & os) const override;
