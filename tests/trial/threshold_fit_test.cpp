@@ -89,6 +89,8 @@ TEST(ThresholdFitTest, OneRunAgreesWithItsLastEstimate) {
     EXPECT_EQ(last.adapt_note, fit.note());
     EXPECT_EQ(SPEED_MIN, fit.speedMin());
     EXPECT_EQ(SPEED_MAX, fit.speedMax());
+    EXPECT_EQ(SPEED_MIN, last.shot_speed_min);
+    EXPECT_EQ(SPEED_MAX, last.shot_speed_max);
 }
 
 // Two runs merged: one fit over all their trials, not the last record's
@@ -144,6 +146,12 @@ TEST(ThresholdFitTest, RangeOfOlderFiles) {
     EXPECT_EQ(3.4, fit.speedMax());
     EXPECT_EQ(2.2, fit.testedMin());
     EXPECT_EQ(3.4, fit.testedMax());
+    // A maximum of 0 stands for "the server's": no range either.
+    TrialRecord server_max = slow;
+    server_max.shot_speed_min = 2.0;
+    server_max.shot_speed_max = 0.0;
+    fit.fit({server_max});
+    EXPECT_EQ(3.0, fit.speedMax());
 }
 
 // Players whose threshold the range cannot show: the estimate says so in

@@ -54,7 +54,7 @@ struct PsiLimits {
 // ceiling over [CEILING_MIN, CEILING_MAX] with a weight growing as its
 // square: most subjects succeed at the easiest stimuli, and a flat prior
 // would drag every ceiling, and with it every threshold, towards a poor
-// subject's. Trials showing a low ceiling overcome it within tens of trials.
+// subject's. Enough trials showing a low ceiling overcome it.
 //
 // Deterministic (ties go to the lowest stimulus); memory is sized once at
 // construction and update() allocates nothing.

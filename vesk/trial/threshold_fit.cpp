@@ -19,6 +19,11 @@ bool teaches(const TrialRecord & r) {
     return r.adaptive && r.outcome != TRIAL_UNFINISHED && std::isfinite(r.adapt_speed);
 }
 
+// Older files hold no range (-1); a range that holds no speed is none.
+bool holdsRange(const TrialRecord & r) {
+    return r.shot_speed_min >= 0.0 && r.shot_speed_max > r.shot_speed_min;
+}
+
 std::string fixed(double value, int decimals) {
     char text[64];
     std::snprintf(text, sizeof(text), "%.*f", decimals, value);
@@ -61,10 +66,9 @@ void ThresholdFit::fit(const std::vector<TrialRecord> & records) {
     double tested_high = -INFINITY;
     for (const TrialRecord & r : records) {
         if (!teaches(r)) continue;
-        low = std::min(low, r.shot_speed_min >= 0.0 ? r.shot_speed_min : FALLBACK_SPEED_MIN);
-        high =
-            std::max(high, r.shot_speed_max >= 0.0 ? r.shot_speed_max
-                                                   : std::max(FALLBACK_SPEED_MAX, r.adapt_speed));
+        low = std::min(low, holdsRange(r) ? r.shot_speed_min : FALLBACK_SPEED_MIN);
+        high = std::max(
+            high, holdsRange(r) ? r.shot_speed_max : std::max(FALLBACK_SPEED_MAX, r.adapt_speed));
         tested_low = std::min(tested_low, r.adapt_speed);
         tested_high = std::max(tested_high, r.adapt_speed);
         ++M_trials;
@@ -190,10 +194,10 @@ void ThresholdFit::writeEstimate(const PsiEstimator & estimator, TrialRecord * r
     record->slope = estimator.slopeEstimate();
     record->ceiling = estimator.ceilingEstimate();
     record->adapt_note = limitNote(estimator);
-    if (record->shot_speed_min < 0.0 || record->shot_speed_max < 0.0) {
-        record->shot_speed_min = estimator.min();
-        record->shot_speed_max = estimator.max();
-    }
+    // The speeds were chosen from exactly this range, whatever the options
+    // said; a fit over the records must use it to agree with the estimate.
+    record->shot_speed_min = estimator.min();
+    record->shot_speed_max = estimator.max();
 }
 
 }  // namespace vesk

@@ -39,8 +39,9 @@ class ThresholdFit {
 
     // Fits over the adaptive records among `records`, in their order. The
     // speed range spans the records' own (shot_speed_min, shot_speed_max);
-    // a record that holds none (older files) counts as 2.0 up to the
-    // simulator's default ball_speed_max, 3.0, or its own speed if higher.
+    // a record that holds none (older files), or an empty one, counts as 2.0
+    // up to the simulator's default ball_speed_max, 3.0, or its own speed if
+    // higher.
     void fit(const std::vector<TrialRecord> & records);
 
     // Whether there was anything to fit.
@@ -82,7 +83,7 @@ class ThresholdFit {
     // `precision` wide.
     static bool preciseEnough(const PsiEstimator & estimator, double precision);
     // Writes the estimate into the adaptive fields of `record` (all but the
-    // speed chosen), and the estimator's range when the record holds none.
+    // speed chosen), and the estimator's range into its speed range.
     static void writeEstimate(const PsiEstimator & estimator, TrialRecord * record);
 
   private:
