@@ -3,6 +3,8 @@
 #include <cmath>
 #include <utility>
 
+#include "vesk/trial/threshold_fit.h"
+
 AdaptiveShotSpeed::AdaptiveShotSpeed() {}
 
 bool AdaptiveShotSpeed::next(double min_speed, double max_speed, double * speed) {
@@ -29,13 +31,8 @@ void AdaptiveShotSpeed::finish(double speed, vesk::TrialOutcome outcome,
     if (outcome != vesk::TRIAL_UNFINISHED) {
         M_estimator->update(speed, outcome == vesk::TRIAL_REACHED);
     }
-    const std::pair<double, double> interval = M_estimator->thresholdInterval();
-    record->adaptive = true;
     record->adapt_speed = speed;
-    record->threshold = M_estimator->thresholdEstimate();
-    record->threshold_low = interval.first;
-    record->threshold_high = interval.second;
-    record->slope = M_estimator->slopeEstimate();
+    vesk::ThresholdFit::writeEstimate(*M_estimator, record);
 }
 
 double AdaptiveShotSpeed::intervalWidth() const {
@@ -47,5 +44,5 @@ double AdaptiveShotSpeed::intervalWidth() const {
 }
 
 bool AdaptiveShotSpeed::preciseEnough(double precision) const {
-    return active() && intervalWidth() <= precision;
+    return active() && vesk::ThresholdFit::preciseEnough(*M_estimator, precision);
 }

@@ -22,14 +22,16 @@ class AdaptiveShotSpeed {
     bool next(double min_speed, double max_speed, double * speed);
 
     // Folds the outcome of the trial shot at `speed` into the estimate and
-    // writes the speed and the estimate after it into `record`.
+    // writes the speed and the estimate after it, with its limits in words,
+    // into `record`.
     void finish(double speed, vesk::TrialOutcome outcome, vesk::TrialRecord * record);
 
     // Whether an estimate exists, and the width of its 95 % interval.
     bool active() const { return M_estimator != nullptr; }
     double intervalWidth() const;
-    // Whether the estimate may end the run: its interval at most `precision`
-    // wide.
+    // Whether the estimate may end the run: enough trials with both
+    // outcomes, no limit (threshold at an end of the range, slope at its
+    // prior's bound), and its interval at most `precision` wide.
     bool preciseEnough(double precision) const;
 
   private:

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -480,11 +481,14 @@ std::string adaptiveRun(const TempDir & dir, const std::string & name) {
     standin.wait(RUN_LIMIT_MSEC);
 
     // Every record carries the speed chosen and the estimate after it; the
-    // run ended at the first whose interval was narrow enough.
+    // run ended at the first that may stop it: twenty trials or more with
+    // both outcomes, no limit named, the interval narrow enough.
     const std::vector<TrialRecord> records = readRecords(stats);
     EXPECT_GT(records.size(), 10u);
+    long reached = 0;
     for (size_t i = 0; i < records.size(); ++i) {
         const TrialRecord & r = records[i];
+        reached += r.outcome == TRIAL_REACHED ? 1 : 0;
         SCOPED_TRACE("trial " + std::to_string(r.trial));
         EXPECT_TRUE(r.adaptive);
         EXPECT_NE(TRIAL_UNFINISHED, r.outcome);
@@ -494,7 +498,9 @@ std::string adaptiveRun(const TempDir & dir, const std::string & name) {
         EXPECT_LE(r.threshold_low, r.threshold);
         EXPECT_LE(r.threshold, r.threshold_high);
         const bool last = i + 1 == records.size();
-        EXPECT_EQ(last, r.threshold_high - r.threshold_low <= 0.2);
+        const bool both = reached > 0 && reached < static_cast<long>(i + 1);
+        EXPECT_EQ(last, i + 1 >= 20 && both && r.adapt_note.empty() &&
+                            r.threshold_high - r.threshold_low <= 0.2);
     }
     if (records.empty()) return std::string();
 
@@ -503,18 +509,24 @@ std::string adaptiveRun(const TempDir & dir, const std::string & name) {
     EXPECT_GT(last.threshold_low, 2.0);
     EXPECT_LT(last.threshold_high, 3.0);
     const std::vector<std::string> out = splitLines(trainer.out());
-    EXPECT_EQ("  trials ended: " + std::to_string(records.size()), out[out.size() - 10]);
+    const std::string ended = "  trials ended: " + std::to_string(records.size());
+    EXPECT_NE(out.end(), std::find(out.begin(), out.end(), ended));
+    const auto threshold = std::find_if(out.begin(), out.end(), [](const std::string & line) {
+        return line.find("  reach threshold of player 1: ") == 0;
+    });
+    EXPECT_TRUE(threshold != out.end() && threshold + 1 != out.end());
+    if (threshold == out.end() || threshold + 1 == out.end()) return std::string();
     const std::regex estimate(
         "  reach threshold of player 1: (\\d\\.\\d\\d) m/cycle "
         "\\(95 % interval (\\d\\.\\d\\d) to (\\d\\.\\d\\d), width (0\\.[01]\\d|0\\.20)\\)");
     std::smatch m;
-    EXPECT_TRUE(std::regex_match(out[out.size() - 2], m, estimate)) << out[out.size() - 2];
+    EXPECT_TRUE(std::regex_match(*threshold, m, estimate)) << *threshold;
     if (m.size() == 5) {
         EXPECT_NEAR(last.threshold, std::atof(m[1].str().c_str()), 0.005);
         EXPECT_NEAR(last.threshold_low, std::atof(m[2].str().c_str()), 0.005);
         EXPECT_NEAR(last.threshold_high, std::atof(m[3].str().c_str()), 0.005);
     }
-    EXPECT_EQ(0u, out.back().find("  slope: ")) << out.back();
+    EXPECT_EQ(0u, (threshold + 1)->find("  slope: ")) << *(threshold + 1);
     return readFile(stats);
 }
 

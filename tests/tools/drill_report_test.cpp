@@ -107,8 +107,8 @@ TEST_F(DrillReportTest, AdaptiveRunGetsItsThresholdAndCharts) {
         runReport("'" + DATA_DIR + "/trial_stats_adaptive.jsonl' -o '" + svg_path + "'", M_dir);
     const std::string svg = readFile(svg_path);
     EXPECT_EQ(0, run.status) << run.err;
-    // Eight trials of a seeded run against the stand-in; the estimate is the
-    // last record's.
+    // Eight trials of a seeded run against the stand-in; the summary's
+    // estimate is fitted anew over them (an older file: range 2.0 to 3.0).
     EXPECT_EQ(
         "drill summary:\n"
         "  trials ended: 8\n"
@@ -119,8 +119,17 @@ TEST_F(DrillReportTest, AdaptiveRunGetsItsThresholdAndCharts) {
         "  unfinished: 0 (in no rate)\n"
         "  reach rate of player 1: 50.0 % (95 % Wilson interval 21.5 % to 78.5 %)\n"
         "  cycles to reach: median 22.5, mean 18.5\n"
-        "  reach threshold of player 1: 2.45 m/cycle (95 % interval 2.07 to 2.88, width 0.81)\n"
-        "  slope: 6.2 per m/cycle\n"
+        "  reach threshold of player 1: 2.58 m/cycle (95 % interval 2.15 to 2.96, width 0.82)\n"
+        "  slope: 17.4 per m/cycle\n"
+        "  reach of the slowest balls (ceiling): 75.4 %\n"
+        "  warning: threshold above the tested range (2.00 to 3.00): widen it with "
+        "--shot_speed_max\n"
+        "  observed against predicted reach over 8 trials (deviance 2.44 on 4 speed bands, "
+        "p = 0.65):\n"
+        "    2.00 to 2.20: 1 of 1 reached (100.0 %), predicted 65.0 %\n"
+        "    2.20 to 2.40: 2 of 3 reached (66.7 %), predicted 59.0 %\n"
+        "    2.40 to 2.60: 1 of 2 reached (50.0 %), predicted 43.4 %\n"
+        "    2.60 to 2.80: 0 of 2 reached (0.0 %), predicted 30.8 %\n"
         "report: " +
             svg_path + "\n",
         run.out);

@@ -8,6 +8,8 @@
 #include <random>
 #include <vector>
 
+#include "tests/trial/simulated_player.h"
+
 namespace vesk {
 
 namespace {
@@ -18,27 +20,6 @@ const double NAN_VALUE = std::numeric_limits<double>::quiet_NaN();
 // The drill's speed range against a simulator whose ball_speed_max is 3.
 const double SPEED_MIN = 2.0;
 const double SPEED_MAX = 3.0;
-
-// A player whose reach probability is a plain logistic (no lapse) with a known
-// threshold and slope. Uniform draws are made from the raw engine output so
-// that a seed gives the same outcomes with every standard library.
-class SimulatedPlayer {
-  public:
-    SimulatedPlayer(double threshold, double slope, std::uint32_t seed)
-        : M_threshold(threshold), M_slope(slope), M_engine(seed) {}
-
-    bool reaches(double speed) {
-        const double p = 1.0 / (1.0 + std::exp(M_slope * (speed - M_threshold)));
-        return uniform() < p;
-    }
-
-    double uniform() { return (M_engine() >> 11) * (1.0 / 9007199254740992.0); }
-
-  private:
-    double M_threshold;
-    double M_slope;
-    std::mt19937_64 M_engine;
-};
 
 // Runs `trials` adaptive trials; returns the stimuli chosen.
 std::vector<double> runTrials(PsiEstimator & psi, SimulatedPlayer & player, int trials) {
@@ -65,6 +46,8 @@ TEST(PsiEstimatorTest, UnusableRangeOrGridLeavesItInvalid) {
     one_slope.slopes = 1;
     PsiGrid no_stimuli;
     no_stimuli.stimuli = 0;
+    PsiGrid no_ceiling;
+    no_ceiling.ceilings = 0;
     PsiGrid zero_slope;
     zero_slope.slope_min_per_width = 0.0;
     PsiGrid crossed_slopes;
@@ -81,6 +64,7 @@ TEST(PsiEstimatorTest, UnusableRangeOrGridLeavesItInvalid) {
         {-1.0e308, 1.0e308, PsiGrid()}, {2.0, 3.0, one_threshold}, {2.0, 3.0, one_slope},
         {2.0, 3.0, no_stimuli},         {2.0, 3.0, zero_slope},    {2.0, 3.0, crossed_slopes},
         {2.0, 3.0, nan_slope},          {2.0, 3.0, huge},          {0.0, 1.0e-310, PsiGrid()},
+        {2.0, 3.0, no_ceiling},
     };
     for (const Case & c : cases) {
         PsiEstimator psi(c.min, c.max, c.grid);
@@ -92,6 +76,9 @@ TEST(PsiEstimatorTest, UnusableRangeOrGridLeavesItInvalid) {
         EXPECT_TRUE(std::isnan(psi.thresholdInterval().first));
         EXPECT_TRUE(std::isnan(psi.thresholdInterval().second));
         EXPECT_TRUE(std::isnan(psi.slopeEstimate()));
+        EXPECT_TRUE(std::isnan(psi.ceilingEstimate()));
+        EXPECT_TRUE(std::isnan(psi.predictedSuccess(2.5)));
+        EXPECT_FALSE(psi.limits().any());
     }
 }
 
@@ -104,6 +91,10 @@ TEST(PsiEstimatorTest, ModelCurve) {
     EXPECT_DOUBLE_EQ(1.0 - above, PsiEstimator::successProbability(2.4, 2.5, 10.0));
     EXPECT_DOUBLE_EQ(lapse, PsiEstimator::successProbability(100.0, 2.5, 10.0));
     EXPECT_DOUBLE_EQ(1.0 - lapse, PsiEstimator::successProbability(-100.0, 2.5, 10.0));
+    // With a ceiling: halfway between floor and ceiling at the threshold.
+    EXPECT_DOUBLE_EQ(0.5 * (lapse + 0.3), PsiEstimator::successProbability(2.5, 2.5, 10.0, 0.3));
+    EXPECT_DOUBLE_EQ(0.3, PsiEstimator::successProbability(-100.0, 2.5, 10.0, 0.3));
+    EXPECT_DOUBLE_EQ(lapse, PsiEstimator::successProbability(100.0, 2.5, 10.0, 0.3));
 }
 
 TEST(PsiEstimatorTest, PriorBeforeAnyTrial) {
@@ -124,8 +115,24 @@ TEST(PsiEstimatorTest, PriorBeforeAnyTrial) {
         return sum / 12.0;
     }();
     EXPECT_NEAR(expected_slope_mean, psi.slopeEstimate(), 1.0e-9);
-    // Nothing known yet: the middle of the range teaches most.
-    EXPECT_NEAR(2.5, psi.nextStimulus(), 0.03);
+    // 20 ceilings from 0.05 to 0.98, weighted by their square.
+    const double expected_ceiling_mean = [] {
+        double weighted = 0.0;
+        double weights = 0.0;
+        for (int c = 0; c < 20; ++c) {
+            const double ceiling = 0.05 + 0.93 * c / 19.0;
+            weighted += ceiling * ceiling * ceiling;
+            weights += ceiling * ceiling;
+        }
+        return weighted / weights;
+    }();
+    EXPECT_NEAR(expected_ceiling_mean, psi.ceilingEstimate(), 1.0e-9);
+    // Nothing known yet: a stimulus near the middle of the range teaches most.
+    EXPECT_NEAR(2.5, psi.nextStimulus(), 0.1);
+    // Nothing known: the interval spans the range.
+    const PsiLimits limits = psi.limits();
+    EXPECT_TRUE(limits.below);
+    EXPECT_TRUE(limits.above);
 }
 
 TEST(PsiEstimatorTest, IntervalNestsAndRejectsBadMass) {
@@ -235,7 +242,9 @@ TEST(PsiEstimatorTest, IntervalCoversTrueThresholdAndNarrows) {
         width_sum += interval.second - interval.first;
     }
     EXPECT_GE(covered, 180) << "of " << runs;
-    EXPECT_LE(width_sum / runs, 0.2);
+    // The free ceiling costs some width: a low ceiling with a higher
+    // threshold is never quite ruled out.
+    EXPECT_LE(width_sum / runs, 0.25);
 }
 
 // Shallower and steeper players than the drill's example, and a threshold at a
@@ -274,8 +283,10 @@ TEST(PsiEstimatorTest, SlopeEstimateFindsTheSteepness) {
     }
 }
 
-// A threshold at or beyond an end of the range: the estimate ends at that end,
-// never outside the range.
+// A threshold at or beyond an end of the range: the interval reaches that
+// end, never outside the range, and the limit says so. Below the range the
+// estimate itself may stay off the end: a player who never reaches the ball
+// might as well have a low ceiling.
 TEST(PsiEstimatorTest, ThresholdAtAnEndStaysThere) {
     struct Case {
         double truth;
@@ -292,11 +303,15 @@ TEST(PsiEstimatorTest, ThresholdAtAnEndStaysThere) {
             const auto interval = psi.thresholdInterval();
             EXPECT_LE(SPEED_MIN, estimate) << c.truth;
             EXPECT_GE(SPEED_MAX, estimate) << c.truth;
-            EXPECT_NEAR(c.end, estimate, 0.1) << c.truth;
             EXPECT_LE(SPEED_MIN, interval.first) << c.truth;
             EXPECT_GE(SPEED_MAX, interval.second) << c.truth;
-            EXPECT_NEAR(c.end, c.end == SPEED_MIN ? interval.first : interval.second, 0.02)
-                << c.truth;
+            const bool low_end = c.end == SPEED_MIN;
+            EXPECT_NEAR(c.end, low_end ? interval.first : interval.second, 0.03) << c.truth;
+            EXPECT_EQ(low_end, psi.limits().below) << c.truth;
+            EXPECT_EQ(!low_end, psi.limits().above) << c.truth;
+            if (!low_end) {
+                EXPECT_NEAR(c.end, estimate, 0.1) << c.truth;
+            }
         }
     }
 }
@@ -320,6 +335,64 @@ TEST(PsiEstimatorTest, AdaptsAnyVariable) {
         EXPECT_GE(interval.second, truth) << run;
         EXPECT_LT(interval.second - interval.first, 40.0) << run;
     }
+}
+
+// A player who reaches at most 30 % of the slowest balls, and one who
+// reaches nearly all of them: the ceiling tells them apart, and the
+// threshold stays the point where each one's reach halves.
+TEST(PsiEstimatorTest, CeilingIsEstimated) {
+    PsiEstimator psi(SPEED_MIN, SPEED_MAX);
+    for (double ceiling : {0.3, 0.95}) {
+        double ceiling_sum = 0.0;
+        int covered = 0;
+        int low = 0;
+        const int runs = 10;
+        for (int run = 0; run < runs; ++run) {
+            psi.reset();
+            SimulatedPlayer player(2.5, 10.0, 4000 + run, ceiling);
+            runTrials(psi, player, 150);
+            ceiling_sum += psi.ceilingEstimate();
+            low += psi.limits().ceiling_low ? 1 : 0;
+            const auto interval = psi.thresholdInterval();
+            covered += interval.first <= 2.5 && 2.5 <= interval.second ? 1 : 0;
+        }
+        // The prior leans towards high ceilings; 150 trials near the
+        // threshold overcome most of it.
+        EXPECT_NEAR(ceiling, ceiling_sum / runs, 0.15) << ceiling;
+        EXPECT_GE(covered, 8) << ceiling;
+        EXPECT_GE(ceiling < PsiEstimator::LOW_CEILING ? low : runs - low, 8) << ceiling;
+    }
+}
+
+// One ceiling only: the model with the fixed, symmetric lapse.
+TEST(PsiEstimatorTest, SingleCeilingIsTheFixedModel) {
+    PsiGrid grid;
+    grid.ceilings = 1;
+    PsiEstimator psi(SPEED_MIN, SPEED_MAX, grid);
+    ASSERT_TRUE(psi.valid());
+    EXPECT_NEAR(1.0 - PsiEstimator::LAPSE_RATE, psi.ceilingEstimate(), 1.0e-12);
+    SimulatedPlayer player(2.4, 10.0, 17);
+    runTrials(psi, player, 40);
+    EXPECT_NEAR(1.0 - PsiEstimator::LAPSE_RATE, psi.ceilingEstimate(), 1.0e-12);
+    EXPECT_NEAR(1.0 - PsiEstimator::LAPSE_RATE, psi.predictedSuccess(-100.0), 1.0e-9);
+    EXPECT_NEAR(PsiEstimator::LAPSE_RATE, psi.predictedSuccess(100.0), 1.0e-9);
+}
+
+// The posterior's prediction falls with the speed, from near the player's
+// chance at the slow end to near his chance at the fast end.
+TEST(PsiEstimatorTest, PredictionFollowsThePlayer) {
+    PsiEstimator psi(SPEED_MIN, SPEED_MAX);
+    SimulatedPlayer player(2.5, 10.0, 23);
+    runTrials(psi, player, 120);
+    double before = 1.0;
+    for (int i = 0; i <= 20; ++i) {
+        const double speed = SPEED_MIN + (SPEED_MAX - SPEED_MIN) * i / 20.0;
+        const double predicted = psi.predictedSuccess(speed);
+        EXPECT_LE(predicted, before) << speed;
+        EXPECT_NEAR(player.chance(speed), predicted, 0.15) << speed;
+        before = predicted;
+    }
+    EXPECT_TRUE(std::isnan(psi.predictedSuccess(NAN_VALUE)));
 }
 
 }  // namespace vesk

@@ -83,16 +83,24 @@ TEST(TrialSummaryTest, NothingEnded) {
         os.str());
 }
 
-TEST(TrialSummaryTest, AdaptiveRunEndsWithItsLatestThreshold) {
+// The threshold printed is fitted over the adaptive trials, whatever the
+// records' own estimates say.
+TEST(TrialSummaryTest, AdaptiveRunEndsWithTheFitOverItsTrials) {
     TrialSummary summary;
     TrialRecord first = record(TRIAL_REACHED, 12);
     first.adaptive = true;
+    first.adapt_speed = 2.3;
+    first.shot_speed_min = 2.0;
+    first.shot_speed_max = 3.0;
     first.threshold = 2.5;
     first.threshold_low = 2.0;
     first.threshold_high = 3.0;
     first.slope = 8.0;
     TrialRecord second = record(TRIAL_TIMEOUT, 40);
     second.adaptive = true;
+    second.adapt_speed = 2.6;
+    second.shot_speed_min = 2.0;
+    second.shot_speed_max = 3.0;
     second.threshold = 2.4321;
     second.threshold_low = 2.3333;
     second.threshold_high = 2.5174;
@@ -114,8 +122,15 @@ TEST(TrialSummaryTest, AdaptiveRunEndsWithItsLatestThreshold) {
         "  unfinished: 0 (in no rate)\n"
         "  reach rate of player 1: 50.0 % (95 % Wilson interval 9.5 % to 90.5 %)\n"
         "  cycles to reach: median 12.0, mean 12.0\n"
-        "  reach threshold of player 1: 2.43 m/cycle (95 % interval 2.33 to 2.52, width 0.18)\n"
-        "  slope: 17.3 per m/cycle\n",
+        "  reach threshold of player 1: 2.51 m/cycle (95 % interval 2.08 to 2.96, width 0.88)\n"
+        "  slope: 27.4 per m/cycle\n"
+        "  reach of the slowest balls (ceiling): 77.6 %\n"
+        "  warning: threshold above the tested range (2.00 to 3.00): widen it with "
+        "--shot_speed_max\n"
+        "  observed against predicted reach over 2 trials (deviance 1.57 on 2 speed bands, "
+        "p = 0.46):\n"
+        "    2.20 to 2.40: 1 of 1 reached (100.0 %), predicted 62.1 %\n"
+        "    2.60 to 2.80: 0 of 1 reached (0.0 %), predicted 26.6 %\n",
         os.str());
 }
 

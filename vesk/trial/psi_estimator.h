@@ -16,37 +16,80 @@ struct PsiGrid {
     int thresholds = 50;  // equal threshold cells over [min, max], one point each
     int slopes = 12;      // slope grid points, log-spaced
     int stimuli = 30;     // candidate stimuli min + i * w / stimuli, i < stimuli
+    int ceilings = 20;    // equally spaced over [CEILING_MIN, CEILING_MAX]; 1: CEILING_MAX only
     double slope_min_per_width = 2.0;
     double slope_max_per_width = 100.0;
 };
 
-// Adaptive estimate of the point where a trial starts to fail, by the Psi
-// method (Kontsevich & Tyler 1999): a Bayesian posterior over a grid of
-// (threshold, slope), and each next stimulus chosen from a fixed candidate set
-// to minimise the posterior's expected entropy after the trial.
+// What the data leave an estimate unable to tell: the threshold's interval
+// comes within EDGE_SHARE of the range's width to an end of the range (the
+// threshold may lie beyond it); the slope's posterior mean, in its
+// logarithm, lies within half a grid step of an end of its prior; or the
+// ceiling is so low that no stimulus succeeds half of the time.
+struct PsiLimits {
+    bool below = false;        // interval reaches the range's lower end
+    bool above = false;        // interval reaches the range's upper end
+    bool slope_low = false;    // at the prior's shallowest slope
+    bool slope_high = false;   // at the prior's steepest slope
+    bool ceiling_low = false;  // ceiling estimate below LOW_CEILING
+
+    bool any() const { return below || above || slope_low || slope_high || ceiling_low; }
+};
+
+// Adaptive estimate of the point where a trial starts to fail, by the
+// Psi-marginal method (Prins 2013): a Bayesian posterior over a grid of
+// (threshold, slope, ceiling); threshold and slope are what is estimated,
+// the ceiling is a nuisance summed out, and each next stimulus is chosen from
+// a fixed candidate set to minimise the expected entropy of the posterior
+// over (threshold, slope) alone after the trial.
 //
 // Model: difficulty grows with the stimulus v, and
-//   P(success | v) = LAPSE_RATE + (1 - 2 LAPSE_RATE) / (1 + exp(slope (v - threshold)))
-// The lapse is symmetric so that the threshold stays the 50 % point of the
-// whole curve; it keeps one unexpected outcome from ruling a region out.
-// Priors: threshold uniform over [min, max], slope uniform in its logarithm.
+//   P(success | v) = FLOOR + (ceiling - FLOOR) / (1 + exp(slope (v - threshold)))
+// The ceiling is the success rate at the easiest stimuli; leaving it free
+// lets a subject who rarely succeeds even there get a fit that says so,
+// rather than a threshold pushed to the range's floor. The fixed FLOOR keeps
+// one lucky success from ruling a region out. The threshold is the point
+// halfway between floor and ceiling.
+// Priors: threshold uniform over [min, max], slope uniform in its logarithm,
+// ceiling over [CEILING_MIN, CEILING_MAX] with a weight growing as its
+// square: most subjects succeed at the easiest stimuli, and a flat prior
+// would drag every ceiling, and with it every threshold, towards a poor
+// subject's. Enough trials showing a low ceiling overcome it.
 //
 // Deterministic (ties go to the lowest stimulus); memory is sized once at
 // construction and update() allocates nothing.
 class PsiEstimator {
   public:
+    // The success rate far beyond the threshold, and the ceiling that
+    // successProbability() without one assumes: a symmetric lapse.
     static constexpr double LAPSE_RATE = 0.02;
+    static constexpr double FLOOR = LAPSE_RATE;
+    static constexpr double CEILING_MIN = 0.05;
+    static constexpr double CEILING_MAX = 1.0 - LAPSE_RATE;
+    static constexpr double CEILING_PRIOR_POWER = 2.0;
     static constexpr double DEFAULT_INTERVAL_MASS = 0.95;
+    // An interval end this share of the range's width or closer to an end
+    // of the range reaches that end.
+    static constexpr double EDGE_SHARE = 0.05;
+    // A ceiling estimate below this is a limit: the threshold then marks
+    // where a low success rate halves, not a 50 % point.
+    static constexpr double LOW_CEILING = 0.5;
 
-    // An empty or non-finite range, or a grid with fewer than two points on an
-    // axis or an unusable slope prior, leaves the estimator invalid: an error
-    // line on standard error, valid() false, NaN estimates, update() false.
+    // An empty or non-finite range, or a grid with fewer than two points on
+    // the threshold or slope axis, no ceiling or stimulus, or an unusable
+    // slope prior, leaves the estimator invalid: an error line on standard
+    // error, valid() false, NaN estimates, update() false.
     PsiEstimator(double min, double max, const PsiGrid & grid = PsiGrid());
 
     bool valid() const { return M_valid; }
     double min() const { return M_min; }
     double max() const { return M_max; }
     int trials() const { return M_trials; }
+    int successes() const { return M_successes; }
+    int failures() const { return M_trials - M_successes; }
+    // The slope prior's bounds, per unit of the stimulus.
+    double slopeMin() const;
+    double slopeMax() const;
 
     // Forgets every trial: back to the prior. The tables stay, so this is far
     // cheaper than constructing anew.
@@ -67,33 +110,56 @@ class PsiEstimator {
     std::pair<double, double> thresholdInterval(double mass = DEFAULT_INTERVAL_MASS) const;
     // Posterior mean of the slope (per unit of the stimulus).
     double slopeEstimate() const;
+    // Posterior mean of the ceiling: the success rate at the easiest stimuli.
+    double ceilingEstimate() const;
+    // The posterior's success probability at `stimulus`: the model's
+    // probability averaged over every grid point by its weight.
+    double predictedSuccess(double stimulus) const;
+    // The estimate's limits, with the threshold interval of `mass`.
+    PsiLimits limits(double mass = DEFAULT_INTERVAL_MASS) const;
 
-    // The model's success probability for the given parameters.
+    // The model's success probability for the given parameters; without a
+    // ceiling, the symmetric one (1 - LAPSE_RATE).
     static double successProbability(double stimulus, double threshold, double slope);
+    static double successProbability(double stimulus, double threshold, double slope,
+                                     double ceiling);
 
   private:
     bool M_valid;
     double M_min;
     double M_max;
     int M_trials;
+    int M_successes;
     std::vector<double> M_thresholds;
     std::vector<double> M_slopes;
+    std::vector<double> M_ceilings;
     std::vector<double> M_stimuli;
-    // Posterior over (threshold i, slope j) at index i * slopes + j.
+    // Posterior over (threshold i, slope j, ceiling c) at index
+    // (i * slopes + j) * ceilings + c.
     std::vector<double> M_posterior;
-    // Per candidate s and grid point k at s * grid + k: the success
-    // probability and its binary entropy, so the choice needs no logarithms.
-    std::vector<double> M_success;
+    // Per candidate s and (threshold, slope) point k at s * points + k: the
+    // logistic part of the model, which does not depend on the ceiling.
+    std::vector<double> M_logistic;
+    // Binary entropy at equal steps over [0, 1].
     std::vector<double> M_entropy;
-    // Scratch for the threshold marginal, kept to avoid allocating per query.
+    // Scratch, kept to avoid allocating per query: per (threshold, slope)
+    // point its mass and its mean ceiling above the floor, the points whose
+    // mass is not negligible, and the threshold marginal.
+    mutable std::vector<double> M_point_mass;
+    mutable std::vector<double> M_point_lift;
+    mutable std::vector<std::size_t> M_active;
     mutable std::vector<double> M_marginal;
 
     bool checkArguments(const PsiGrid & grid) const;
     void buildGrids(const PsiGrid & grid);
     void buildTables();
+    std::size_t points() const { return M_thresholds.size() * M_slopes.size(); }
+    std::size_t sumOutCeiling() const;
+    double information(std::size_t stimulus, std::size_t active) const;
+    double tabledEntropy(double p) const;
     const std::vector<double> & thresholdMarginal() const;
-    void activePoints(std::size_t * begin, std::size_t * end) const;
     double thresholdQuantile(const std::vector<double> & marginal, double q) const;
+    double meanLogSlope() const;
 };
 
 }  // namespace vesk

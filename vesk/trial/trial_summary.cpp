@@ -4,6 +4,8 @@
 #include <iomanip>
 #include <sstream>
 
+#include "vesk/trial/threshold_fit.h"
+
 namespace vesk {
 
 namespace {
@@ -37,6 +39,7 @@ void TrialSummary::add(const TrialRecord & record) {
     if (record.adaptive) {
         M_adaptive = true;
         M_latest_adaptive = record;
+        M_adaptive_records.push_back(record);
     }
     if (record.outcome == TRIAL_REACHED) {
         M_cycles_to_reach.push_back(record.cycles);
@@ -110,14 +113,44 @@ void TrialSummary::print(std::ostream & os) const {
         os << std::defaultfloat << std::setprecision(6);
     }
     if (M_adaptive) {
-        const TrialRecord & r = M_latest_adaptive;
-        os << std::fixed << std::setprecision(2) << "  reach threshold of player " << unum << ": "
-           << r.threshold << " m/cycle (95 % interval " << r.threshold_low << " to "
-           << r.threshold_high << ", width " << r.threshold_high - r.threshold_low << ")\n"
-           << std::setprecision(1) << "  slope: " << r.slope << " per m/cycle\n";
-        os << std::defaultfloat << std::setprecision(6);
+        printAdaptive(os, unum);
     }
     os << std::flush;
+}
+
+// The threshold, slope and ceiling of the joint fit, its limits in words,
+// and observed against predicted reach per band of speeds.
+void TrialSummary::printAdaptive(std::ostream & os, int unum) const {
+    ThresholdFit fit;
+    fit.fit(M_adaptive_records);
+    if (!fit.valid()) {
+        os << "  reach threshold of player " << unum
+           << ": not estimated (no adaptive trial ended)\n";
+        return;
+    }
+    os << std::fixed << std::setprecision(2) << "  reach threshold of player " << unum << ": "
+       << fit.threshold() << " m/cycle (95 % interval " << fit.thresholdLow() << " to "
+       << fit.thresholdHigh() << ", width " << fit.thresholdHigh() - fit.thresholdLow() << ")\n"
+       << std::setprecision(1) << "  slope: " << fit.slope() << " per m/cycle\n"
+       << "  reach of the slowest balls (ceiling): " << percent(fit.ceiling()) << '\n';
+    if (!fit.note().empty()) {
+        os << "  warning: " << fit.note() << '\n';
+    }
+    os << std::setprecision(2) << "  observed against predicted reach over " << fit.trials()
+       << " trials (deviance " << fit.deviance() << " on " << fit.bins().size()
+       << (fit.bins().size() == 1 ? " speed band" : " speed bands") << ", p = " << fit.fitChance()
+       << "):\n";
+    for (const ThresholdFit::Bin & bin : fit.bins()) {
+        os << std::setprecision(2) << "    " << bin.speed_low << " to " << bin.speed_high << ": "
+           << bin.reached << " of " << bin.trials << " reached ("
+           << percent(double(bin.reached) / bin.trials) << "), predicted " << percent(bin.predicted)
+           << '\n';
+    }
+    if (!fit.fitsData()) {
+        os << "  warning: the fitted curve does not match the observed reach: read the threshold "
+              "with care\n";
+    }
+    os << std::defaultfloat << std::setprecision(6);
 }
 
 }  // namespace vesk

@@ -14,7 +14,8 @@ namespace vesk {
 // and how many cycles reaching took. Unfinished trials are counted but take
 // part in no rate: the run, not the player, ended them. Records of a run
 // whose shot speed adapted also carry the reach threshold estimate; the
-// latest of them is the run's result.
+// summary's threshold is fitted anew over every adaptive trial added, so
+// that several runs merged get one fit over all their trials.
 class TrialSummary {
   public:
     TrialSummary();
@@ -31,7 +32,8 @@ class TrialSummary {
     // 0 when no trial was reached.
     double medianCyclesToReach() const;
     double meanCyclesToReach() const;
-    // Whether any record carried a threshold estimate, and the latest one.
+    // Whether any record carried a threshold estimate, and the latest one
+    // (the estimate of its own run so far).
     bool adaptive() const { return M_adaptive; }
     const TrialRecord & latestAdaptive() const { return M_latest_adaptive; }
     // The trained player's number, as the first record gave it.
@@ -48,6 +50,9 @@ class TrialSummary {
     int M_unum;
     bool M_adaptive;
     TrialRecord M_latest_adaptive;
+    std::vector<TrialRecord> M_adaptive_records;
+
+    void printAdaptive(std::ostream & os, int unum) const;
 };
 
 }  // namespace vesk
