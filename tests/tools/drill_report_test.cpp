@@ -88,8 +88,7 @@ std::string jointFitLine(const std::vector<vesk::TrialRecord> & records, int run
 }
 
 // A trial of a run with every setting recorded.
-vesk::TrialRecord trial(long number, double speed, vesk::TrialOutcome outcome, double x,
-                        double y) {
+vesk::TrialRecord trial(long number, double speed, vesk::TrialOutcome outcome, double x, double y) {
     vesk::TrialRecord r;
     r.trial = number;
     r.seed = 11;
@@ -177,13 +176,12 @@ TEST_F(DrillReportTest, TwoFilesMergeIntoOneSummary) {
     // Bad lines are skipped with their file and line; the rest is reported.
     EXPECT_EQ(2, run.status);
     // The two runs' players were of different types.
-    EXPECT_EQ("***ERROR*** " + DATA_DIR + "/trial_stats_small.jsonl:4: not valid JSON\n" +
-                  "***ERROR*** " + DATA_DIR +
-                  "/trial_stats_second.jsonl:2: unknown field \"wind\"\n" +
-                  "drill_report: warning: the runs' settings differ: player type 0 in " +
-                  DATA_DIR + "/trial_stats_small.jsonl versus 3 in " + DATA_DIR +
-                  "/trial_stats_second.jsonl\n",
-              run.err);
+    EXPECT_EQ(
+        "***ERROR*** " + DATA_DIR + "/trial_stats_small.jsonl:4: not valid JSON\n" +
+            "***ERROR*** " + DATA_DIR + "/trial_stats_second.jsonl:2: unknown field \"wind\"\n" +
+            "drill_report: warning: the runs' settings differ: player type 0 in " + DATA_DIR +
+            "/trial_stats_small.jsonl versus 3 in " + DATA_DIR + "/trial_stats_second.jsonl\n",
+        run.err);
     // small: reached 2, timeout 1, intercepted 1, unfinished 1; second: reached 1.
     EXPECT_EQ(
         "drill summary:\n"
@@ -257,9 +255,10 @@ TEST_F(DrillReportTest, AdaptiveRunGetsItsThresholdAndCharts) {
         EXPECT_NE(std::string::npos, svg.find(std::string(">") + text + "<")) << text;
     }
     // The fit is the joint one over the file's trials.
-    EXPECT_NE(std::string::npos,
-              svg.find(">" + jointFitLine(readRecords(DATA_DIR + "/trial_stats_adaptive.jsonl"), 1) +
-                       "<"))
+    EXPECT_NE(
+        std::string::npos,
+        svg.find(">" + jointFitLine(readRecords(DATA_DIR + "/trial_stats_adaptive.jsonl"), 1) +
+                 "<"))
         << svg;
     // One dot of radius 3 per chosen speed, and the shot point.
     EXPECT_EQ(9, countOf(svg, "r=\"3\""));
@@ -300,8 +299,8 @@ TEST_F(DrillReportTest, EveryDotNamesItsTrialAndRareOutcomesComeLast) {
     records[3].seen_shot_speed = 2.3123;
     records[3].seen_shot_dir = -13.04;
     writeRecords(M_dir.file("a.jsonl"), records);
-    const ToolRun run = runReport("'" + M_dir.file("a.jsonl") + "' -o '" + M_dir.file("r.svg") + "'",
-                                  M_dir);
+    const ToolRun run =
+        runReport("'" + M_dir.file("a.jsonl") + "' -o '" + M_dir.file("r.svg") + "'", M_dir);
     ASSERT_EQ(0, run.status) << run.err;
 
     std::vector<std::string> titles;
@@ -351,10 +350,10 @@ TEST_F(DrillReportTest, ABinWithNoTrialReachedIsAVisibleBarOfZero) {
 TEST_F(DrillReportTest, PlacementsFarOutStayInsideTheirChart) {
     // Two placements the chart grows to hold, and one beyond any pitch that
     // it does not: that one is drawn on the edge.
-    writeRecords(M_dir.file("a.jsonl"), {trial(1, 2.2, vesk::TRIAL_REACHED, 35, -3),
-                                         trial(2, 2.3, vesk::TRIAL_REACHED, 52, 10),
-                                         trial(3, 2.4, vesk::TRIAL_OUT, -400, 90),
-                                         trial(4, 2.5, vesk::TRIAL_TIMEOUT, 0, 20)});
+    writeRecords(
+        M_dir.file("a.jsonl"),
+        {trial(1, 2.2, vesk::TRIAL_REACHED, 35, -3), trial(2, 2.3, vesk::TRIAL_REACHED, 52, 10),
+         trial(3, 2.4, vesk::TRIAL_OUT, -400, 90), trial(4, 2.5, vesk::TRIAL_TIMEOUT, 0, 20)});
     runReport("'" + M_dir.file("a.jsonl") + "' -o '" + M_dir.file("r.svg") + "'", M_dir);
     const std::vector<Element> elements = elementsOf(readFile(M_dir.file("r.svg")));
     const Element frame = framesOf(elements).at(0);
@@ -502,8 +501,8 @@ TEST_F(DrillReportTest, MergedAdaptiveRunsGetOneJointFit) {
     for (long k = 0; k < 6; ++k) {
         first.push_back(adaptiveTrial(k + 1, 2.2 + 0.05 * k,
                                       k < 3 ? vesk::TRIAL_REACHED : vesk::TRIAL_TIMEOUT));
-        vesk::TrialRecord r = adaptiveTrial(k + 1, 2.3 + 0.1 * k,
-                                            k % 2 == 0 ? vesk::TRIAL_REACHED : vesk::TRIAL_OUT);
+        vesk::TrialRecord r =
+            adaptiveTrial(k + 1, 2.3 + 0.1 * k, k % 2 == 0 ? vesk::TRIAL_REACHED : vesk::TRIAL_OUT);
         r.seed = 12;
         second.push_back(r);
     }

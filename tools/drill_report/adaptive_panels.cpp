@@ -36,6 +36,12 @@ std::string fixed(double value, int digits) {
     return os.str();
 }
 
+// A tick every fifth of a m/cycle over the usual range, fewer over a wide one.
+double speedTick(const std::pair<double, double> & range) {
+    const double width = range.second - range.first;
+    return width <= 2.0 ? 0.2 : width <= 5.0 ? 0.5 : 1.0;
+}
+
 }  // namespace
 
 AdaptivePanels::AdaptivePanels(const RecordSet & set) : M_set(set) {
@@ -86,7 +92,7 @@ void AdaptivePanels::drawSpeeds(SvgCanvas & canvas, double left, double top) con
     const std::pair<double, double> speeds = speedRange();
     PlotArea plot(canvas, left, top, PANEL_W, PANEL_H, 0.5, n + 0.5, speeds.first, speeds.second);
     plot.drawFrame("Chosen shot speeds, trial by trial", "trial (in file order)",
-                   "shot speed (m/cycle)", std::max(1.0, std::ceil(n / 8.0)), 0.2);
+                   "shot speed (m/cycle)", std::max(1.0, std::ceil(n / 8.0)), speedTick(speeds));
     // Each run's estimate learnt only from that run: its interval as it
     // narrowed, then the estimate, a run at a time; the trials on top.
     std::size_t first = 0;
@@ -155,7 +161,7 @@ void AdaptivePanels::drawCurve(SvgCanvas & canvas, double left, double top) cons
     const std::pair<double, double> speeds = speedRange();
     PlotArea plot(canvas, left, top, PANEL_W, PANEL_H, speeds.first, speeds.second, 0, 100);
     plot.drawFrame("Fitted reach curve over the observed reach rates", "shot speed (m/cycle)",
-                   "reach rate (%)", 0.2, 20);
+                   "reach rate (%)", speedTick(speeds), 20);
     if (M_fit.valid()) {
         // The threshold's interval as a band, the threshold dashed, and the
         // curve only where speeds were tested: beyond them it is the model's
@@ -173,8 +179,8 @@ void AdaptivePanels::drawCurve(SvgCanvas & canvas, double left, double top) cons
         }
         Points curve;
         for (int k = 0; k <= CURVE_POINTS; ++k) {
-            const double v = M_fit.testedMin() +
-                             (M_fit.testedMax() - M_fit.testedMin()) * k / CURVE_POINTS;
+            const double v =
+                M_fit.testedMin() + (M_fit.testedMax() - M_fit.testedMin()) * k / CURVE_POINTS;
             curve.emplace_back(plot.px(v), plot.py(100.0 * M_fit.reachProbability(v)));
         }
         canvas.polyline(curve, ESTIMATE_COLOUR, 2.0);
@@ -211,8 +217,7 @@ void AdaptivePanels::drawFitNotes(SvgCanvas & canvas, double right, double botto
                 "joint fit over " + std::to_string(M_fit.trials()) + " trials of " +
                     std::to_string(runs) + (runs == 1 ? " run" : " runs") + ": threshold " +
                     fixed(M_fit.threshold(), 2) + " (95 % interval " +
-                    fixed(M_fit.thresholdLow(), 2) + " to " + fixed(M_fit.thresholdHigh(), 2) +
-                    ")",
+                    fixed(M_fit.thresholdLow(), 2) + " to " + fixed(M_fit.thresholdHigh(), 2) + ")",
                 10, "end");
     canvas.text(right, bottom + 66,
                 "slope " + fixed(M_fit.slope(), 1) + " per m/cycle, reach of the slowest ball " +

@@ -109,8 +109,8 @@ std::string DrillReport::svg() const {
                        10.0, &shotSpeed});
     drawRate(canvas, 90, SECOND_ROW_TOP,
              RateChart{"Reach rate by angle between shot and bearing",
-                       "shot direction minus player's bearing (degrees)", "degrees", 10.0,
-                       -180.0, 180.0, &angleToBearing});
+                       "shot direction minus player's bearing (degrees)", "degrees", 10.0, -180.0,
+                       180.0, &angleToBearing});
     drawCycles(canvas);
     adaptive.draw(canvas, ADAPTIVE_TOP);
     return canvas.str();
@@ -203,9 +203,12 @@ void DrillReport::drawRate(SvgCanvas & canvas, double left, double top,
         hi = any ? std::max(hi, v) : v;
         any = true;
     }
-    lo = std::max(chart.lowest, std::floor(lo / chart.step) * chart.step);
-    hi = std::min(chart.highest, std::ceil(hi / chart.step + 1e-9) * chart.step);
-    hi = std::max(lo + chart.step, hi);
+    // Whole steps around the data, within the chart's bounds, one step wide
+    // at least.
+    lo = std::max(chart.lowest,
+                  std::min(chart.highest - chart.step, std::floor(lo / chart.step) * chart.step));
+    hi = std::max(lo + chart.step,
+                  std::min(chart.highest, std::ceil(hi / chart.step + 1e-9) * chart.step));
     // Wide data gets wider bins: at most 12 of them.
     const int raw_bins = static_cast<int>(std::lround((hi - lo) / chart.step));
     const int merge = std::max(1, (raw_bins + 11) / 12);
@@ -223,8 +226,7 @@ void DrillReport::drawRate(SvgCanvas & canvas, double left, double top,
     }
 
     PlotArea plot(canvas, left, top, PANEL_W, PANEL_H, lo, hi, 0, 100);
-    plot.drawFrame(chart.title, chart.x_label, "reach rate (%)", width * std::max(1, bins / 6),
-                   20);
+    plot.drawFrame(chart.title, chart.x_label, "reach rate (%)", width * std::max(1, bins / 6), 20);
     for (int i = 0; i < bins; ++i) {
         const Bin & b = counts[static_cast<std::size_t>(i)];
         if (b.counted == 0) continue;
