@@ -21,6 +21,7 @@
 #include "vesk/trial/trial_record.h"
 #include "vesk/trial/trial_record_json.h"
 #include "vesk/trial/trial_record_reader.h"
+#include "vesk/trial/trial_summary.h"
 
 namespace {
 
@@ -72,6 +73,15 @@ std::vector<vesk::TrialRecord> readRecords(const std::string & path) {
 void writeRecords(const std::string & path, const std::vector<vesk::TrialRecord> & records) {
     std::ofstream out(path);
     for (const vesk::TrialRecord & r : records) out << vesk::trialRecordToJson(r) << '\n';
+}
+
+// The trainer's summary lines for `records`.
+std::string summaryOf(const std::vector<vesk::TrialRecord> & records) {
+    vesk::TrialSummary summary;
+    for (const vesk::TrialRecord & r : records) summary.add(r);
+    std::ostringstream os;
+    summary.print(os);
+    return os.str();
 }
 
 // The line under the fitted curve: the joint fit over `records`.
@@ -228,9 +238,9 @@ TEST_F(DrillReportTest, AdaptiveRunGetsItsThresholdAndCharts) {
         runReport("'" + DATA_DIR + "/trial_stats_adaptive.jsonl' -o '" + svg_path + "'", M_dir);
     const std::string svg = readFile(svg_path);
     EXPECT_EQ(0, run.status) << run.err;
-    // Eight trials of a seeded run against the stand-in; the estimate is the
-    // last record's.
-    EXPECT_EQ(
+    // Eight trials of a seeded run against the stand-in. The estimate's lines
+    // are the summary's over every record.
+    const std::string counts =
         "drill summary:\n"
         "  trials ended: 8\n"
         "  reached: 4 (50.0 %)\n"
@@ -240,11 +250,11 @@ TEST_F(DrillReportTest, AdaptiveRunGetsItsThresholdAndCharts) {
         "  unfinished: 0 (in no rate)\n"
         "  reach rate of player 1: 50.0 % (95 % Wilson interval 21.5 % to 78.5 %)\n"
         "  cycles to reach: median 22.5, mean 18.5\n"
-        "  reach threshold of player 1: 2.45 m/cycle (95 % interval 2.07 to 2.88, width 0.81)\n"
-        "  slope: 6.2 per m/cycle\n"
-        "report: " +
-            svg_path + "\n",
-        run.out);
+        "  reach threshold of player 1: ";
+    EXPECT_EQ(counts, run.out.substr(0, counts.size()));
+    EXPECT_EQ(summaryOf(readRecords(DATA_DIR + "/trial_stats_adaptive.jsonl")) +
+                  "report: " + svg_path + "\n",
+              run.out);
 
     boost::property_tree::ptree tree;
     std::istringstream in(svg);
@@ -515,6 +525,8 @@ TEST_F(DrillReportTest, MergedAdaptiveRunsGetOneJointFit) {
     const std::string svg = readFile(M_dir.file("r.svg"));
     std::vector<vesk::TrialRecord> all = first;
     all.insert(all.end(), second.begin(), second.end());
+    // The summary of both runs together, and their joint fit on the picture.
+    EXPECT_EQ(summaryOf(all) + "report: " + M_dir.file("r.svg") + "\n", run.out);
     EXPECT_NE(std::string::npos, svg.find(">" + jointFitLine(all, 2) + "<")) << svg;
     // Not the last record's own estimate.
     EXPECT_EQ(std::string::npos, svg.find("threshold 2.90")) << svg;

@@ -220,20 +220,23 @@ void AdaptivePanels::drawFitNotes(SvgCanvas & canvas, double right, double botto
                     fixed(M_fit.thresholdLow(), 2) + " to " + fixed(M_fit.thresholdHigh(), 2) + ")",
                 10, "end");
     canvas.text(right, bottom + 66,
-                "slope " + fixed(M_fit.slope(), 1) + " per m/cycle, reach of the slowest ball " +
-                    fixed(100.0 * M_fit.ceiling(), 0) + " %; curve over the speeds tested (" +
-                    fixed(M_fit.testedMin(), 2) + " to " + fixed(M_fit.testedMax(), 2) + ")",
+                "slope " + fixed(M_fit.slope(), 1) + " per m/cycle, reach of the slowest balls " +
+                    fixed(100.0 * M_fit.ceiling(), 0) + " %; curve over the tested " +
+                    fixed(M_fit.testedMin(), 2) + " to " + fixed(M_fit.testedMax(), 2),
                 10, "end");
-    double y = bottom + 80;
+    canvas.text(right, bottom + 80,
+                std::string("dots: observed reach, 95 % interval") +
+                    (M_fit.bins().empty() ? "" : "; dashes: the curve's prediction"),
+                10, "end");
+    double y = bottom + 94;
     if (!M_fit.note().empty()) {
         canvas.text(right, y, M_fit.note(), 10, "end", 0.0, true, WARNING_COLOUR);
         y += 14;
     }
     if (!M_fit.fitsData()) {
         canvas.text(right, y,
-                    "the curve does not fit the observed reach rates (black dashes: its "
-                    "prediction per band)",
-                    10, "end", 0.0, true, WARNING_COLOUR);
+                    "the curve does not fit the observed reach rates: compare dots and dashes", 10,
+                    "end", 0.0, true, WARNING_COLOUR);
     }
 }
 

@@ -22,7 +22,7 @@ const int HEIGHT = 870;
 const double FIRST_ROW_TOP = 170;
 const double SECOND_ROW_TOP = 560;
 // Adaptive runs get a third row of charts.
-const int ADAPTIVE_HEIGHT = 1300;
+const int ADAPTIVE_HEIGHT = 1320;
 const double ADAPTIVE_TOP = 950;
 const double PLACEMENT_RADIUS = 20.0;
 // The placement chart grows with the data, up to a little beyond the
