@@ -3,15 +3,25 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <boost/property_tree/ptree.hpp>
 #include <boost/property_tree/xml_parser.hpp>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/common/data_files.h"
 #include "tests/common/temp_dir.h"
+#include "vesk/trial/threshold_fit.h"
+#include "vesk/trial/trial_record.h"
+#include "vesk/trial/trial_record_json.h"
+#include "vesk/trial/trial_record_reader.h"
+#include "vesk/trial/trial_summary.h"
 
 namespace {
 
@@ -51,16 +61,137 @@ int countOf(const std::string & text, const std::string & what) {
     return n;
 }
 
+// The records of a statistics file, read by the trainer's own reader.
+std::vector<vesk::TrialRecord> readRecords(const std::string & path) {
+    std::ostringstream errors;
+    vesk::TrialRecordReader reader(errors);
+    std::vector<vesk::TrialRecord> records;
+    reader.readFile(path, &records);
+    return records;
+}
+
+void writeRecords(const std::string & path, const std::vector<vesk::TrialRecord> & records) {
+    std::ofstream out(path);
+    for (const vesk::TrialRecord & r : records) out << vesk::trialRecordToJson(r) << '\n';
+}
+
+// The trainer's summary lines for `records`.
+std::string summaryOf(const std::vector<vesk::TrialRecord> & records) {
+    vesk::TrialSummary summary;
+    for (const vesk::TrialRecord & r : records) summary.add(r);
+    std::ostringstream os;
+    summary.print(os);
+    return os.str();
+}
+
+// The line under the fitted curve: the joint fit over `records`.
+std::string jointFitLine(const std::vector<vesk::TrialRecord> & records, int runs) {
+    vesk::ThresholdFit fit;
+    fit.fit(records);
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "joint fit over %ld trials of %d run%s: threshold %.2f (95 %% interval %.2f to "
+                  "%.2f)",
+                  fit.trials(), runs, runs == 1 ? "" : "s", fit.threshold(), fit.thresholdLow(),
+                  fit.thresholdHigh());
+    return line;
+}
+
+// A trial of a run with every setting recorded.
+vesk::TrialRecord trial(long number, double speed, vesk::TrialOutcome outcome, double x, double y) {
+    vesk::TrialRecord r;
+    r.trial = number;
+    r.seed = 11;
+    r.team = "ORVANE2007";
+    r.shot_cycle = 40 * number;
+    r.place_x = x;
+    r.place_y = y;
+    r.shot_speed = speed;
+    r.shot_dir = -12.34;
+    r.outcome = outcome;
+    r.cycles = 25;
+    r.player_type = 3;
+    r.player_type_source = "set";
+    r.kickable_area = 1.139;
+    r.trial_cycles = 25;
+    r.shot_speed_min = 2.0;
+    r.shot_speed_max = 3.0;
+    r.version = 19;
+    return r;
+}
+
+// An adaptive trial: the speed the estimator chose, with an estimate.
+vesk::TrialRecord adaptiveTrial(long number, double speed, vesk::TrialOutcome outcome) {
+    vesk::TrialRecord r = trial(number, speed, outcome, 20, 0);
+    r.adaptive = true;
+    r.adapt_speed = speed;
+    r.threshold = 2.9;
+    r.threshold_low = 2.8;
+    r.threshold_high = 2.95;
+    r.slope = 9.0;
+    r.ceiling = 0.9;
+    return r;
+}
+
+// The drawn elements of a picture in document order: name, attributes,
+// tooltip and text.
+struct Element {
+    std::string name;
+    std::map<std::string, std::string> attributes;
+    std::string title;
+    std::string text;
+
+    double at(const std::string & attribute) const {
+        const auto it = attributes.find(attribute);
+        return it == attributes.end() ? NAN : std::stod(it->second);
+    }
+};
+
+std::vector<Element> elementsOf(const std::string & svg) {
+    boost::property_tree::ptree tree;
+    std::istringstream in(svg);
+    boost::property_tree::read_xml(in, tree);
+    std::vector<Element> elements;
+    for (const auto & child : tree.get_child("svg")) {
+        if (child.first == "<xmlattr>") continue;
+        Element e;
+        e.name = child.first;
+        e.title = child.second.get<std::string>("title", "");
+        e.text = child.second.data();
+        const auto attributes = child.second.get_child_optional("<xmlattr>");
+        if (attributes) {
+            for (const auto & a : *attributes) e.attributes[a.first] = a.second.data();
+        }
+        elements.push_back(e);
+    }
+    return elements;
+}
+
+// The charts' frames, in the order they are drawn.
+std::vector<Element> framesOf(const std::vector<Element> & elements) {
+    std::vector<Element> frames;
+    for (const Element & e : elements) {
+        if (e.name == "rect" && e.attributes.count("stroke") &&
+            e.attributes.at("stroke") == "#333333") {
+            frames.push_back(e);
+        }
+    }
+    return frames;
+}
+
 TEST_F(DrillReportTest, TwoFilesMergeIntoOneSummary) {
     const ToolRun run = runReport("'" + DATA_DIR + "/trial_stats_small.jsonl' '" + DATA_DIR +
                                       "/trial_stats_second.jsonl' -o /dev/null",
                                   M_dir);
     // Bad lines are skipped with their file and line; the rest is reported.
     EXPECT_EQ(2, run.status);
-    EXPECT_EQ("***ERROR*** " + DATA_DIR + "/trial_stats_small.jsonl:4: not valid JSON\n" +
-                  "***ERROR*** " + DATA_DIR +
-                  "/trial_stats_second.jsonl:2: unknown field \"wind\"\n",
-              run.err);
+    // The two runs' players were of different types.
+    EXPECT_EQ(
+        "***ERROR*** " + DATA_DIR + "/trial_stats_small.jsonl:4: not valid JSON\n" +
+            "***ERROR*** " + DATA_DIR + "/trial_stats_second.jsonl:2: unknown field \"wind\"\n" +
+            "drill_report: warning: the runs' settings differ: player type 0 in " + DATA_DIR +
+            "/trial_stats_small.jsonl versus 3 in " + DATA_DIR + "/trial_stats_second.jsonl\n",
+        run.err);
     // small: reached 2, timeout 1, intercepted 1, unfinished 1; second: reached 1.
     EXPECT_EQ(
         "drill summary:\n"
@@ -139,13 +270,19 @@ TEST_F(DrillReportTest, AdaptiveRunGetsItsThresholdAndCharts) {
     ASSERT_NO_THROW(boost::property_tree::read_xml(in, tree)) << svg;
     for (const char * text :
          {"Chosen shot speeds, trial by trial", "Fitted reach curve over the observed reach rates",
-          "trial (in file order)", "shot speed (m/cycle)",
-          "fit after 8 trials: threshold 2.45 (95 % interval 2.07 to 2.88), slope 6.2"}) {
+          "trial (in file order)", "shot speed (m/cycle)"}) {
         EXPECT_NE(std::string::npos, svg.find(std::string(">") + text + "<")) << text;
     }
+    // The fit is the joint one over the file's trials.
+    EXPECT_NE(
+        std::string::npos,
+        svg.find(">" + jointFitLine(readRecords(DATA_DIR + "/trial_stats_adaptive.jsonl"), 1) +
+                 "<"))
+        << svg;
     // One dot of radius 3 per chosen speed, and the shot point.
     EXPECT_EQ(9, countOf(svg, "r=\"3\""));
-    // The threshold's line over the trials and the fitted curve, each with its band.
+    // The threshold's line over the trials and the fitted curve, each with
+    // its band (the curve's: the threshold's interval).
     EXPECT_EQ(2, countOf(svg, "<polyline "));
     EXPECT_EQ(2, countOf(svg, "<polygon "));
 }
@@ -154,7 +291,7 @@ TEST_F(DrillReportTest, RunsWithoutAdaptationGetNoAdaptiveCharts) {
     const std::string svg_path = M_dir.file("r.svg");
     runReport("'" + DATA_DIR + "/trial_stats_second.jsonl' -o '" + svg_path + "'", M_dir);
     const std::string svg = readFile(svg_path);
-    EXPECT_NE(std::string::npos, svg.find("height=\"840\"")) << svg;
+    EXPECT_NE(std::string::npos, svg.find("height=\"870\"")) << svg;
     EXPECT_EQ(std::string::npos, svg.find("Chosen shot speeds"));
     EXPECT_EQ(0, countOf(svg, "<polyline "));
 }
@@ -167,6 +304,258 @@ TEST_F(DrillReportTest, NothingToReport) {
         "drill_report: no trial records to report\n",
         run.err);
     EXPECT_EQ("", run.out);
+}
+
+TEST_F(DrillReportTest, EveryDotNamesItsTrialAndRareOutcomesComeLast) {
+    std::vector<vesk::TrialRecord> records = {
+        trial(1, 2.5, vesk::TRIAL_TIMEOUT, 20, 0), trial(2, 2.1, vesk::TRIAL_REACHED, 0, 20),
+        trial(3, 2.2, vesk::TRIAL_REACHED, -20, 0), trial(4, 2.35, vesk::TRIAL_INTERCEPTED, 0, -20),
+        trial(5, 2.3, vesk::TRIAL_REACHED, 14, 14)};
+    records[3].kicker_side = vesk::RIGHT;
+    records[3].kicker_unum = 4;
+    records[3].cycles = 7;
+    // The ball as first seen: the simulator's noise moved it.
+    records[3].seen_shot_speed = 2.3123;
+    records[3].seen_shot_dir = -13.04;
+    writeRecords(M_dir.file("a.jsonl"), records);
+    const ToolRun run =
+        runReport("'" + M_dir.file("a.jsonl") + "' -o '" + M_dir.file("r.svg") + "'", M_dir);
+    ASSERT_EQ(0, run.status) << run.err;
+
+    std::vector<std::string> titles;
+    for (const Element & e : elementsOf(readFile(M_dir.file("r.svg")))) {
+        if (e.name != "circle" || e.title.empty()) continue;
+        titles.push_back(e.title);
+        // See-through, so that a dot under it still shows.
+        EXPECT_LT(e.at("fill-opacity"), 1.0) << e.title;
+    }
+    // Reached (3) first, then timeout and intercepted (1 each) in the
+    // legend's order, each in file order.
+    EXPECT_EQ(std::vector<std::string>(
+                  {"trial 2, seed 11: speed 2.10 m/cycle, direction -12.3 degrees, reached, 25 "
+                   "cycles",
+                   "trial 3, seed 11: speed 2.20 m/cycle, direction -12.3 degrees, reached, 25 "
+                   "cycles",
+                   "trial 5, seed 11: speed 2.30 m/cycle, direction -12.3 degrees, reached, 25 "
+                   "cycles",
+                   "trial 4, seed 11: speed 2.35 m/cycle (seen 2.31), direction -12.3 degrees "
+                   "(seen -13.0), intercepted, 7 cycles",
+                   "trial 1, seed 11: speed 2.50 m/cycle, direction -12.3 degrees, timeout, 25 "
+                   "cycles"}),
+              titles);
+}
+
+TEST_F(DrillReportTest, ABinWithNoTrialReachedIsAVisibleBarOfZero) {
+    // 2.0 to 2.1: one of one reached; 2.5 to 2.6: none of two.
+    writeRecords(M_dir.file("a.jsonl"), {trial(1, 2.05, vesk::TRIAL_REACHED, 20, 0),
+                                         trial(2, 2.55, vesk::TRIAL_TIMEOUT, 0, 20),
+                                         trial(3, 2.56, vesk::TRIAL_TIMEOUT, -20, 0)});
+    runReport("'" + M_dir.file("a.jsonl") + "' -o '" + M_dir.file("r.svg") + "'", M_dir);
+    std::map<std::string, Element> bars;
+    for (const Element & e : elementsOf(readFile(M_dir.file("r.svg")))) {
+        if (e.name == "rect" && !e.title.empty()) bars[e.title] = e;
+    }
+    ASSERT_EQ(1u, bars.count("2 to 2.1 m/cycle: 1 of 1 reached (100.0 %)"));
+    ASSERT_EQ(1u, bars.count("2.5 to 2.6 m/cycle: 0 of 2 reached (0.0 %)"));
+    const Element & full = bars["2 to 2.1 m/cycle: 1 of 1 reached (100.0 %)"];
+    const Element & zero = bars["2.5 to 2.6 m/cycle: 0 of 2 reached (0.0 %)"];
+    // A bar standing on the same baseline as the full one, seen as a bar.
+    EXPECT_GE(zero.at("height"), 1.5);
+    EXPECT_GE(zero.at("width"), 10.0);
+    EXPECT_DOUBLE_EQ(full.at("y") + full.at("height"), zero.at("y") + zero.at("height"));
+    EXPECT_LT(zero.at("height"), full.at("height") / 20);
+}
+
+TEST_F(DrillReportTest, PlacementsFarOutStayInsideTheirChart) {
+    // Two placements the chart grows to hold, and one beyond any pitch that
+    // it does not: that one is drawn on the edge.
+    writeRecords(
+        M_dir.file("a.jsonl"),
+        {trial(1, 2.2, vesk::TRIAL_REACHED, 35, -3), trial(2, 2.3, vesk::TRIAL_REACHED, 52, 10),
+         trial(3, 2.4, vesk::TRIAL_OUT, -400, 90), trial(4, 2.5, vesk::TRIAL_TIMEOUT, 0, 20)});
+    runReport("'" + M_dir.file("a.jsonl") + "' -o '" + M_dir.file("r.svg") + "'", M_dir);
+    const std::vector<Element> elements = elementsOf(readFile(M_dir.file("r.svg")));
+    const Element frame = framesOf(elements).at(0);
+    const double left = frame.at("x");
+    const double right = left + frame.at("width");
+    const double top = frame.at("y");
+    const double bottom = top + frame.at("height");
+    std::map<std::string, Element> dots;
+    for (const Element & e : elements) {
+        if (e.name != "circle" || e.title.empty()) continue;
+        EXPECT_GE(e.at("cx"), left) << e.title;
+        EXPECT_LE(e.at("cx"), right) << e.title;
+        EXPECT_GE(e.at("cy"), top) << e.title;
+        EXPECT_LE(e.at("cy"), bottom) << e.title;
+        dots[e.title.substr(0, 7)] = e;
+    }
+    ASSERT_EQ(4u, dots.size());
+    // The ones within bounds keep their places, strictly inside and apart;
+    // x grows to the right and y down the screen.
+    EXPECT_GT(dots["trial 1"].at("cx"), dots["trial 4"].at("cx"));
+    EXPECT_GT(dots["trial 2"].at("cx"), dots["trial 1"].at("cx") + 10);
+    EXPECT_LT(dots["trial 2"].at("cx"), right);
+    EXPECT_GT(dots["trial 2"].at("cy"), dots["trial 1"].at("cy"));
+    EXPECT_DOUBLE_EQ(left, dots["trial 3"].at("cx"));
+    EXPECT_DOUBLE_EQ(bottom, dots["trial 3"].at("cy"));
+}
+
+// Two runs' files whose settings may differ: the settings line names every
+// value, the warning every difference, on the picture and standard error.
+struct SettingsCase {
+    int second_cycles;
+    double second_reach;
+    const char * settings;
+    const char * differences;  // empty: no warning
+};
+
+class DrillReportSettingsTest : public DrillReportTest,
+                                public ::testing::WithParamInterface<SettingsCase> {};
+
+TEST_P(DrillReportSettingsTest, SettingsAreOnThePictureAndDifferencesNamed) {
+    const SettingsCase & c = GetParam();
+    std::vector<vesk::TrialRecord> second = {trial(1, 2.2, vesk::TRIAL_REACHED, 20, 0),
+                                             trial(2, 2.6, vesk::TRIAL_TIMEOUT, 0, 20)};
+    for (vesk::TrialRecord & r : second) {
+        r.seed = 12;
+        r.trial_cycles = c.second_cycles;
+        r.kickable_area = c.second_reach;
+    }
+    writeRecords(M_dir.file("a.jsonl"), {trial(1, 2.3, vesk::TRIAL_REACHED, 20, 0)});
+    writeRecords(M_dir.file("b.jsonl"), second);
+    const ToolRun run = runReport("'" + M_dir.file("a.jsonl") + "' '" + M_dir.file("b.jsonl") +
+                                      "' -o '" + M_dir.file("r.svg") + "'",
+                                  M_dir);
+    EXPECT_EQ(0, run.status);
+    const std::string svg = readFile(M_dir.file("r.svg"));
+    EXPECT_NE(std::string::npos, svg.find(std::string(">") + c.settings + "<")) << svg;
+
+    std::string warning = c.differences;
+    for (const char * name : {"a.jsonl", "b.jsonl"}) {
+        for (std::string::size_type at = warning.find(name); at != std::string::npos;
+             at = warning.find(name, at + M_dir.file(name).size())) {
+            warning.replace(at, std::string(name).size(), M_dir.file(name));
+        }
+    }
+    if (warning.empty()) {
+        EXPECT_EQ("", run.err);
+        EXPECT_EQ(std::string::npos, svg.find("warning"));
+    } else {
+        warning = "warning: the runs' settings differ: " + warning;
+        EXPECT_EQ("drill_report: " + warning + "\n", run.err);
+        EXPECT_NE(std::string::npos, svg.find(">" + warning + "<")) << svg;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, DrillReportSettingsTest,
+    ::testing::Values(
+        SettingsCase{25, 1.139,
+                     "settings: seed 11, 12; trial cycles 25; shot speed 2.00 to 3.00 m/cycle; "
+                     "player type 3 (set, kickable area 1.139 m); protocol 19",
+                     ""},
+        SettingsCase{0, 1.139,
+                     "settings: seed 11, 12; trial cycles 25, 0 (no limit); shot speed 2.00 to "
+                     "3.00 m/cycle; player type 3 (set, kickable area 1.139 m); protocol 19",
+                     "trial cycles 25 in a.jsonl versus 0 (no limit) in b.jsonl"},
+        // The same type id in another game: another player.
+        SettingsCase{40, 1.029,
+                     "settings: seed 11, 12; trial cycles 25, 40; shot speed 2.00 to 3.00 "
+                     "m/cycle; player type 3 (set, kickable area 1.139 m), 3 (set, kickable area "
+                     "1.029 m); protocol 19",
+                     "trial cycles 25 in a.jsonl versus 40 in b.jsonl; player type 3 (set, "
+                     "kickable area 1.139 m) in a.jsonl versus 3 (set, kickable area 1.029 m) in "
+                     "b.jsonl"}));
+
+TEST_F(DrillReportTest, FittedCurveSpansTheTestedSpeedsOnly) {
+    // Speeds tested from 2.25 to 2.65 of the range 2.0 to 3.0.
+    const double speeds[] = {2.45, 2.25, 2.65, 2.35, 2.55, 2.4, 2.5, 2.3};
+    std::vector<vesk::TrialRecord> records;
+    for (long k = 0; k < 8; ++k) {
+        const double v = speeds[k];
+        records.push_back(
+            adaptiveTrial(k + 1, v, v < 2.42 ? vesk::TRIAL_REACHED : vesk::TRIAL_TIMEOUT));
+    }
+    writeRecords(M_dir.file("a.jsonl"), records);
+    runReport("'" + M_dir.file("a.jsonl") + "' -o '" + M_dir.file("r.svg") + "'", M_dir);
+    const std::vector<Element> elements = elementsOf(readFile(M_dir.file("r.svg")));
+
+    // The curve's chart is the last one drawn; its axis from its ticks.
+    const Element frame = framesOf(elements).back();
+    const double bottom = frame.at("y") + frame.at("height");
+    std::map<double, double> ticks;  // speed -> pixel
+    std::string curve;
+    for (const Element & e : elements) {
+        if (e.name == "text" && e.at("y") == bottom + 18 && e.at("x") >= frame.at("x")) {
+            ticks[std::stod(e.text)] = e.at("x");
+        }
+        if (e.name == "polyline" && e.attributes.at("stroke-width") == "2") {
+            curve = e.attributes.at("points");
+        }
+    }
+    ASSERT_GE(ticks.size(), 2u);
+    ASSERT_FALSE(curve.empty());
+    // The axis shows the whole range; the curve only the tested part.
+    EXPECT_DOUBLE_EQ(2.0, ticks.begin()->first);
+    EXPECT_DOUBLE_EQ(3.0, ticks.rbegin()->first);
+    const double per_speed = ticks.rbegin()->second - ticks.begin()->second;
+    double lowest = INFINITY;
+    double highest = -INFINITY;
+    std::istringstream points(curve);
+    double x = 0.0;
+    double y = 0.0;
+    char comma = 0;
+    while (points >> x >> comma >> y) {
+        const double speed = 2.0 + (x - ticks.begin()->second) / per_speed;
+        lowest = std::min(lowest, speed);
+        highest = std::max(highest, speed);
+    }
+    EXPECT_NEAR(2.25, lowest, 0.005);
+    EXPECT_NEAR(2.65, highest, 0.005);
+}
+
+TEST_F(DrillReportTest, MergedAdaptiveRunsGetOneJointFit) {
+    std::vector<vesk::TrialRecord> first;
+    std::vector<vesk::TrialRecord> second;
+    for (long k = 0; k < 6; ++k) {
+        first.push_back(adaptiveTrial(k + 1, 2.2 + 0.05 * k,
+                                      k < 3 ? vesk::TRIAL_REACHED : vesk::TRIAL_TIMEOUT));
+        vesk::TrialRecord r =
+            adaptiveTrial(k + 1, 2.3 + 0.1 * k, k % 2 == 0 ? vesk::TRIAL_REACHED : vesk::TRIAL_OUT);
+        r.seed = 12;
+        second.push_back(r);
+    }
+    writeRecords(M_dir.file("a.jsonl"), first);
+    writeRecords(M_dir.file("b.jsonl"), second);
+    const ToolRun run = runReport("'" + M_dir.file("a.jsonl") + "' '" + M_dir.file("b.jsonl") +
+                                      "' -o '" + M_dir.file("r.svg") + "'",
+                                  M_dir);
+    EXPECT_EQ(0, run.status) << run.err;
+    const std::string svg = readFile(M_dir.file("r.svg"));
+    std::vector<vesk::TrialRecord> all = first;
+    all.insert(all.end(), second.begin(), second.end());
+    // The summary of both runs together, and their joint fit on the picture.
+    EXPECT_EQ(summaryOf(all) + "report: " + M_dir.file("r.svg") + "\n", run.out);
+    EXPECT_NE(std::string::npos, svg.find(">" + jointFitLine(all, 2) + "<")) << svg;
+    // Not the last record's own estimate.
+    EXPECT_EQ(std::string::npos, svg.find("threshold 2.90")) << svg;
+    // Each run's estimate is drawn apart, a dashed line between them.
+    EXPECT_EQ(3, countOf(svg, "<polygon "));
+    EXPECT_NE(std::string::npos, svg.find(">dashed lines: where a new run begins<"));
+}
+
+TEST_F(DrillReportTest, WhyTheFitIsDoubtfulIsOnThePicture) {
+    // A player who never reaches the ball: the threshold lies below the range.
+    std::vector<vesk::TrialRecord> records;
+    for (long k = 0; k < 30; ++k) {
+        records.push_back(adaptiveTrial(k + 1, 2.0 + 0.03 * k, vesk::TRIAL_TIMEOUT));
+    }
+    vesk::ThresholdFit fit;
+    fit.fit(records);
+    if (fit.note().empty()) GTEST_SKIP() << "the fit gives no note for a player who never reaches";
+    writeRecords(M_dir.file("a.jsonl"), records);
+    runReport("'" + M_dir.file("a.jsonl") + "' -o '" + M_dir.file("r.svg") + "'", M_dir);
+    EXPECT_NE(std::string::npos, readFile(M_dir.file("r.svg")).find(">" + fit.note() + "<"));
 }
 
 }  // namespace

@@ -4,9 +4,11 @@
 #include <cmath>
 #include <iomanip>
 #include <sstream>
+#include <vector>
 
 #include "tools/drill_report/adaptive_panels.h"
 #include "tools/drill_report/plot_area.h"
+#include "tools/drill_report/run_settings.h"
 #include "tools/drill_report/svg_canvas.h"
 #include "vesk/trial/trial_summary.h"
 #include "vesk/trial/wilson_interval.h"
@@ -16,11 +18,22 @@ namespace drill_report {
 namespace {
 
 const int WIDTH = 1000;
-const int HEIGHT = 840;
+const int HEIGHT = 870;
+const double FIRST_ROW_TOP = 170;
+const double SECOND_ROW_TOP = 560;
 // Adaptive runs get a third row of charts.
-const int ADAPTIVE_HEIGHT = 1230;
-const double ADAPTIVE_TOP = 920;
+const int ADAPTIVE_HEIGHT = 1320;
+const double ADAPTIVE_TOP = 950;
 const double PLACEMENT_RADIUS = 20.0;
+// The placement chart grows with the data, up to a little beyond the
+// pitch's half length: a placement further out is drawn on its edge.
+const double PLACEMENT_EXTENT_MIN = 25.0;
+const double PLACEMENT_EXTENT_MAX = 60.0;
+// The dots let those under them show through.
+const double DOT_OPACITY = 0.75;
+// A bar of 0 % still shows: a bar this tall (pixels) on the baseline.
+const double MIN_BAR_HEIGHT = 2.0;
+const char * const WARNING_COLOUR = "#b00000";
 
 std::string percent(double rate) {
     std::ostringstream os;
@@ -40,6 +53,18 @@ double angleToBearing(const vesk::TrialRecord & r) {
     return r.angle_to_bearing;
 }
 
+// Where each outcome comes in the drawing: the most frequent first, the
+// rarest last, so that a rare outcome is never buried under a common one.
+int drawRank(const vesk::TrialSummary & summary, vesk::TrialOutcome outcome) {
+    int rank = 0;
+    for (vesk::TrialOutcome o : vesk::TRIAL_OUTCOMES) {
+        const long n = summary.count(o);
+        const long mine = summary.count(outcome);
+        if (o != outcome && (n > mine || (n == mine && o < outcome))) ++rank;
+    }
+    return rank;
+}
+
 }  // namespace
 
 const char * outcomeColour(vesk::TrialOutcome outcome) {
@@ -57,17 +82,35 @@ const char * outcomeColour(vesk::TrialOutcome outcome) {
     }
 }
 
-DrillReport::DrillReport(const std::vector<vesk::TrialRecord> & records, int file_count)
-    : M_records(records), M_file_count(file_count) {}
+std::string trialTitle(const RecordSet & set, std::size_t i) {
+    const vesk::TrialRecord & r = set.records()[i];
+    const bool seen = r.seen_shot_speed >= 0.0;
+    std::ostringstream os;
+    if (set.fileCount() > 1) os << set.fileOf(i) << ": ";
+    os << "trial " << r.trial;
+    if (r.seed >= 0) os << ", seed " << r.seed;
+    os << std::fixed << std::setprecision(2) << ": speed " << r.shot_speed << " m/cycle";
+    if (seen) os << " (seen " << r.seen_shot_speed << ')';
+    os << std::setprecision(1) << ", direction " << r.shot_dir << " degrees";
+    if (seen) os << " (seen " << r.seen_shot_dir << ')';
+    os << ", " << vesk::trialOutcomeName(r.outcome) << ", " << r.cycles << " cycles";
+    return os.str();
+}
+
+DrillReport::DrillReport(const RecordSet & set) : M_set(set) {}
 
 std::string DrillReport::svg() const {
-    const AdaptivePanels adaptive(M_records);
+    const AdaptivePanels adaptive(M_set);
     SvgCanvas canvas(WIDTH, adaptive.empty() ? HEIGHT : ADAPTIVE_HEIGHT);
     drawHeader(canvas);
     drawPlacements(canvas);
-    drawRate(canvas, 590, 140, "Reach rate by shot speed", "shot speed (m/cycle)", 0.1, &shotSpeed);
-    drawRate(canvas, 90, 530, "Reach rate by angle between shot and bearing",
-             "shot direction minus player's bearing (degrees)", 10.0, &angleToBearing);
+    drawRate(canvas, 590, FIRST_ROW_TOP,
+             RateChart{"Reach rate by shot speed", "shot speed (m/cycle)", "m/cycle", 0.1, 0.0,
+                       10.0, &shotSpeed});
+    drawRate(canvas, 90, SECOND_ROW_TOP,
+             RateChart{"Reach rate by angle between shot and bearing",
+                       "shot direction minus player's bearing (degrees)", "degrees", 10.0, -180.0,
+                       180.0, &angleToBearing});
     drawCycles(canvas);
     adaptive.draw(canvas, ADAPTIVE_TOP);
     return canvas.str();
@@ -75,12 +118,12 @@ std::string DrillReport::svg() const {
 
 void DrillReport::drawHeader(SvgCanvas & canvas) const {
     vesk::TrialSummary summary;
-    for (const vesk::TrialRecord & r : M_records) summary.add(r);
+    for (const vesk::TrialRecord & r : M_set.records()) summary.add(r);
     const vesk::WilsonInterval ci = summary.reachInterval();
 
     std::ostringstream title;
-    title << "Drill report: " << summary.ended() << " trials ended, from " << M_file_count
-          << (M_file_count == 1 ? " file" : " files");
+    title << "Drill report: " << summary.ended() << " trials ended, from " << M_set.fileCount()
+          << (M_set.fileCount() == 1 ? " file" : " files");
     canvas.text(WIDTH / 2, 30, title.str(), 20, "middle", 0.0, true);
     std::ostringstream sub;
     sub << "reach rate of player " << (summary.unum() == 0 ? 1 : summary.unum()) << ": "
@@ -101,66 +144,106 @@ void DrillReport::drawHeader(SvgCanvas & canvas) const {
         canvas.text(x + 10, 84, label.str(), 12);
         x += 150;
     }
+
+    const RunSettings settings(M_set);
+    canvas.text(WIDTH / 2, 106, settings.line(), 11, "middle");
+    const std::string warning = settings.warning();
+    if (!warning.empty()) {
+        canvas.text(WIDTH / 2, 122, warning, 11, "middle", 0.0, true, WARNING_COLOUR);
+    }
+}
+
+double DrillReport::placementExtent() const {
+    double farthest = 0.0;
+    for (const vesk::TrialRecord & r : M_set.records()) {
+        for (double v : {r.place_x, r.place_y}) {
+            if (std::isfinite(v)) farthest = std::max(farthest, std::fabs(v));
+        }
+    }
+    // A metre of room beyond the farthest, on a multiple of 5.
+    const double extent = std::ceil((farthest + 1.0) / 5.0) * 5.0;
+    return std::min(PLACEMENT_EXTENT_MAX, std::max(PLACEMENT_EXTENT_MIN, extent));
 }
 
 void DrillReport::drawPlacements(SvgCanvas & canvas) const {
+    const double extent = placementExtent();
+    const double step = extent > PLACEMENT_EXTENT_MIN + 5.0 ? 10.0 : 5.0;
     // The simulator's y axis points down the screen; so does this one.
-    PlotArea plot(canvas, 90, 140, 320, 320, -25, 25, -25, 25, true);
-    plot.drawFrame("Placements on the 20 m circle, by outcome", "x (m)", "y (m)", 5, 5);
+    PlotArea plot(canvas, 90, FIRST_ROW_TOP, 320, 320, -extent, extent, -extent, extent, true);
+    plot.drawFrame("Placements on the 20 m circle, by outcome", "x (m)", "y (m)", step, step);
     const double r = PLACEMENT_RADIUS * plot.pixelsPerX();
     canvas.circle(plot.px(0), plot.py(0), r, "none", "#999999");
     canvas.circle(plot.px(0), plot.py(0), 3, "#000000");
     canvas.text(plot.px(0) + 6, plot.py(0) - 6, "shot point", 10);
-    for (const vesk::TrialRecord & rec : M_records) {
-        canvas.circle(plot.px(rec.place_x), plot.py(rec.place_y), 4, outcomeColour(rec.outcome),
-                      "#ffffff");
+
+    vesk::TrialSummary summary;
+    for (const vesk::TrialRecord & rec : M_set.records()) summary.add(rec);
+    std::vector<std::size_t> order;
+    for (std::size_t i = 0; i < M_set.size(); ++i) order.push_back(i);
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return drawRank(summary, M_set.records()[a].outcome) <
+               drawRank(summary, M_set.records()[b].outcome);
+    });
+    for (std::size_t i : order) {
+        const vesk::TrialRecord & rec = M_set.records()[i];
+        canvas.dot(plot.px(rec.place_x), plot.py(rec.place_y), 4, outcomeColour(rec.outcome),
+                   "#ffffff", DOT_OPACITY, trialTitle(M_set, i));
     }
 }
 
-void DrillReport::drawRate(SvgCanvas & canvas, double left, double top, const std::string & title,
-                           const std::string & x_label, double step,
-                           double (*value)(const vesk::TrialRecord &)) const {
+void DrillReport::drawRate(SvgCanvas & canvas, double left, double top,
+                           const RateChart & chart) const {
     double lo = 0.0;
     double hi = 0.0;
     bool any = false;
-    for (const vesk::TrialRecord & r : M_records) {
-        if (!inRates(r)) continue;
-        lo = any ? std::min(lo, value(r)) : value(r);
-        hi = any ? std::max(hi, value(r)) : value(r);
+    for (const vesk::TrialRecord & r : M_set.records()) {
+        const double v = chart.value(r);
+        if (!inRates(r) || !std::isfinite(v)) continue;
+        lo = any ? std::min(lo, v) : v;
+        hi = any ? std::max(hi, v) : v;
         any = true;
     }
-    lo = std::floor(lo / step) * step;
-    hi = std::max(lo + step, std::ceil(hi / step + 1e-9) * step);
+    // Whole steps around the data, within the chart's bounds, one step wide
+    // at least.
+    lo = std::max(chart.lowest,
+                  std::min(chart.highest - chart.step, std::floor(lo / chart.step) * chart.step));
+    hi = std::max(lo + chart.step,
+                  std::min(chart.highest, std::ceil(hi / chart.step + 1e-9) * chart.step));
     // Wide data gets wider bins: at most 12 of them.
-    const int raw_bins = static_cast<int>(std::lround((hi - lo) / step));
+    const int raw_bins = static_cast<int>(std::lround((hi - lo) / chart.step));
     const int merge = std::max(1, (raw_bins + 11) / 12);
-    const double width = step * merge;
+    const double width = chart.step * merge;
     const int bins = (raw_bins + merge - 1) / merge;
     hi = lo + bins * width;
 
     std::vector<Bin> counts(static_cast<std::size_t>(bins));
-    for (const vesk::TrialRecord & r : M_records) {
+    for (const vesk::TrialRecord & r : M_set.records()) {
         if (!inRates(r)) continue;
-        const int i = std::min(bins - 1, static_cast<int>((value(r) - lo) / width));
-        Bin & b = counts[static_cast<std::size_t>(std::max(0, i))];
+        const double at = std::max(0.0, std::min(bins - 1.0, (chart.value(r) - lo) / width));
+        Bin & b = counts[static_cast<std::size_t>(std::isfinite(at) ? at : 0.0)];
         ++b.counted;
         b.reached += r.outcome == vesk::TRIAL_REACHED ? 1 : 0;
     }
 
     PlotArea plot(canvas, left, top, PANEL_W, PANEL_H, lo, hi, 0, 100);
-    plot.drawFrame(title, x_label, "reach rate (%)", width * std::max(1, bins / 6), 20);
+    plot.drawFrame(chart.title, chart.x_label, "reach rate (%)", width * std::max(1, bins / 6), 20);
     for (int i = 0; i < bins; ++i) {
         const Bin & b = counts[static_cast<std::size_t>(i)];
         if (b.counted == 0) continue;
         const double x0 = lo + i * width;
         const double rate = static_cast<double>(b.reached) / static_cast<double>(b.counted);
-        canvas.rect(plot.px(x0) + 2, plot.py(rate * 100), plot.px(x0 + width) - plot.px(x0) - 4,
-                    plot.py(0) - plot.py(rate * 100), "#2ca02c");
+        const double bar_top = std::min(plot.py(rate * 100), plot.py(0) - MIN_BAR_HEIGHT);
+        std::ostringstream title;
+        title << tickText(x0) << " to " << tickText(x0 + width) << ' ' << chart.unit << ": "
+              << b.reached << " of " << b.counted << " reached (" << percent(rate) << ')';
+        canvas.rect(plot.px(x0) + 2, bar_top, plot.px(x0 + width) - plot.px(x0) - 4,
+                    plot.py(0) - bar_top, "#2ca02c", "none", title.str());
         // The bin's own 95 % interval: few trials, wide bar.
         const vesk::WilsonInterval ci = vesk::wilsonInterval(b.reached, b.counted);
         const double mid = plot.px(x0 + width / 2);
         canvas.line(mid, plot.py(ci.lower * 100), mid, plot.py(ci.upper * 100), "#000000", 1.5);
-        canvas.text(mid, plot.py(0) - 4, "n=" + std::to_string(b.counted), 9, "middle");
+        canvas.text(mid, plot.py(0) - 4 - MIN_BAR_HEIGHT, "n=" + std::to_string(b.counted), 9,
+                    "middle");
     }
     canvas.text(left + PANEL_W, top + PANEL_H + 52, "bars: share reached; lines: 95 % interval", 10,
                 "end");
@@ -168,14 +251,14 @@ void DrillReport::drawRate(SvgCanvas & canvas, double left, double top, const st
 
 void DrillReport::drawCycles(SvgCanvas & canvas) const {
     long most = 1;
-    for (const vesk::TrialRecord & r : M_records) {
+    for (const vesk::TrialRecord & r : M_set.records()) {
         if (r.outcome == vesk::TRIAL_REACHED) most = std::max(most, r.cycles);
     }
     const long width = std::max(1L, (most + 1 + 19) / 20);
     const long bins = most / width + 1;
     std::vector<long> counts(static_cast<std::size_t>(bins), 0);
     long top_count = 1;
-    for (const vesk::TrialRecord & r : M_records) {
+    for (const vesk::TrialRecord & r : M_set.records()) {
         if (r.outcome != vesk::TRIAL_REACHED || r.cycles < 0) continue;
         long & c = counts[static_cast<std::size_t>(r.cycles / width)];
         top_count = std::max(top_count, ++c);
@@ -183,7 +266,7 @@ void DrillReport::drawCycles(SvgCanvas & canvas) const {
     const double y_step = std::max(1.0, std::ceil(top_count / 5.0));
     const double y_top = std::ceil(top_count / y_step) * y_step;
     const double x_top = static_cast<double>(bins * width);
-    PlotArea plot(canvas, 590, 530, PANEL_W, PANEL_H, 0, x_top, 0, y_top);
+    PlotArea plot(canvas, 590, SECOND_ROW_TOP, PANEL_W, PANEL_H, 0, x_top, 0, y_top);
     plot.drawFrame("Cycles from shot to reach", "cycles", "trials reached",
                    static_cast<double>(width) * std::max(1L, bins / 8), y_step);
     for (long i = 0; i < bins; ++i) {

@@ -3,14 +3,18 @@
 //
 //   drill_report FILE... [-o report.svg]
 //
-// Exit status: 0 when every line was good, 2 when bad lines were skipped
-// but the rest was reported, 1 when nothing could be reported.
+// Runs whose settings differ are named in one warning line on standard error
+// and on the picture. Exit status: 0 when every line was good, 2 when bad
+// lines were skipped but the rest was reported, 1 when nothing could be
+// reported.
 #include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "tools/drill_report/drill_report.h"
+#include "tools/drill_report/record_set.h"
+#include "tools/drill_report/run_settings.h"
 #include "vesk/trial/trial_record_reader.h"
 #include "vesk/trial/trial_summary.h"
 
@@ -52,23 +56,27 @@ int main(int argc, char ** argv) {
     }
 
     vesk::TrialRecordReader reader(std::cerr);
-    std::vector<vesk::TrialRecord> records;
+    drill_report::RecordSet set;
     for (const std::string & path : inputs) {
-        reader.readFile(path, &records);
+        set.readFile(reader, path);
     }
-    if (records.empty()) {
+    if (set.empty()) {
         std::cerr << "drill_report: no trial records to report" << std::endl;
         return 1;
     }
+    const std::string warning = drill_report::RunSettings(set).warning();
+    if (!warning.empty()) {
+        std::cerr << "drill_report: " << warning << std::endl;
+    }
 
+    // Every record of every run: an adaptive summary fits them all jointly.
     vesk::TrialSummary summary;
-    for (const vesk::TrialRecord & r : records) {
+    for (const vesk::TrialRecord & r : set.records()) {
         summary.add(r);
     }
     summary.print(std::cout);
 
-    const std::string svg =
-        drill_report::DrillReport(records, static_cast<int>(inputs.size())).svg();
+    const std::string svg = drill_report::DrillReport(set).svg();
     std::ofstream out(output, std::ios::binary | std::ios::trunc);
     out << svg;
     out.close();

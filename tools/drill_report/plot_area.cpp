@@ -10,6 +10,13 @@ namespace {
 const char * const AXIS_COLOUR = "#333333";
 const char * const GRID_COLOUR = "#dddddd";
 
+// `value` as a share of [low, high], kept within [0, 1].
+double fraction(double value, double low, double high) {
+    if (!(value > low)) return 0.0;
+    if (value >= high) return 1.0;
+    return (value - low) / (high - low);
+}
+
 }  // namespace
 
 PlotArea::PlotArea(SvgCanvas & canvas, double left, double top, double width, double height,
@@ -26,11 +33,11 @@ PlotArea::PlotArea(SvgCanvas & canvas, double left, double top, double width, do
       M_y_down(y_down) {}
 
 double PlotArea::px(double x) const {
-    return M_left + (x - M_x0) / (M_x1 - M_x0) * M_width;
+    return M_left + fraction(x, M_x0, M_x1) * M_width;
 }
 
 double PlotArea::py(double y) const {
-    const double f = (y - M_y0) / (M_y1 - M_y0);
+    const double f = fraction(y, M_y0, M_y1);
     return M_y_down ? M_top + f * M_height : M_top + M_height - f * M_height;
 }
 

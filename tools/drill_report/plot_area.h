@@ -20,8 +20,14 @@ class PlotArea {
     PlotArea(SvgCanvas & canvas, double left, double top, double width, double height, double x0,
              double x1, double y0, double y1, bool y_down = false);
 
+    // Pixel positions of data values. A value outside the chart's range is
+    // put on the frame's edge (a value that is not a number on the low
+    // edge): nothing is drawn outside its chart.
     double px(double x) const;
     double py(double y) const;
+    // Whether a value lies within the chart's range.
+    bool inX(double x) const { return x >= M_x0 && x <= M_x1; }
+    bool inY(double y) const { return y >= M_y0 && y <= M_y1; }
     double pixelsPerX() const;
 
     // Title above, labels under the x axis and beside the y axis, a tick

@@ -7,15 +7,31 @@ SvgCanvas::SvgCanvas(int width, int height) : M_width(width), M_height(height) {
 }
 
 void SvgCanvas::rect(double x, double y, double w, double h, const std::string & fill,
-                     const std::string & stroke) {
+                     const std::string & stroke, const std::string & title) {
     M_body << "<rect x=\"" << x << "\" y=\"" << y << "\" width=\"" << w << "\" height=\"" << h
-           << "\" fill=\"" << fill << "\" stroke=\"" << stroke << "\"/>\n";
+           << "\" fill=\"" << fill << "\" stroke=\"" << stroke << '"';
+    close("rect", title);
 }
 
 void SvgCanvas::circle(double cx, double cy, double r, const std::string & fill,
                        const std::string & stroke) {
     M_body << "<circle cx=\"" << cx << "\" cy=\"" << cy << "\" r=\"" << r << "\" fill=\"" << fill
            << "\" stroke=\"" << stroke << "\"/>\n";
+}
+
+void SvgCanvas::dot(double cx, double cy, double r, const std::string & fill,
+                    const std::string & stroke, double opacity, const std::string & title) {
+    M_body << "<circle cx=\"" << cx << "\" cy=\"" << cy << "\" r=\"" << r << "\" fill=\"" << fill
+           << "\" fill-opacity=\"" << opacity << "\" stroke=\"" << stroke << '"';
+    close("circle", title);
+}
+
+void SvgCanvas::close(const std::string & element, const std::string & title) {
+    if (title.empty()) {
+        M_body << "/>\n";
+    } else {
+        M_body << "><title>" << escape(title) << "</title></" << element << ">\n";
+    }
 }
 
 void SvgCanvas::line(double x1, double y1, double x2, double y2, const std::string & stroke,
@@ -51,9 +67,13 @@ void SvgCanvas::polygon(const std::vector<std::pair<double, double>> & points,
 }
 
 void SvgCanvas::text(double x, double y, const std::string & content, int size,
-                     const std::string & anchor, double rotate, bool bold) {
+                     const std::string & anchor, double rotate, bool bold,
+                     const std::string & fill) {
     M_body << "<text x=\"" << x << "\" y=\"" << y << "\" font-size=\"" << size
            << "\" text-anchor=\"" << anchor << "\"";
+    if (!fill.empty()) {
+        M_body << " fill=\"" << fill << '"';
+    }
     if (rotate != 0.0) {
         M_body << " transform=\"rotate(" << rotate << ' ' << x << ' ' << y << ")\"";
     }

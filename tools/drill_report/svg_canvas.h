@@ -14,10 +14,15 @@ class SvgCanvas {
   public:
     SvgCanvas(int width, int height);
 
+    // A non-empty `title` becomes the shape's tooltip in a browser.
     void rect(double x, double y, double w, double h, const std::string & fill,
-              const std::string & stroke = "none");
+              const std::string & stroke = "none", const std::string & title = "");
     void circle(double cx, double cy, double r, const std::string & fill,
                 const std::string & stroke = "none");
+    // A circle that lets what lies under it show through (opacity in
+    // [0, 1]), with a tooltip.
+    void dot(double cx, double cy, double r, const std::string & fill, const std::string & stroke,
+             double opacity, const std::string & title);
     void line(double x1, double y1, double x2, double y2, const std::string & stroke,
               double width = 1.0, bool dashed = false);
     // An open line through the points, and a closed shape filled with a
@@ -26,9 +31,11 @@ class SvgCanvas {
                   double width = 1.0, bool dashed = false);
     void polygon(const std::vector<std::pair<double, double>> & points, const std::string & fill,
                  double opacity);
-    // anchor: "start", "middle" or "end"; rotate in degrees about (x, y).
+    // anchor: "start", "middle" or "end"; rotate in degrees about (x, y);
+    // an empty fill is black.
     void text(double x, double y, const std::string & content, int size = 12,
-              const std::string & anchor = "start", double rotate = 0.0, bool bold = false);
+              const std::string & anchor = "start", double rotate = 0.0, bool bold = false,
+              const std::string & fill = "");
 
     // The whole document.
     std::string str() const;
@@ -39,6 +46,9 @@ class SvgCanvas {
     static std::string escape(const std::string & text);
 
   private:
+    // Closes a shape's element, with its tooltip when there is one.
+    void close(const std::string & element, const std::string & title);
+
     int M_width;
     int M_height;
     std::ostringstream M_body;
