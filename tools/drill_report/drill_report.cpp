@@ -147,9 +147,11 @@ void DrillReport::drawHeader(SvgCanvas & canvas) const {
 
     const RunSettings settings(M_set);
     canvas.text(WIDTH / 2, 106, settings.line(), 11, "middle");
-    const std::string warning = settings.warning();
-    if (!warning.empty()) {
-        canvas.text(WIDTH / 2, 122, warning, 11, "middle", 0.0, true, WARNING_COLOUR);
+    double y = 122;
+    for (const std::string & warning : {settings.warning(), M_set.duplicateWarning()}) {
+        if (warning.empty()) continue;
+        canvas.text(WIDTH / 2, y, warning, 11, "middle", 0.0, true, WARNING_COLOUR);
+        y += 16;
     }
 }
 
@@ -216,11 +218,19 @@ void DrillReport::drawRate(SvgCanvas & canvas, double left, double top,
     const int bins = (raw_bins + merge - 1) / merge;
     hi = lo + bins * width;
 
+    // A trial beyond the capped axis goes into no bar: counted in the edge's
+    // bar it would lend that bar a speed or angle it was not shot at.
     std::vector<Bin> counts(static_cast<std::size_t>(bins));
+    long outside = 0;
     for (const vesk::TrialRecord & r : M_set.records()) {
         if (!inRates(r)) continue;
-        const double at = std::max(0.0, std::min(bins - 1.0, (chart.value(r) - lo) / width));
-        Bin & b = counts[static_cast<std::size_t>(std::isfinite(at) ? at : 0.0)];
+        const double v = chart.value(r);
+        if (!(v >= lo - 1e-9 && v <= hi + 1e-9)) {
+            ++outside;
+            continue;
+        }
+        const double at = std::max(0.0, std::min(bins - 1.0, (v - lo) / width));
+        Bin & b = counts[static_cast<std::size_t>(at)];
         ++b.counted;
         b.reached += r.outcome == vesk::TRIAL_REACHED ? 1 : 0;
     }
@@ -245,8 +255,13 @@ void DrillReport::drawRate(SvgCanvas & canvas, double left, double top,
         canvas.text(mid, plot.py(0) - 4 - MIN_BAR_HEIGHT, "n=" + std::to_string(b.counted), 9,
                     "middle");
     }
-    canvas.text(left + PANEL_W, top + PANEL_H + 52, "bars: share reached; lines: 95 % interval", 10,
-                "end");
+    std::string notes = "bars: share reached; lines: 95 % interval";
+    if (outside > 0) {
+        notes += "; " + std::to_string(outside) + (outside == 1 ? " trial" : " trials") +
+                 " off the axis, in no bar";
+    }
+    canvas.text(left + PANEL_W, top + PANEL_H + 52, notes, 10, "end", 0.0, false,
+                outside > 0 ? WARNING_COLOUR : "");
 }
 
 void DrillReport::drawCycles(SvgCanvas & canvas) const {

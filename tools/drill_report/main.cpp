@@ -4,15 +4,17 @@
 //   drill_report FILE... [-o report.svg]
 //
 // Runs whose settings differ are named in one warning line on standard error
-// and on the picture. Exit status: 0 when every line was good, 2 when bad
-// lines were skipped but the rest was reported, 1 when nothing could be
-// reported.
-#include <fstream>
+// and on the picture; so are records that repeat a trial already read (each
+// trial counts once). The output is never one of the inputs, and it is
+// replaced whole or not at all. Exit status: 0 when every line was good, 2
+// when bad lines were skipped but the rest was reported, 1 when nothing
+// could be reported or the picture could not be written.
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "tools/drill_report/drill_report.h"
+#include "tools/drill_report/output_file.h"
 #include "tools/drill_report/record_set.h"
 #include "tools/drill_report/run_settings.h"
 #include "vesk/trial/trial_record_reader.h"
@@ -55,6 +57,15 @@ int main(int argc, char ** argv) {
         return 1;
     }
 
+    // Checked before anything is read or written: the picture must never
+    // take the place of the records it shows.
+    const std::string overwritten = drill_report::inputAt(output, inputs);
+    if (!overwritten.empty()) {
+        std::cerr << "drill_report: the output " << output << " is the input " << overwritten
+                  << "; choose another -o" << std::endl;
+        return 1;
+    }
+
     vesk::TrialRecordReader reader(std::cerr);
     drill_report::RecordSet set;
     for (const std::string & path : inputs) {
@@ -64,9 +75,9 @@ int main(int argc, char ** argv) {
         std::cerr << "drill_report: no trial records to report" << std::endl;
         return 1;
     }
-    const std::string warning = drill_report::RunSettings(set).warning();
-    if (!warning.empty()) {
-        std::cerr << "drill_report: " << warning << std::endl;
+    for (const std::string & warning :
+         {drill_report::RunSettings(set).warning(), set.duplicateWarning()}) {
+        if (!warning.empty()) std::cerr << "drill_report: " << warning << std::endl;
     }
 
     // Every record of every run: an adaptive summary fits them all jointly.
@@ -76,12 +87,9 @@ int main(int argc, char ** argv) {
     }
     summary.print(std::cout);
 
-    const std::string svg = drill_report::DrillReport(set).svg();
-    std::ofstream out(output, std::ios::binary | std::ios::trunc);
-    out << svg;
-    out.close();
-    if (!out) {
-        std::cerr << "drill_report: cannot write " << output << std::endl;
+    std::string error;
+    if (!drill_report::writeWhole(output, drill_report::DrillReport(set).svg(), &error)) {
+        std::cerr << "drill_report: cannot write " << output << ": " << error << std::endl;
         return 1;
     }
     std::cout << "report: " << output << std::endl;

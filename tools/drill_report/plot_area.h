@@ -2,6 +2,7 @@
 #define VESK_TOOLS_DRILL_REPORT_PLOT_AREA_H
 
 #include <string>
+#include <vector>
 
 #include "tools/drill_report/svg_canvas.h"
 
@@ -31,7 +32,8 @@ class PlotArea {
     double pixelsPerX() const;
 
     // Title above, labels under the x axis and beside the y axis, a tick
-    // with its value every x_step and y_step, and light grid lines.
+    // with its value every x_step and y_step (wider when that would make
+    // too many), and light grid lines.
     void drawFrame(const std::string & title, const std::string & x_label,
                    const std::string & y_label, double x_step, double y_step);
 
@@ -43,6 +45,12 @@ class PlotArea {
     double M_x0, M_x1, M_y0, M_y1;
     bool M_y_down;
 };
+
+// The ticks of [low, high] on whole multiples of `step`, a few dozen at
+// most: a wider step (a whole multiple of `step`) when it would give more.
+// A step that is not a positive number spans the range; a range that is
+// not finite gets no tick.
+std::vector<double> tickValues(double low, double high, double step);
 
 // A number for an axis tick: no trailing zeros.
 std::string tickText(double value);

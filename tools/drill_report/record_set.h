@@ -14,14 +14,17 @@ namespace drill_report {
 // came from and the run it belongs to. A statistics file is appended to run
 // after run, so one file may hold several runs: a run starts at a file's
 // first record and wherever the seed changes or the trial number does not
-// go up.
+// go up. A trial read twice (a file named twice, files merged by hand, two
+// runs that drew the same seed) counts once: the first record of each
+// (seed, trial) read is kept, the others are dropped and counted.
 class RecordSet {
   public:
     RecordSet();
 
     // Appends the good records of `path`; `reader` reports the bad lines.
     void readFile(vesk::TrialRecordReader & reader, const std::string & path);
-    // Appends records as if read from a file called `name`.
+    // Appends records as if read from a file called `name`, but those that
+    // repeat a trial already held.
     void add(const std::string & name, const std::vector<vesk::TrialRecord> & records);
 
     const std::vector<vesk::TrialRecord> & records() const { return M_records; }
@@ -30,6 +33,11 @@ class RecordSet {
     // The files named, whether or not they held a record.
     std::size_t fileCount() const { return M_files.size(); }
     std::size_t runCount() const { return M_run_count; }
+    // The records dropped as repeats, and a line saying so ("warning: 3
+    // records repeat a (seed, trial) already read; the first of each
+    // counts"), empty when there were none.
+    std::size_t duplicateCount() const { return M_duplicate_count; }
+    std::string duplicateWarning() const;
 
     // The file and the run (counted from 0 over all files) of record `i`.
     const std::string & fileOf(std::size_t i) const { return M_files[M_file_of[i]]; }
@@ -41,6 +49,7 @@ class RecordSet {
     std::vector<std::size_t> M_file_of;
     std::vector<std::size_t> M_run_of;
     std::size_t M_run_count;
+    std::size_t M_duplicate_count;
 };
 
 }  // namespace drill_report

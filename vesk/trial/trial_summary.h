@@ -46,7 +46,9 @@ class TrialSummary {
   private:
     long M_counts[TRIAL_OUTCOME_COUNT];
     std::vector<long> M_cycles_to_reach;
-    long M_cycles_to_reach_sum;
+    // 64 bits whatever `long` is: a record's cycles reach 1e9, so a 32-bit
+    // sum would overflow at the third.
+    long long M_cycles_to_reach_sum;
     int M_unum;
     bool M_adaptive;
     TrialRecord M_latest_adaptive;
