@@ -248,12 +248,14 @@ bool DastelTrainer::typeSettled() {
         if (!typeChangeDue()) {
             return false;
         }
-        sendTypeChange();
-        M_type_change = TYPE_SENT;
         M_type_wait = 0;
-        // A replay holds no answer to the commands of this run.
-        if (vesk::SoccerAgent::isOffline) {
+        if (!sendTypeChange()) {
+            settleType("not sent");
+        } else if (vesk::SoccerAgent::isOffline) {
+            // A replay holds no answer to the commands of this run.
             M_type_change = TYPE_SETTLED;
+        } else {
+            M_type_change = TYPE_SENT;
         }
         return M_type_change == TYPE_SETTLED;
     }
@@ -272,12 +274,12 @@ bool DastelTrainer::typeChangeDue() const {
            world().existKickablePlayer();
 }
 
-void DastelTrainer::sendTypeChange() {
+bool DastelTrainer::sendTypeChange() {
     std::cerr << "trainer " << world().time() << " team name = " << world().teamNameLeft()
               << std::endl;
     M_type_team = world().teamNameLeft();
     M_type_sent = chosenPlayerType();
-    doChangePlayerType(M_type_team, TRAINED_UNUM, M_type_sent);
+    return doChangePlayerType(M_type_team, TRAINED_UNUM, M_type_sent);
 }
 
 // A random id comes from the high bits of one output of the type's stream.

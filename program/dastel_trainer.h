@@ -63,7 +63,9 @@ class DastelTrainer : public vesk::TrainerAgent {
     // for the answer; true once the drill may go on.
     bool typeSettled();
     bool typeChangeDue() const;
-    void sendTypeChange();
+    // False when the command could not be sent (an id the simulator does
+    // not have is not sent).
+    bool sendTypeChange();
     int chosenPlayerType();
     void settleType(const std::string & why);
 

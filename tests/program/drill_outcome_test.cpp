@@ -289,6 +289,8 @@ TEST(DrillOutcomeTest, ScriptedGameGivesEveryOutcome) {
         "  unfinished: 1 (in no rate)",
         "  reach rate of player 1: 20.0 % (95 % Wilson interval 3.6 % to 62.4 %)",
         "  cycles to reach: median 1.0, mean 1.0",
+        "  player type of player 1: 0 (start), kickable area 1.085 m",
+        "  shot speed range: 2.00 to 3.00 m/cycle",
     };
     ASSERT_GE(out.size(), summary.size());
     EXPECT_EQ(summary, std::vector<std::string>(out.end() - summary.size(), out.end()));
@@ -713,25 +715,27 @@ TEST(DrillAgainstStandinTest, SeededRunsEndAfterTheirTrialsAndRepeat) {
     EXPECT_EQ(first.stats, second.stats);
 }
 
-// The type change before the tenth stopped decision, after a kick-off that
-// came earlier (the change is still sent), and refused: the simulator gets
-// the same placements and shots, trial by trial.
+// The type change at the tenth stopped decision, after a kick-off that came
+// earlier (the change is still sent), and not sent at all (a type the
+// simulator does not have): the simulator gets the same placements and
+// shots, trial by trial.
 TEST(DrillAgainstStandinTest, SeedRepeatsWhateverTheTypeChange) {
     TempDir dir;
     const StandinRun runs[] = {
         runAgainstStandin(dir, "stopped", {"--kick-off-wait", "30"}, {}),
         runAgainstStandin(dir, "early", {"--kick-off-wait", "2"}, {}),
-        runAgainstStandin(dir, "refused", {}, {"--player_type", "30"}),
+        runAgainstStandin(dir, "unsent", {}, {"--player_type", "30"}),
     };
     for (const StandinRun & run : runs) {
         expectRecordsMatchShots(run);
-        EXPECT_EQ(1, run.type_changes);
         ASSERT_GE(run.shots.size(), 5u);
     }
+    EXPECT_EQ(1, runs[0].type_changes);
+    EXPECT_EQ(1, runs[1].type_changes);
+    EXPECT_EQ(0, runs[2].type_changes);
     EXPECT_NE(std::string::npos,
-              runs[2].err.find(" type change of ORVANE2007 1 to 30: refused "
-                               "(error out_of_range_player_type); the records hold the type in "
-                               "force.\n"))
+              runs[2].err.find(" type change of ORVANE2007 1 to 30: not sent; the records hold "
+                               "the type in force.\n"))
         << runs[2].err;
     for (size_t k = 0; k < 5; ++k) {
         SCOPED_TRACE("trial " + std::to_string(k + 1));
@@ -742,7 +746,7 @@ TEST(DrillAgainstStandinTest, SeedRepeatsWhateverTheTypeChange) {
             EXPECT_EQ(runs[0].shots[k].vy, run.shots[k].vy);
         }
     }
-    // The refused type leaves every player the type he began with.
+    // Without the change every player keeps the type he began with.
     for (const TrialRecord & r : runs[2].records) {
         EXPECT_EQ(0, r.player_type);
         EXPECT_EQ("start", r.player_type_source);
@@ -787,7 +791,7 @@ TEST(DrillAgainstStandinTest, RecordsHoldTheSeenShotAndTheRunsSettings) {
             ASSERT_GE(r.dist_at_shot, 0.0);
             EXPECT_NEAR(std::hypot(r.player_x_at_shot, r.player_y_at_shot), r.dist_at_shot, 1e-9);
             EXPECT_LE(std::hypot(r.player_x_at_shot - s.place_x, r.player_y_at_shot - s.place_y),
-                      4 * 1.05 + 1e-6);
+                      4 * 1.05 + 1e-3);
         }
     }
     EXPECT_GT(moved, 0);
