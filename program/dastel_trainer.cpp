@@ -2,19 +2,19 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <boost/random/uniform_real_distribution.hpp>
 #include <cmath>
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <iostream>
 
 #include "vesk/agent/play_mode.h"
 #include "vesk/common/random_engine.h"
-#include "vesk/network/soccer_agent.h"
 #include "vesk/geometry/angle_deg.h"
 #include "vesk/geometry/vector_2d.h"
 #include "vesk/network/basic_client.h"
+#include "vesk/network/soccer_agent.h"
 #include "vesk/param/cmd_line_parser.h"
 #include "vesk/param/param_map.h"
 #include "vesk/param/player_param.h"

@@ -342,8 +342,8 @@ TEST(DrillOutcomeTest, RefereeDecisionAfterTheShotEndsTheTrialAsOut) {
     ASSERT_TRUE(dir.write("msg_logs/DEBUG.log", refereeGame()));
     const std::string stats = dir.path() + "/stats.jsonl";
     ChildProcess trainer;
-    ASSERT_TRUE(trainer.start({TRAINER, "--offline", "--trials", "3", "--stats_file", stats},
-                              dir.path()));
+    ASSERT_TRUE(
+        trainer.start({TRAINER, "--offline", "--trials", "3", "--stats_file", stats}, dir.path()));
     ASSERT_TRUE(trainer.wait(RUN_LIMIT_MSEC));
     EXPECT_EQ(0, trainer.exitCode()) << trainer.err();
 
@@ -568,18 +568,18 @@ StandinRun runAgainstStandin(const TempDir & dir, const std::string & name,
     run.type_changes = 0;
     const std::string record = dir.path() + "/" + name + ".commands";
     const std::string stats = dir.path() + "/" + name + ".jsonl";
-    std::vector<std::string> standin_args = {STANDIN,   "--port", "0",      "--synch",
-                                             "--cycle-ms", "10",  "--cycles", "3000",
-                                             "--seed",  "5",      "--record", record,
-                                             "--silence-ms", "10000"};
+    std::vector<std::string> standin_args = {
+        STANDIN, "--port", "0", "--synch",  "--cycle-ms", "10",           "--cycles",
+        "3000",  "--seed", "5", "--record", record,       "--silence-ms", "10000"};
     standin_args.insert(standin_args.end(), standin_extra.begin(), standin_extra.end());
     ChildProcess standin;
     EXPECT_TRUE(standin.start(standin_args));
     std::string port;
     EXPECT_TRUE(standin.readLine(&port, 5000)) << standin.err();
     std::vector<std::string> trainer_args = {
-        TRAINER,        "--host",       "127.0.0.1", "--port", port, "--random_seed", "7",
-        "--trials",     "5",            "--stats_file", stats, "--server_wait_seconds", "5"};
+        TRAINER, "--host",   "127.0.0.1", "--port",       port,  "--random_seed",
+        "7",     "--trials", "5",         "--stats_file", stats, "--server_wait_seconds",
+        "5"};
     trainer_args.insert(trainer_args.end(), trainer_extra.begin(), trainer_extra.end());
     ChildProcess trainer;
     EXPECT_TRUE(trainer.start(trainer_args));
@@ -760,8 +760,8 @@ TEST(DrillAgainstStandinTest, SeedRepeatsWhateverTheTypeChange) {
 // player at the shot.
 TEST(DrillAgainstStandinTest, RecordsHoldTheSeenShotAndTheRunsSettings) {
     TempDir dir;
-    const StandinRun exact = runAgainstStandin(dir, "exact", {"--ball-rand", "0"},
-                                               {"--trial_cycles", "30"});
+    const StandinRun exact =
+        runAgainstStandin(dir, "exact", {"--ball-rand", "0"}, {"--trial_cycles", "30"});
     const StandinRun noisy = runAgainstStandin(dir, "noisy", {}, {"--trial_cycles", "30"});
     int moved = 0;
     for (const StandinRun * run : {&exact, &noisy}) {

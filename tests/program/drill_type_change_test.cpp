@@ -44,9 +44,9 @@ struct Command {
 std::vector<Command> playSimulator(const std::string & answer, ChildProcess * trainer) {
     std::vector<Command> commands;
     LoopbackPeer server;
-    EXPECT_TRUE(trainer->start({TRAINER, "--host", "127.0.0.1", "--port",
-                                std::to_string(server.port()), "--trials", "1", "--player_type",
-                                "5", "--server_wait_seconds", "5"}));
+    EXPECT_TRUE(
+        trainer->start({TRAINER, "--host", "127.0.0.1", "--port", std::to_string(server.port()),
+                        "--trials", "1", "--player_type", "5", "--server_wait_seconds", "5"}));
     std::string init;
     EXPECT_TRUE(server.receive(&init, 5000));
     for (const std::string & message : handshake()) server.send(message);
@@ -71,6 +71,13 @@ std::vector<Command> playSimulator(const std::string & answer, ChildProcess * tr
     }
     trainer->wait(RUN_LIMIT_MSEC);
     return commands;
+}
+
+// "trainer: [T, S]" and then exactly `tail`.
+bool isTimedLine(const std::string & line, const std::string & tail) {
+    return line.compare(0, 10, "trainer: [") == 0 && line.size() > tail.size() &&
+           line.compare(line.size() - tail.size(), tail.size(), tail) == 0 &&
+           line.find(']') + 1 == line.size() - tail.size();
 }
 
 long cycleOf(const std::vector<Command> & commands, const std::string & text) {
@@ -115,12 +122,7 @@ TEST(DrillTypeChangeTest, FirstTrialWaitsForTheAnswer) {
         int matching = 0;
         for (const std::string & line : splitLines(trainer.err())) {
             lines += line.find(" type change of ") != std::string::npos ? 1 : 0;
-            matching += !c.line.empty() && line.compare(0, 10, "trainer: [") == 0 &&
-                                line.size() > c.line.size() &&
-                                line.compare(line.size() - c.line.size(), c.line.size(),
-                                             c.line) == 0
-                            ? 1
-                            : 0;
+            matching += !c.line.empty() && isTimedLine(line, c.line) ? 1 : 0;
         }
         EXPECT_EQ(c.line.empty() ? 0 : 1, lines) << trainer.err();
         EXPECT_EQ(c.line.empty() ? 0 : 1, matching) << trainer.err();

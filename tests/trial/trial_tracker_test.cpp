@@ -71,7 +71,7 @@ class TrialTrackerTest : public testing::Test {
 // placed ball may even be within the player's reach.
 TEST_F(TrialTrackerTest, RefereeDecisionAfterTheShotEndsTheTrialAsOut) {
     const GameMode::Type stops[] = {
-        GameMode::KickIn,   GameMode::CornerKick, GameMode::GoalKick,  GameMode::Goal,
+        GameMode::KickIn,   GameMode::CornerKick, GameMode::GoalKick,   GameMode::Goal,
         GameMode::FreeKick, GameMode::Offside,    GameMode::FoulCharge, GameMode::BeforeKickOff,
     };
     for (GameMode::Type mode : stops) {
@@ -128,7 +128,7 @@ TEST_F(TrialTrackerTest, FirstSeenVelocityAndThePlayerAtTheShot) {
     const double speed = 2.05;
     const double dir = 3.0 * PI / 180.0;
     scene.see(12, speed * std::cos(dir), speed * std::sin(dir), 0.94 * speed * std::cos(dir),
-        0.94 * speed * std::sin(dir), 19.3, 1.3);
+              0.94 * speed * std::sin(dir), 19.3, 1.3);
     scene.tracker.observe(scene.world);
     scene.see(13, 3.9, 0.2, 1.5, 0.5, 19.2, 1.2);  // later ones change nothing
     scene.tracker.observe(scene.world);

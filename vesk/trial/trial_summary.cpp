@@ -55,7 +55,8 @@ void TrialSummary::add(const TrialRecord & record) {
 }
 
 void TrialSummary::addSettings(const TrialRecord & record) {
-    if (record.player_type >= 0) {
+    // Older records name a type but not how it is known: too little to say.
+    if (record.player_type >= 0 && !record.player_type_source.empty()) {
         const TrialRecord & last = M_latest_typed;
         M_types_differ = M_types_differ ||
                          (M_type_known && (last.player_type != record.player_type ||
@@ -157,10 +158,8 @@ void TrialSummary::print(std::ostream & os) const {
 void TrialSummary::printSettings(std::ostream & os, int unum) const {
     if (M_type_known) {
         const TrialRecord & r = M_latest_typed;
-        os << "  player type of player " << unum << ": " << r.player_type;
-        if (!r.player_type_source.empty()) {
-            os << " (" << r.player_type_source << ")";
-        }
+        os << "  player type of player " << unum << ": " << r.player_type << " ("
+           << r.player_type_source << ")";
         if (r.kickable_area >= 0.0) {
             os << std::fixed << std::setprecision(3) << ", kickable area " << r.kickable_area
                << " m" << std::defaultfloat << std::setprecision(6);
@@ -169,8 +168,9 @@ void TrialSummary::printSettings(std::ostream & os, int unum) const {
     }
     if (M_speed_min >= 0.0) {
         os << std::fixed << std::setprecision(2) << "  shot speed range: " << M_speed_min << " to "
-           << M_speed_max << " m/cycle" << (M_speed_ranges_differ ? " (differs between trials)\n" : "\n")
-           << std::defaultfloat << std::setprecision(6);
+           << M_speed_max << " m/cycle"
+           << (M_speed_ranges_differ ? " (differs between trials)\n" : "\n") << std::defaultfloat
+           << std::setprecision(6);
     }
 }
 

@@ -37,8 +37,9 @@ class TrialSummary {
     const TrialRecord & latestAdaptive() const { return M_latest_adaptive; }
     // The trained player's number, as the first record gave it.
     int unum() const { return M_unum; }
-    // Whether any record named the trained player's type, and the latest
-    // that did; whether the records named different types.
+    // Whether any record named the trained player's type and how it is
+    // known, and the latest that did; whether the records named different
+    // types.
     bool typeKnown() const { return M_type_known; }
     const TrialRecord & latestTyped() const { return M_latest_typed; }
     bool typesDiffer() const { return M_types_differ; }

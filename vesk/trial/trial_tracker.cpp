@@ -88,8 +88,7 @@ void TrialTracker::start(const GlobalWorldModel & world, const Vector2D & placem
 // decays the velocity: the first see_global shows the noisy velocity times
 // ball_decay. A ball still at rest on the shot point has not been shot yet.
 void TrialTracker::observe(const GlobalWorldModel & world) {
-    if (!M_under_way || M_record.seen_shot_speed >= 0.0 ||
-        !isAfter(world.time(), M_shot_time)) {
+    if (!M_under_way || M_record.seen_shot_speed >= 0.0 || !isAfter(world.time(), M_shot_time)) {
         return;
     }
     const GlobalBallObject & ball = world.ball();
