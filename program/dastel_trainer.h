@@ -18,8 +18,9 @@
 // "move player" said, four decisions of waiting, then the ball shot from the
 // centre roughly towards the player. As soon as any player can kick the ball
 // (or the referee stops play, or, with a cycle limit, the trial has run out
-// or the ball has left the pitch) the scene is set again. Once, before
-// kick-off, left player 1 gets a player type. Every shot is a trial whose
+// or the ball has left the pitch) the scene is set again. Once, at the tenth
+// stopped decision before kick-off, left player 1 gets a player type. Every
+// shot is a trial whose
 // outcome is counted; the drill options can end the run after a number of
 // trials and keep a record of each, and can choose the shot speeds
 // adaptively to measure the speed at which player 1 reaches the ball half of
@@ -27,8 +28,9 @@
 //
 // A run with drill options is a measurement: the ear is on unless switched
 // off explicitly (the referee's decisions end trials as out), the type change
-// is sent even when play started early, and the first trial waits for its
-// answer. The type is drawn from a stream of its own, so that a seed repeats
+// is sent even when play started early (a kick-off, or a player who can kick
+// the ball, before the tenth stopped decision), and the first trial waits for
+// its answer. The type is drawn from a stream of its own, so that a seed repeats
 // the trials' draws whenever, and whether, the change happened.
 class DastelTrainer : public vesk::TrainerAgent {
   public:
