@@ -321,6 +321,9 @@ void TrainerAgent::parse(const char * msg) {
         std::cerr << "trainer:" << currentTime() << " received unsupported Message : [" << msg
                   << "]" << std::endl;
     }
+    if (startsWith(msg, "(ok ") || startsWith(msg, "(error ") || startsWith(msg, "(warning ")) {
+        handleReply(msg);
+    }
 }
 
 bool TrainerAgent::analyzeCycle(const char * msg, bool by_sense) {

@@ -97,6 +97,11 @@ class TrainerAgent : public SoccerAgent {
     // The concrete trainer's decision for one time step.
     virtual void actionImpl() = 0;
 
+    // Every answer of the simulator ("(ok ...", "(error ...", "(warning ..."),
+    // after the trainer has taken it in: a concrete trainer can follow the
+    // fate of its own commands here.
+    virtual void handleReply(const char * /*msg*/) {}
+
     // The current server time, as every log line shows it.
     const GameTime & currentTime() const;
 

@@ -49,6 +49,9 @@ class TrainerConfig {
     int compression() const { return M_compression; }
     bool useEye() const { return M_use_eye; }
     bool useEar() const { return M_use_ear; }
+    // Whether use_ear was set, on the command line or in the configuration
+    // file, rather than left at its default.
+    bool useEarGiven() const { return M_use_ear_given; }
     // The configuration file named by "trainer-config", empty when none: a
     // trainer reads its own option groups from it as well.
     const std::string & configFile() const { return M_config_file; }
@@ -62,6 +65,7 @@ class TrainerConfig {
     int M_compression;  // only 1..9 ask for compression
     bool M_use_eye;
     bool M_use_ear;
+    bool M_use_ear_given;
     std::string M_config_file;
 };
 

@@ -293,6 +293,8 @@ class ServerParam {
     int simulatorStep() const { return M_simulator_step; }
     int slowDownFactor() const { return M_slow_down_factor; }
     bool synchMode() const { return M_synch_mode; }
+    // Whether the referee runs beside the trainer (server::coach_w_referee).
+    bool coachWithReferee() const { return M_coach_w_referee; }
     int freeformWaitPeriod() const { return M_freeform_wait_period; }
     int freeformSendPeriod() const { return M_freeform_send_period; }
 
