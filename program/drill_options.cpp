@@ -35,7 +35,7 @@ void DrillOptions::createParamMap(vesk::ParamMap & param_map) {
         ("shot_speed_min", "", &M_shot_speed_min,
          "lowest shot speed, drawn or adaptive (m/cycle).")
         ("shot_speed_max", "", &M_shot_speed_max,
-         "highest shot speed, drawn or adaptive (m/cycle); 0: the server's ball_speed_max.")
+         "highest shot speed, drawn or adaptive (m/cycle); 0: ball_speed_max.")
         ("player_type", "", &M_player_type,
          "the trained player's type: an id, or random.");
     // clang-format on

@@ -51,8 +51,7 @@ inline const std::vector<std::string> & drillHelpLines() {
         "  --shot_speed_min <Value> : (DefaultValue=\"2\")",
         "      lowest shot speed, drawn or adaptive (m/cycle).",
         "  --shot_speed_max <Value> : (DefaultValue=\"0\")",
-        "      highest shot speed, drawn or adaptive (m/cycle); 0: the server's",
-        "      ball_speed_max.",
+        "      highest shot speed, drawn or adaptive (m/cycle); 0: ball_speed_max.",
         "  --player_type <Value> : (DefaultValue=\"random\")",
         "      the trained player's type: an id, or random.",
     };
