@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "vesk/agent/command_text.h"
 #include "vesk/param/bool_switch.h"
 #include "vesk/param/cmd_line_parser.h"
 #include "vesk/param/conf_file_parser.h"
@@ -70,6 +71,17 @@ bool TrainerConfig::loadOptions(CmdLineParser & cmd_parser) {
     cmd_parser.parse(trainer_options);
     M_config_file = config_file;
     return true;
+}
+
+bool TrainerConfig::checkTeamName(std::ostream & err) const {
+    const std::string fault = CommandText::teamNameFault(M_team_name);
+    if (fault.empty()) {
+        return true;
+    }
+    err << "***ERROR*** TrainerConfig. --team_name " << fault
+        << ": the simulator accepts only 1 to " << CommandText::MAX_TEAM_NAME_LENGTH
+        << " letters, digits, '-' and '_'" << std::endl;
+    return false;
 }
 
 }  // namespace vesk

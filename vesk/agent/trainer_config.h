@@ -1,6 +1,7 @@
 #ifndef VESK_AGENT_TRAINER_CONFIG_H
 #define VESK_AGENT_TRAINER_CONFIG_H
 
+#include <iosfwd>
 #include <string>
 
 namespace vesk {
@@ -36,6 +37,13 @@ class TrainerConfig {
     // overrides the file. When help is asked for, prints the help of both
     // groups to standard output, reads nothing further and returns false.
     bool loadOptions(CmdLineParser & cmd_parser);
+
+    // True when the team name is one the simulator could accept (see
+    // CommandText::teamNameFault). Otherwise writes one line naming the
+    // option and the fault to `err` and returns false: the trainer would
+    // move a player the simulator never has, or send a name that changes
+    // its commands.
+    bool checkTeamName(std::ostream & err) const;
 
     const std::string & teamName() const { return M_team_name; }
     const double & version() const { return M_version; }
