@@ -16,6 +16,9 @@ namespace {
 const std::string CAST_FAILED =
     "bad lexical cast: source type value could not be interpreted as target  [";
 
+const std::string TEAM_NAME_RULE =
+    ": the simulator accepts only 1 to 15 letters, digits, '-' and '_'";
+
 struct BadInputCase {
     const char * name;
     // Arguments after the standard ones; "@CONF" is the written
@@ -79,12 +82,14 @@ std::vector<BadInputCase> cases() {
           "value=[99999999999]",
           "--port abc --version 1e999 --server_wait_seconds 99999999999 ", "trainer: finished."},
          1},
+        // The team name is longer than any the simulator holds: the start
+        // stops once the options are read.
         {"VeryLongArguments",
          {"--team_name", longText(100000, 'A'), "--" + long_name, "--port", long_number},
          "",
          {CAST_FAILED + long_number + "]",
           "***ERROR*** CmdLineParser. Invalid option. name=[port] value=[" + long_number + "]",
-          "--" + long_name + " --port " + long_number + " ", "trainer: finished."},
+          "***ERROR*** TrainerConfig. --team_name is 100000 characters long" + TEAM_NAME_RULE},
          1},
         {"VeryLongConfigurationLines",
          {"--trainer-config", "@CONF"},
@@ -93,7 +98,7 @@ std::vector<BadInputCase> cases() {
          {CAST_FAILED + long_number + "]",
           "***ERROR*** ConfFileParser. Parse error at line 3 name=[port] value=[" + long_number +
               "]",
-          "trainer: finished."},
+          "***ERROR*** TrainerConfig. --team_name is 1000000 characters long" + TEAM_NAME_RULE},
          1},
         {"EmptyHostName",
          {"--host", ""},
