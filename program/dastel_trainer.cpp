@@ -86,14 +86,14 @@ DastelTrainer::DastelTrainer()
     : vesk::TrainerAgent(),
       M_adapted_speed(-1.0),
       M_progress(std::cerr),
+      M_records_lost(false),
       M_begun(false),
       M_type_change(TYPE_NOT_SENT),
       M_type_sent(-1),
       M_type_wait(0),
       M_scene(SCENE_IDLE),
       M_wait_counter(0),
-      M_placement(0.0, 0.0),
-      M_records_lost(false) {}
+      M_placement(0.0, 0.0) {}
 
 // A mistyped option would measure a night of runs with the wrong settings,
 // so every option that does not read, lacks its value or is unknown, and
@@ -104,10 +104,11 @@ bool DastelTrainer::initImpl(vesk::CmdLineParser & cmd_parser) {
     cmd_parser.setStrict(true);
 
     if (!vesk::TrainerAgent::initImpl(cmd_parser)) {
-        if (cmd_parser.firstFailure().empty()) {
-            // Help was asked for.
+        // Otherwise the library has said why already (a team name the
+        // simulator cannot hold).
+        if (config().helpRequested()) {
             my_params.printHelp(std::cout, true);
-        } else {
+        } else if (!cmd_parser.firstFailure().empty()) {
             std::cerr << "trainer: " << cmd_parser.firstFailure() << std::endl;
         }
         M_client->setServerAlive(false);

@@ -61,6 +61,9 @@ class TrainerAgent : public SoccerAgent {
     bool connectionFailed() const;
 
   protected:
+    // Loads the options (TrainerConfig::loadOptions). False, with nothing
+    // connected, when help was asked for or the team name is one the
+    // simulator could not accept (its line printed to standard error).
     bool initImpl(CmdLineParser & cmd_parser) override;
 
     bool handleStart() override;

@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "vesk/agent/command_text.h"
 #include "vesk/param/bool_switch.h"
 #include "vesk/param/cmd_line_parser.h"
 #include "vesk/param/conf_file_parser.h"
@@ -44,6 +45,7 @@ void TrainerConfig::setDefaultParam() {
     M_use_eye = DEFAULT_USE_EYE;
     M_use_ear = DEFAULT_USE_EAR;
     M_use_ear_given = false;
+    M_help_requested = false;
 }
 
 void TrainerConfig::createParamMap(ParamMap & param_map) {
@@ -81,6 +83,7 @@ bool TrainerConfig::loadOptions(CmdLineParser & cmd_parser) {
         return false;
     }
 
+    M_help_requested = help;
     if (help) {
         system_options.printHelp(std::cout, true);
         trainer_options.printHelp(std::cout, true);
@@ -102,6 +105,17 @@ bool TrainerConfig::loadOptions(CmdLineParser & cmd_parser) {
     }
     M_config_file = config_file;
     return true;
+}
+
+bool TrainerConfig::checkTeamName(std::ostream & err) const {
+    const std::string fault = CommandText::teamNameFault(M_team_name);
+    if (fault.empty()) {
+        return true;
+    }
+    err << "***ERROR*** TrainerConfig. --team_name " << fault
+        << ": the simulator accepts only 1 to " << CommandText::MAX_TEAM_NAME_LENGTH
+        << " letters, digits, '-' and '_'" << std::endl;
+    return false;
 }
 
 }  // namespace vesk

@@ -288,6 +288,7 @@ class ServerParam {
     const double & catchableArea() const { return M_catchable_area; }
 
     int coachSayCountMax() const { return M_say_coach_cnt_max; }
+    int coachSayMsgSize() const { return M_say_coach_msg_size; }
     int halfTime() const { return M_half_time; }
     int nrNormalHalfs() const { return M_nr_normal_halfs; }
     int simulatorStep() const { return M_simulator_step; }
