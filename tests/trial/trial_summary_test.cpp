@@ -122,6 +122,7 @@ TEST(TrialSummaryTest, AdaptiveRunEndsWithTheFitOverItsTrials) {
         "  unfinished: 0 (in no rate)\n"
         "  reach rate of player 1: 50.0 % (95 % Wilson interval 9.5 % to 90.5 %)\n"
         "  cycles to reach: median 12.0, mean 12.0\n"
+        "  shot speed range: 2.00 to 3.00 m/cycle\n"
         "  reach threshold of player 1: 2.51 m/cycle (95 % interval 2.08 to 2.96, width 0.88)\n"
         "  slope: 27.4 per m/cycle\n"
         "  reach of the slowest balls (ceiling): 77.6 %\n"

@@ -25,6 +25,13 @@ class NotedBool : public ParamGeneric<bool> {
         return read;
     }
 
+    // The strict parsers read through this one.
+    bool convert(const std::string & value, std::string & why) override {
+        const bool read = ParamGeneric<bool>::convert(value, why);
+        *M_given_ptr = *M_given_ptr || read;
+        return read;
+    }
+
   private:
     bool * M_given_ptr;
 };

@@ -1,10 +1,25 @@
 #include "vesk/trial/trial_tracker.h"
 
+#include <cmath>
+
 #include "vesk/geometry/angle_deg.h"
 #include "vesk/param/server_param.h"
 #include "vesk/world/global_world_model.h"
 
 namespace vesk {
+
+namespace {
+
+// Out where the simulator itself says so (its check_ball): the ball's centre
+// more than a ball's size beyond a line. The world model's own pitch, half a
+// ball's size wide, would end trials the simulator still plays.
+bool beyondTheLines(const Vector2D & ball) {
+    const double b = ServerParam::i().ballSize();
+    return std::fabs(ball.x) > ServerParam::DEFAULT_PITCH_LENGTH * 0.5 + b ||
+           std::fabs(ball.y) > ServerParam::DEFAULT_PITCH_WIDTH * 0.5 + b;
+}
+
+}  // namespace
 
 namespace {
 
@@ -114,7 +129,7 @@ TrialOutcome TrialTracker::check(const GlobalWorldModel & world) const {
     if (M_record.trial_cycles <= 0) {
         return TRIAL_NONE;
     }
-    if (world.getBallStatus() != GlobalWorldModel::BALL_IN_FIELD) {
+    if (beyondTheLines(world.ball().pos())) {
         return TRIAL_OUT;
     }
     if (world.time().cycle() - M_record.shot_cycle >= M_record.trial_cycles) {
