@@ -10,6 +10,7 @@
 #include "fuzz/option_parsers_entry.h"
 #include "fuzz/param_message_entry.h"
 #include "fuzz/player_type_entry.h"
+#include "fuzz/record_reader_entry.h"
 #include "fuzz/trainer_parse_entry.h"
 #include "fuzz/visual_sensor_entry.h"
 
@@ -30,6 +31,7 @@ const NamedEntry ENTRIES[] = {
     {"param_message", &paramMessage},   {"player_type", &playerType},
     {"game_mode", &gameMode},           {"option_parsers", &optionParsers},
     {"offline_replay", &offlineReplay}, {"gz_decompressor", &gzDecompressor},
+    {"record_reader", &recordReader},
 };
 
 }  // namespace fuzz

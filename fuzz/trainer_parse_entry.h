@@ -9,6 +9,7 @@
 #include "fuzz/replay_file.h"
 #include "program/dastel_trainer.h"
 #include "vesk/agent/trainer_agent.h"
+#include "vesk/common/random_engine.h"
 #include "vesk/network/basic_client.h"
 #include "vesk/world/global_player_object.h"
 #include "vesk/world/global_world_model.h"
@@ -64,6 +65,11 @@ const char OPENING[] =
     "(hear 0 referee play_on)\n"
     "ENDOFCHARZUV\n";
 
+// The drill's draws start from this seed for every input: otherwise they
+// would follow the clock, and one input would reach other code from run to
+// run.
+const std::uint32_t DRILL_SEED = 1;
+
 // The program's own drill, replaying instead of connecting.
 class FuzzDrill : public DastelTrainer {
   protected:
@@ -91,6 +97,7 @@ inline void trainerParse(const uint8_t * data, size_t size) {
     const std::string input = bytes(data, size);
     runTrainer<FuzzTrainer>(input, "9.4");
     runTrainer<FuzzTrainer>(OPENING + input, "7");
+    RandomEngine::seed(DRILL_SEED);
     runTrainer<FuzzDrill>(OPENING + input, "9.4");
 }
 

@@ -23,7 +23,7 @@ DrillOptions::DrillOptions()
 void DrillOptions::createParamMap(vesk::ParamMap & param_map) {
     // clang-format off
     param_map.add()
-        ("random_seed", "", &M_random_seed, "seed of the random draws; -1: the time.")
+        ("random_seed", "", &M_random_seed, "seed of the random draws; -1: a new one (kept in every record).")
         ("trials", "", &M_trials, "end the run after this many trials; 0: no limit.")
         ("trial_cycles", "", &M_trial_cycles,
          "end a trial without a kicker after this many cycles; 0: no limit.")

@@ -42,7 +42,7 @@ class DrillOptions {
     // False, with an error line on err, when a value cannot be used.
     bool check(std::ostream & err) const;
 
-    // Negative: seed with the time.
+    // Negative: a seed of the run's own, different from any other run's.
     int randomSeed() const { return M_random_seed; }
     // 0 or less: no limit.
     int trials() const { return M_trials; }

@@ -7,12 +7,15 @@
 #     the gate of `make test`: each target replays its seeds and kept findings,
 #     then mutates them for exactly RUNS executions from the random SEED,
 #     starting from an empty corpus each time. Same commit, same inputs, same
-#     verdict, whatever the speed of the machine.
+#     coverage, same verdict, whatever the speed of the machine or the
+#     address layout: the targets draw nothing from the clock, are built
+#     without UBSan's vptr check (it hashes vtable addresses), and the smoke
+#     takes no mutations from compared values (some are pointers).
 # BUILD_DIR holds the fuzz build (make fuzz-build); without targets every
 # fuzz_* program there runs. Seeds come from fuzz/corpus/<target> and
 # fuzz/regressions/<target>; findings (crashes, hangs, leaks) land in
 # BUILD_DIR/fuzz-findings/<target>/ (the smoke: fuzz-smoke-findings) and fail
-# the run. One line per target reports its executions.
+# the run. One line per target reports its executions and final coverage.
 set -u
 
 usage() {
@@ -51,31 +54,20 @@ if [ ${#targets[@]} -eq 0 ]; then
   done
 fi
 
-# The smoke runs without address randomisation: the coverage of some inputs
-# depends on where the program lies in memory, and with it the inputs kept.
-fixed_addresses=no
-if [ "$mode" = smoke ]; then
-  if setarch "$(uname -m)" -R true 2>/dev/null; then
-    fixed_addresses=yes
-  else
-    echo "fuzz: setarch -R is not allowed here; addresses stay random and the inputs may vary"
-  fi
-fi
-
 run_one() {
   local target=$1
   local work=$build_dir/fuzz
-  local limit launch=()
+  local limit
   if [ "$mode" = smoke ]; then
     # Fresh directories: what an earlier run kept must not change this one.
     work=$build_dir/fuzz-smoke
     rm -rf "${work:?}-corpus/$target" "${work:?}-findings/$target"
     # -reload=0: no timed rereading of the corpus directory, which would
     # add executions at moments that depend on the speed of the machine.
-    limit=(-seed="$seed" -runs="$runs" -reload=0)
-    if [ "$fixed_addresses" = yes ]; then
-      launch=(setarch "$(uname -m)" -R)
-    fi
+    # -use_cmp=0: no mutations from the operands of the program's compares;
+    # some compare pointers, whose values change with the address layout,
+    # and the same seed then reached other inputs from run to run.
+    limit=(-seed="$seed" -runs="$runs" -reload=0 -use_cmp=0)
   else
     limit=(-max_total_time="$seconds")
   fi
@@ -89,7 +81,7 @@ run_one() {
   fi
   # -timeout: one input running for seconds is a hang; -close_fd_mask keeps
   # the targets' error lines out of the log (sanitizer reports still show).
-  "${launch[@]}" "$build_dir/fuzz/fuzz_$target" "${limit[@]}" -timeout=10 -rss_limit_mb=2048 \
+  "$build_dir/fuzz/fuzz_$target" "${limit[@]}" -timeout=10 -rss_limit_mb=2048 \
     -close_fd_mask=3 -print_final_stats=1 -artifact_prefix="$findings/" \
     "$corpus" "${seeds[@]}" >"$log" 2>&1
   local status=$?
@@ -97,8 +89,12 @@ run_one() {
   done_runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
   local budget=${seconds:+in ${seconds}s}
   budget=${budget:-from seed $seed}
+  # The coverage of the last status line ("#2000 DONE cov: 812 ft: 2315
+  # corp: 97/14Kb ..."): two smokes of one commit print the same figures.
+  local coverage
+  coverage=$(sed -n 's/^#[0-9]*[[:space:]]*DONE[[:space:]]*\(cov: [0-9]* ft: [0-9]* corp: [0-9]*\).*/\1/p' "$log" | tail -n 1)
   if [ $status -eq 0 ]; then
-    echo "fuzz: $target: ${done_runs:-?} executions $budget, no finding"
+    echo "fuzz: $target: ${done_runs:-?} executions $budget, ${coverage:-cov: ?}, no finding"
   else
     echo "fuzz: $target: FINDING (status $status) after ${done_runs:-?} executions, see $log"
     find "$findings" -type f -printf 'fuzz:   %f\n'
@@ -106,7 +102,7 @@ run_one() {
   return $status
 }
 export -f run_one
-export build_dir mode seconds runs seed root fixed_addresses
+export build_dir mode seconds runs seed root
 # No fill of fresh allocations and a smaller quarantine: the targets build a
 # whole trainer per input, and this doubles their speed.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-max_malloc_fill_size=0:quarantine_size_mb=64}

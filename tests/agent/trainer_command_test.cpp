@@ -17,6 +17,7 @@
 #include "vesk/geometry/angle_deg.h"
 #include "vesk/geometry/vector_2d.h"
 #include "vesk/param/player_param.h"
+#include "vesk/param/server_param.h"
 
 namespace vesk {
 namespace {
@@ -75,8 +76,8 @@ TEST(TrainerCommandTest, WritesWireTexts) {
         {"change mode outside the numbering",
          make<TrainerChangeModeCommand>(static_cast<PlayMode>(PLAY_MODE_COUNT)), "(change_mode )"},
         {"say", make<TrainerSayCommand>("move player"), "(say move player)"},
-        {"say unquoted", make<TrainerSayCommand>("a \"b\" (c)"), "(say a \"b\" (c))"},
-        {"say empty", make<TrainerSayCommand>(""), "(say )"},
+        {"say every sign the simulator reads", make<TrainerSayCommand>("a (b) .+-*/?<>_ 9Z"),
+         "(say a (b) .+-*/?<>_ 9Z)"},
         {"compression", make<TrainerCompressionCommand>(3), "(compression 3)"},
         {"compression off", make<TrainerCompressionCommand>(-1), "(compression -1)"},
 
@@ -118,8 +119,9 @@ TEST(TrainerCommandTest, WritesWireTexts) {
         {"player xy angle vx vy",
          make<TrainerMovePlayerCommand>(team, 7, 1.0 / 3.0, -2.0, AngleDeg(33.33333333), 1e-5, 0.0),
          "(move (player Foo 7) 0.333333 -2 33.3333 1e-05 0)"},
-        {"player name as given", make<TrainerMovePlayerCommand>("Opp team", 2, 6.0, -37.0),
-         "(move (player Opp team 2) 6 -37)"},
+        {"player name of every sign and 15 characters",
+         make<TrainerMovePlayerCommand>("Opp-team_2007AB", 2, 6.0, -37.0),
+         "(move (player Opp-team_2007AB 2) 6 -37)"},
 
         {"change type -1", make<TrainerChangePlayerTypeCommand>("ORVANE2007", 1, -1),
          "(change_player_type ORVANE2007 1 -1)"},
@@ -168,6 +170,67 @@ TEST(TrainerCommandTest, SuppressesIllegalArgumentsWithErrorLine) {
         EXPECT_EQ("", r.text) << c.label;
         EXPECT_EQ(c.err, r.err) << c.label;
     }
+}
+
+// Text from outside (the configured team name, names the simulator sent, a
+// message) is never written where it would end a field early and turn the
+// rest into more of the command.
+TEST(TrainerCommandTest, RefusesTextThatWouldChangeTheCommand) {
+    // A name that would move player 1 to (0, 0) and change the play mode.
+    const std::string injected =
+        "ORVANE2007 1) 0 0) (change_mode free_kick_r) (move (player ORVANE2007";
+    const std::string move_err = "TrainerMovePlayerCommand: illegal team name\n";
+    const std::string type_err = "TrainerChangePlayerTypeCommand: illegal team name\n";
+    const std::string say_err = "TrainerSayCommand: illegal message\n";
+    const std::vector<SuppressedCase> cases = {
+        {"move, injected name", make<TrainerMovePlayerCommand>(injected, 1, 10.0, 0.0), move_err},
+        {"move with angle and velocity, injected name",
+         make<TrainerMovePlayerCommand>(injected, 1, Vector2D(1, 2), AngleDeg(3), 0.1, 0.2),
+         move_err},
+        {"move, blank", make<TrainerMovePlayerCommand>("Opp team", 2, 6.0, -37.0), move_err},
+        {"move, empty name", make<TrainerMovePlayerCommand>("", 1, 0.0, 0.0), move_err},
+        {"move, quoted name", make<TrainerMovePlayerCommand>("\"Foo\"", 1, 0.0, 0.0), move_err},
+        {"move, 16 characters", make<TrainerMovePlayerCommand>("ABCDEFGHIJKLMNOP", 1, 0.0, 0.0),
+         move_err},
+        {"change type, injected name",
+         make<TrainerChangePlayerTypeCommand>("Opp 1 0) (change_mode play_on", 1, 0), type_err},
+        {"change type, newline", make<TrainerChangePlayerTypeCommand>("Opp\n", 1, 0), type_err},
+        {"say, closes the command early", make<TrainerSayCommand>("hi) (change_mode play_on"),
+         say_err},
+        {"say, unclosed parenthesis", make<TrainerSayCommand>("(hi"), say_err},
+        {"say, quote", make<TrainerSayCommand>("a \"b\""), say_err},
+        {"say, leading quote", make<TrainerSayCommand>("\"hi"), say_err},
+        {"say, cut short by the simulator", make<TrainerSayCommand>("hello!"), say_err},
+        {"say, NUL inside", make<TrainerSayCommand>(std::string("a\0b", 3)), say_err},
+        {"say, empty", make<TrainerSayCommand>(""), say_err},
+        {"say, blanks only", make<TrainerSayCommand>("   "), say_err},
+    };
+
+    for (const SuppressedCase & c : cases) {
+        const Rendered r = render(*c.command);
+        EXPECT_EQ("", r.text) << c.label;
+        EXPECT_EQ(c.err, r.err) << c.label;
+    }
+}
+
+// The simulator cuts a longer message to its announced size: the whole
+// message or nothing.
+TEST(TrainerCommandTest, SayFollowsTheAnnouncedMessageSize) {
+    const int saved = ServerParam::i().coachSayMsgSize();
+    const Rendered at_default = render(TrainerSayCommand(std::string(saved, 'a')));
+    const Rendered over_default = render(TrainerSayCommand(std::string(saved + 1, 'a')));
+    ASSERT_TRUE(ServerParam::instance().parse("(server_param (say_coach_msg_size 5))", 9.4));
+    const Rendered at_five = render(TrainerSayCommand("a b c"));
+    const Rendered over_five = render(TrainerSayCommand("a b cd"));
+    const std::string restore = "(server_param (say_coach_msg_size " + std::to_string(saved) + "))";
+    ASSERT_TRUE(ServerParam::instance().parse(restore.c_str(), 9.4));
+
+    EXPECT_EQ(128, saved);
+    EXPECT_EQ("(say " + std::string(saved, 'a') + ")", at_default.text);
+    EXPECT_EQ("", over_default.text);
+    EXPECT_EQ("TrainerSayCommand: illegal message\n", over_default.err);
+    EXPECT_EQ("(say a b c)", at_five.text);
+    EXPECT_EQ("", over_five.text);
 }
 
 // The check reads the number of types the simulator announced, not a fixed

@@ -326,5 +326,34 @@ TEST(TrainerConfigStrictTest, HelpAndTheAcceptedFormsStillWork) {
     EXPECT_EQ(std::list<std::string>({"--drill", "x"}), parser.args());
 }
 
+// The loaded name, from the command line or the file, is checked after
+// loading: loading itself takes any text.
+TEST(TrainerConfigTest, TeamNameCheckNamesTheOptionAndTheFault) {
+    const std::string rule = ": the simulator accepts only 1 to 15 letters, digits, '-' and '_'\n";
+    const struct {
+        std::vector<std::string> args;
+        std::string err;  // empty: accepted
+    } cases[] = {
+        {{}, ""},
+        {{"--trainer-config", CONFIG_FILE}, ""},
+        {{"-t", "Opp-team_2007AB"}, ""},
+        {{"--team_name", ""}, "***ERROR*** TrainerConfig. --team_name is empty" + rule},
+        {{"--team_name", "A) 0 0) (change_mode play_on"},
+         "***ERROR*** TrainerConfig. --team_name holds ')' at character 2" + rule},
+        {{"-t", "Line\nbreak"},
+         "***ERROR*** TrainerConfig. --team_name holds \\x0a at character 5" + rule},
+        {{"-t", "ABCDEFGHIJKLMNOPQ"},
+         "***ERROR*** TrainerConfig. --team_name is 17 characters long" + rule},
+    };
+    for (const auto & c : cases) {
+        TrainerConfig config;
+        CmdLineParser parser = makeParser(c.args);
+        ASSERT_TRUE(load(config, parser).ok);
+        std::ostringstream err;
+        EXPECT_EQ(c.err.empty(), config.checkTeamName(err)) << config.teamName();
+        EXPECT_EQ(c.err, err.str());
+    }
+}
+
 }  // namespace
 }  // namespace vesk

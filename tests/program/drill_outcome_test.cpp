@@ -88,11 +88,13 @@ double normalized(double deg) {
 
 // Runs the recorded drill offline with seed 7 (and `extra` options) and
 // checks every command that came from a draw against IndependentDraws, in
-// the order the commands went out: the type, then per reset the placement
-// angle, per shot the noise and then the speed. An adaptive run draws no
-// speed: `speed` gives the shot's speed from the trials so far.
+// the order the commands went out: per reset the placement angle, per shot
+// the noise and then the speed, all from the engine seeded with 7; the type
+// (`type` gives it) from its own engine, seeded with 8. An adaptive run draws
+// no speed: `speed` gives the shot's speed from the trials so far.
 void expectSeededDraws(const std::vector<std::string> & extra,
-                       const std::function<double(IndependentDraws &)> & speed) {
+                       const std::function<double(IndependentDraws &)> & speed,
+                       const std::function<int(IndependentDraws &)> & type) {
     TempDir dir;
     ASSERT_TRUE(dir.write("msg_logs/DEBUG.log", readFile(DATA_DIR + "/trainer_drill.log")));
     std::vector<std::string> args = {TRAINER, "--offline", "--random_seed", "7"};
@@ -103,6 +105,7 @@ void expectSeededDraws(const std::vector<std::string> & extra,
     EXPECT_EQ(0, trainer.exitCode()) << trainer.err();
 
     IndependentDraws draws(7);
+    IndependentDraws type_draws(8);
     double place_x = 0.0;
     double place_y = 0.0;
     int types = 0;
@@ -113,7 +116,7 @@ void expectSeededDraws(const std::vector<std::string> & extra,
         double a = 0.0;
         double b = 0.0;
         if (text.compare(0, 19, "(change_player_type") == 0) {
-            EXPECT_EQ("(change_player_type ORVANE2007 1 " + std::to_string(draws.type()) + ")",
+            EXPECT_EQ("(change_player_type ORVANE2007 1 " + std::to_string(type(type_draws)) + ")",
                       text);
             ++types;
         } else if (placement(text, &a, &b)) {
@@ -137,21 +140,36 @@ void expectSeededDraws(const std::vector<std::string> & extra,
     EXPECT_EQ(3, shots);
 }
 
+int randomType(IndependentDraws & draws) {
+    return draws.type();
+}
+
 TEST(DrillSeedTest, DrawsFollowTheSeedInTheDrillsOrder) {
     const double speed_max = 3.0;  // ball_speed_max of the recorded server
-    expectSeededDraws({},
-                      [speed_max](IndependentDraws & draws) { return draws.real(2.0, speed_max); });
+    expectSeededDraws(
+        {}, [speed_max](IndependentDraws & draws) { return draws.real(2.0, speed_max); },
+        randomType);
+}
+
+// A type given by number draws nothing: the trials' draws stay the same.
+TEST(DrillSeedTest, GivenTypeIsSentAndLeavesTheTrialsDraws) {
+    expectSeededDraws(
+        {"--player_type", "12"}, [](IndependentDraws & draws) { return draws.real(2.0, 3.0); },
+        [](IndependentDraws &) { return 12; });
 }
 
 // In the recorded drill every shot is reached (the scene is set again when
 // the next kicker shows), so the estimator's choices follow from that alone.
 TEST(DrillSeedTest, AdaptiveRunDrawsNoSpeed) {
     PsiEstimator estimator(2.0, 3.0);
-    expectSeededDraws({"--adapt", "speed"}, [&estimator](IndependentDraws &) {
-        const double v = estimator.nextStimulus();
-        estimator.update(v, true);
-        return v;
-    });
+    expectSeededDraws(
+        {"--adapt", "speed"},
+        [&estimator](IndependentDraws &) {
+            const double v = estimator.nextStimulus();
+            estimator.update(v, true);
+            return v;
+        },
+        randomType);
 }
 
 //
@@ -272,10 +290,132 @@ TEST(DrillOutcomeTest, ScriptedGameGivesEveryOutcome) {
         "  unfinished: 1 (in no rate)",
         "  reach rate of player 1: 20.0 % (95 % Wilson interval 3.6 % to 62.4 %)",
         "  cycles to reach: median 1.0, mean 1.0",
+        "  player type of player 1: 0 (start), kickable area 1.085 m",
+        "  shot speed range: 2.00 to 3.00 m/cycle",
     };
     ASSERT_GE(out.size(), summary.size());
     EXPECT_EQ(summary, std::vector<std::string>(out.end() - summary.size(), out.end()));
     EXPECT_EQ("trainer: finished.", splitLines(trainer.err()).back());
+}
+
+// The recorded handshake and kick-off, then cycles 1 to 20 in which the
+// referee stops play after the first two shots (at 5 and 11): the ball put
+// back on the side line within player 1's reach, then a goal. A play_on
+// heard during the third trial (shot at 16) does not end it.
+std::string refereeGame() {
+    const std::string drill = readFile(DATA_DIR + "/trainer_drill.log");
+    const std::string kick_off = "(hear referee 0 play_on)\n";
+    std::string game = drill.substr(0, drill.find(kick_off) + kick_off.size());
+    for (long c = 1; c <= 20; ++c) {
+        std::string ball = "0 0";
+        std::string players = FAR_PLAYERS;
+        switch (c) {
+            case 1:
+                players = "((p \"ORVANE2007\" 1) 0.5 0 0 0 0 0) ((p \"Opp\" 1) 3 -37 0 0 0 0)";
+                break;
+            case 7:
+                game += "(hear referee 7 kick_in_l)\n";
+                ball = "10 34";
+                players = "((p \"ORVANE2007\" 1) 10.5 34 0 0 0 0) ((p \"Opp\" 1) 3 -37 0 0 0 0)";
+                break;
+            case 12:
+                game += "(hear referee 12 goal_l_1)\n";
+                break;
+            case 17:
+                game += "(hear referee 17 play_on)\n";
+                ball = "2 1";
+                break;
+            case 18:
+                ball = "4 2";
+                players = "((p \"ORVANE2007\" 1) 4.5 2 0 0 0 0) ((p \"Opp\" 1) 3 -37 0 0 0 0)";
+                break;
+            default:
+                break;
+        }
+        game += seeGlobal(c, ball, players);
+    }
+    return game;
+}
+
+// Without a cycle limit too: the decision is the end.
+TEST(DrillOutcomeTest, RefereeDecisionAfterTheShotEndsTheTrialAsOut) {
+    TempDir dir;
+    ASSERT_TRUE(dir.write("msg_logs/DEBUG.log", refereeGame()));
+    const std::string stats = dir.path() + "/stats.jsonl";
+    ChildProcess trainer;
+    ASSERT_TRUE(
+        trainer.start({TRAINER, "--offline", "--trials", "3", "--stats_file", stats}, dir.path()));
+    ASSERT_TRUE(trainer.wait(RUN_LIMIT_MSEC));
+    EXPECT_EQ(0, trainer.exitCode()) << trainer.err();
+
+    struct Expected {
+        TrialOutcome outcome;
+        long shot_cycle;
+        long cycles;
+        SideID kicker_side;
+    };
+    const Expected expected[] = {
+        {TRIAL_OUT, 5, 2, NEUTRAL},
+        {TRIAL_OUT, 11, 1, NEUTRAL},
+        {TRIAL_REACHED, 16, 2, LEFT},
+    };
+    const std::vector<TrialRecord> records = readRecords(stats);
+    ASSERT_EQ(3u, records.size()) << readFile(stats);
+    for (size_t i = 0; i < records.size(); ++i) {
+        SCOPED_TRACE("trial " + std::to_string(i + 1));
+        EXPECT_EQ(expected[i].outcome, records[i].outcome);
+        EXPECT_EQ(expected[i].shot_cycle, records[i].shot_cycle);
+        EXPECT_EQ(expected[i].cycles, records[i].cycles);
+        EXPECT_EQ(expected[i].kicker_side, records[i].kicker_side);
+    }
+    EXPECT_NE(std::string::npos, trainer.out().find("\n  out: 2 (66.7 %)\n")) << trainer.out();
+}
+
+// A measured run hears the referee unless told not to; a run without drill
+// options stays as it was. A simulator with the referee on and a trainer
+// that will not hear it: one line says what that costs.
+TEST(DrillEarTest, OnInAMeasuredRunUnlessSwitchedOff) {
+    const std::string warning =
+        "trainer: the referee is on but the ear is off (--use_ear off): a ball out of the field "
+        "cannot be seen, and its trial ends as reached or timeout.";
+    struct Case {
+        std::vector<std::string> args;
+        int ear_on;  // "(ear on)" commands sent
+        int warnings;
+    };
+    const Case cases[] = {
+        {{}, 0, 0},
+        {{"--trials", "1"}, 1, 0},
+        {{"--trials", "1", "--use_ear", "off"}, 0, 1},
+        {{"--trials", "1", "--use_ear", "true"}, 1, 0},
+        {{"--use_ear", "on"}, 1, 0},
+        {{"--use_ear", "off"}, 0, 0},
+    };
+    std::string game = scriptedGame();
+    const std::string referee_off = "(coach_w_referee 0)";
+    ASSERT_NE(std::string::npos, game.find(referee_off));
+    game.replace(game.find(referee_off), referee_off.size(), "(coach_w_referee 1)");
+    TempDir dir;
+    ASSERT_TRUE(dir.write("msg_logs/DEBUG.log", game));
+    for (const Case & c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        std::vector<std::string> args = {TRAINER, "--offline"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        ChildProcess trainer;
+        ASSERT_TRUE(trainer.start(args, dir.path()));
+        ASSERT_TRUE(trainer.wait(RUN_LIMIT_MSEC));
+        EXPECT_EQ(0, trainer.exitCode()) << trainer.err();
+        int ear_on = 0;
+        for (const std::string & line : splitLines(trainer.out())) {
+            ear_on += sentCommand(line) == "(ear on)" ? 1 : 0;
+        }
+        int warnings = 0;
+        for (const std::string & line : splitLines(trainer.err())) {
+            warnings += line == warning ? 1 : 0;
+        }
+        EXPECT_EQ(c.ear_on, ear_on);
+        EXPECT_EQ(c.warnings, warnings) << trainer.err();
+    }
 }
 
 // Standard error on a terminal shows one line rewritten after each trial;
@@ -405,21 +545,45 @@ TEST(DrillOptionsTest, HelpShowsTheDrillGroupAfterTheTrainerOptions) {
 // Against the stand-in
 //
 
-// One seeded run of five trials against a seeded, synchronous stand-in;
-// returns the statistics file's text.
-std::string seededRun(const TempDir & dir, const std::string & name) {
+// A shot as the stand-in received it: the placement before it, the
+// commanded velocity and the cycle.
+struct ReceivedShot {
+    double place_x, place_y, vx, vy;
+    long cycle;
+};
+
+struct StandinRun {
+    std::vector<TrialRecord> records;
+    std::vector<ReceivedShot> shots;
+    std::string stats;  // the statistics file's text
+    std::string err;    // the trainer's standard error
+    int type_changes;   // change_player_type commands the stand-in received
+};
+
+// One seeded run of five trials (trainer seed 7) against a seeded,
+// synchronous stand-in, with extra options for either.
+StandinRun runAgainstStandin(const TempDir & dir, const std::string & name,
+                             const std::vector<std::string> & standin_extra,
+                             const std::vector<std::string> & trainer_extra) {
+    StandinRun run;
+    run.type_changes = 0;
     const std::string record = dir.path() + "/" + name + ".commands";
     const std::string stats = dir.path() + "/" + name + ".jsonl";
+    std::vector<std::string> standin_args = {
+        STANDIN, "--port", "0", "--synch",  "--cycle-ms", "10",           "--cycles",
+        "3000",  "--seed", "5", "--record", record,       "--silence-ms", "10000"};
+    standin_args.insert(standin_args.end(), standin_extra.begin(), standin_extra.end());
     ChildProcess standin;
-    EXPECT_TRUE(
-        standin.start({STANDIN, "--port", "0", "--synch", "--cycle-ms", "10", "--cycles", "3000",
-                       "--seed", "5", "--record", record, "--silence-ms", "10000"}));
+    EXPECT_TRUE(standin.start(standin_args));
     std::string port;
     EXPECT_TRUE(standin.readLine(&port, 5000)) << standin.err();
+    std::vector<std::string> trainer_args = {
+        TRAINER, "--host",   "127.0.0.1", "--port",       port,  "--random_seed",
+        "7",     "--trials", "5",         "--stats_file", stats, "--server_wait_seconds",
+        "5"};
+    trainer_args.insert(trainer_args.end(), trainer_extra.begin(), trainer_extra.end());
     ChildProcess trainer;
-    EXPECT_TRUE(
-        trainer.start({TRAINER, "--host", "127.0.0.1", "--port", port, "--random_seed", "7",
-                       "--trials", "5", "--stats_file", stats, "--server_wait_seconds", "5"}));
+    EXPECT_TRUE(trainer.start(trainer_args));
     EXPECT_TRUE(trainer.wait(RUN_LIMIT_MSEC));
     EXPECT_EQ(0, trainer.exitCode()) << trainer.err();
     EXPECT_NE(std::string::npos, trainer.out().find("\n  trials ended: 5\n")) << trainer.out();
@@ -427,35 +591,42 @@ std::string seededRun(const TempDir & dir, const std::string & name) {
     standin.signal(SIGTERM);
     standin.wait(RUN_LIMIT_MSEC);
 
-    // Each record holds the placement and the shot that the simulator got.
-    std::vector<double> placements;
-    std::vector<double> shots;
+    double place_x = 0.0;
+    double place_y = 0.0;
     for (const std::string & line : splitLines(readFile(record))) {
         const std::string text = line.substr(line.find(' ') + 1);
         double a = 0.0;
         double b = 0.0;
         if (placement(text, &a, &b)) {
-            placements.push_back(a);
-            placements.push_back(b);
+            place_x = a;
+            place_y = b;
         } else if (shot(text, &a, &b)) {
-            shots.push_back(placements[placements.size() - 2]);
-            shots.push_back(placements.back());
-            shots.push_back(std::hypot(a, b));
-            shots.push_back(std::atol(line.c_str()));
+            run.shots.push_back({place_x, place_y, a, b, std::atol(line.c_str())});
+        } else if (text.compare(0, 19, "(change_player_type") == 0) {
+            ++run.type_changes;
         }
     }
-    const std::vector<TrialRecord> records = readRecords(stats);
-    EXPECT_EQ(5u, records.size());
-    EXPECT_GE(shots.size(), 4 * records.size());
-    for (size_t i = 0; i < records.size() && 4 * i + 3 < shots.size(); ++i) {
-        EXPECT_NEAR(shots[4 * i], records[i].place_x, 1e-4);
-        EXPECT_NEAR(shots[4 * i + 1], records[i].place_y, 1e-4);
-        EXPECT_NEAR(shots[4 * i + 2], records[i].shot_speed, 1e-4);
-        EXPECT_EQ(static_cast<long>(shots[4 * i + 3]), records[i].shot_cycle);
-        EXPECT_EQ(7, records[i].seed);
-        EXPECT_NE(TRIAL_UNFINISHED, records[i].outcome);
+    run.records = readRecords(stats);
+    run.stats = readFile(stats);
+    run.err = trainer.err();
+    EXPECT_EQ(5u, run.records.size());
+    return run;
+}
+
+// Each record holds the placement and the shot that the simulator got.
+void expectRecordsMatchShots(const StandinRun & run) {
+    EXPECT_GE(run.shots.size(), run.records.size());
+    for (size_t i = 0; i < run.records.size() && i < run.shots.size(); ++i) {
+        const TrialRecord & r = run.records[i];
+        const ReceivedShot & s = run.shots[i];
+        SCOPED_TRACE("trial " + std::to_string(r.trial));
+        EXPECT_NEAR(s.place_x, r.place_x, 1e-4);
+        EXPECT_NEAR(s.place_y, r.place_y, 1e-4);
+        EXPECT_NEAR(std::hypot(s.vx, s.vy), r.shot_speed, 1e-4);
+        EXPECT_EQ(s.cycle, r.shot_cycle);
+        EXPECT_EQ(7, r.seed);
+        EXPECT_NE(TRIAL_UNFINISHED, r.outcome);
     }
-    return readFile(stats);
 }
 
 // One adaptive run against a seeded, synchronous stand-in until the
@@ -540,10 +711,94 @@ TEST(DrillAgainstStandinTest, AdaptiveRunEndsWithItsEstimateAndRepeats) {
 
 TEST(DrillAgainstStandinTest, SeededRunsEndAfterTheirTrialsAndRepeat) {
     TempDir dir;
-    const std::string first = seededRun(dir, "first");
-    const std::string second = seededRun(dir, "second");
-    EXPECT_FALSE(first.empty());
-    EXPECT_EQ(first, second);
+    const StandinRun first = runAgainstStandin(dir, "first", {}, {});
+    const StandinRun second = runAgainstStandin(dir, "second", {}, {});
+    expectRecordsMatchShots(first);
+    expectRecordsMatchShots(second);
+    EXPECT_FALSE(first.stats.empty());
+    EXPECT_EQ(first.stats, second.stats);
+}
+
+// The type change at the tenth stopped decision, after a kick-off that came
+// earlier (the change is still sent), and not sent at all (a type the
+// simulator does not have): the simulator gets the same placements and
+// shots, trial by trial.
+TEST(DrillAgainstStandinTest, SeedRepeatsWhateverTheTypeChange) {
+    TempDir dir;
+    const StandinRun runs[] = {
+        runAgainstStandin(dir, "stopped", {"--kick-off-wait", "30"}, {}),
+        runAgainstStandin(dir, "early", {"--kick-off-wait", "2"}, {}),
+        runAgainstStandin(dir, "unsent", {}, {"--player_type", "30"}),
+    };
+    for (const StandinRun & run : runs) {
+        expectRecordsMatchShots(run);
+        ASSERT_GE(run.shots.size(), 5u);
+    }
+    EXPECT_EQ(1, runs[0].type_changes);
+    EXPECT_EQ(1, runs[1].type_changes);
+    EXPECT_EQ(0, runs[2].type_changes);
+    EXPECT_NE(std::string::npos,
+              runs[2].err.find(" type change of ORVANE2007 1 to 30: not sent; the records hold "
+                               "the type in force.\n"))
+        << runs[2].err;
+    for (size_t k = 0; k < 5; ++k) {
+        SCOPED_TRACE("trial " + std::to_string(k + 1));
+        for (const StandinRun & run : {runs[1], runs[2]}) {
+            EXPECT_EQ(runs[0].shots[k].place_x, run.shots[k].place_x);
+            EXPECT_EQ(runs[0].shots[k].place_y, run.shots[k].place_y);
+            EXPECT_EQ(runs[0].shots[k].vx, run.shots[k].vx);
+            EXPECT_EQ(runs[0].shots[k].vy, run.shots[k].vy);
+        }
+    }
+    // Without the change every player keeps the type he began with.
+    for (const TrialRecord & r : runs[2].records) {
+        EXPECT_EQ(0, r.player_type);
+        EXPECT_EQ("start", r.player_type_source);
+        EXPECT_NEAR(1.085, r.kickable_area, 1e-9);
+    }
+}
+
+// The ball's first velocity as seen: without the stand-in's ball noise it is
+// the shot the stand-in received; with it, within the noise's reach of that
+// shot but not equal to it. Every record carries the run's settings and the
+// player at the shot.
+TEST(DrillAgainstStandinTest, RecordsHoldTheSeenShotAndTheRunsSettings) {
+    TempDir dir;
+    const StandinRun exact =
+        runAgainstStandin(dir, "exact", {"--ball-rand", "0"}, {"--trial_cycles", "30"});
+    const StandinRun noisy = runAgainstStandin(dir, "noisy", {}, {"--trial_cycles", "30"});
+    int moved = 0;
+    for (const StandinRun * run : {&exact, &noisy}) {
+        expectRecordsMatchShots(*run);
+        for (size_t i = 0; i < run->records.size() && i < run->shots.size(); ++i) {
+            const TrialRecord & r = run->records[i];
+            const ReceivedShot & s = run->shots[i];
+            SCOPED_TRACE("trial " + std::to_string(r.trial));
+            ASSERT_GE(r.seen_shot_speed, 0.0);
+            const double seen_vx = r.seen_shot_speed * std::cos(r.seen_shot_dir * PI / 180.0);
+            const double seen_vy = r.seen_shot_speed * std::sin(r.seen_shot_dir * PI / 180.0);
+            const double off = std::hypot(seen_vx - s.vx, seen_vy - s.vy);
+            const double speed = std::hypot(s.vx, s.vy);
+            if (run == &exact) {
+                EXPECT_NEAR(0.0, off, 1e-4);
+            } else {
+                // Each component moves by at most 5 % of the speed.
+                EXPECT_LE(off, 0.05 * speed * std::sqrt(2.0) + 1e-4);
+                moved += off > 1e-3 ? 1 : 0;
+            }
+            EXPECT_EQ(30, r.trial_cycles);
+            EXPECT_EQ(2.0, r.shot_speed_min);
+            EXPECT_EQ(3.0, r.shot_speed_max);  // the stand-in's ball_speed_max
+            EXPECT_EQ(9.4, r.version);
+            // The player was put 20 m away and runs at most 1.05 m a cycle
+            // until the shot, four decisions later.
+            ASSERT_GE(r.dist_at_shot, 0.0);
+            EXPECT_NEAR(std::hypot(r.player_x_at_shot, r.player_y_at_shot), r.dist_at_shot, 1e-9);
+            EXPECT_LE(std::hypot(r.player_x_at_shot - s.place_x, r.player_y_at_shot - s.place_y),
+                      4 * 1.05 + 1e-3);
+        }
+    }
+    EXPECT_GT(moved, 0);
 }
 
 }  // namespace

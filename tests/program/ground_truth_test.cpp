@@ -83,7 +83,7 @@ DrillRun seededRun(const TempDir & dir, bool referee) {
                                              "--port",
                                              "",
                                              "--random_seed",
-                                             "7",
+                                             "4",
                                              "--player_type",
                                              PLAYER_TYPE,
                                              "--trials",
@@ -95,8 +95,8 @@ DrillRun seededRun(const TempDir & dir, bool referee) {
                                              "--server_wait_seconds",
                                              "5"};
     if (referee) {
+        // A measured run hears the referee without being told to.
         standin_args.push_back("--referee");
-        trainer_args.insert(trainer_args.end(), {"--use_ear", "on"});
     }
     DrillRun run;
     ChildProcess standin;

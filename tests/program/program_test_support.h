@@ -35,7 +35,7 @@ inline const std::vector<std::string> & drillHelpLines() {
     static const std::vector<std::string> S_lines = {
         "Drill options:",
         "  --random_seed <Value> : (DefaultValue=\"-1\")",
-        "      seed of the random draws; -1: the time.",
+        "      seed of the random draws; -1: a new one (kept in every record).",
         "  --trials <Value> : (DefaultValue=\"0\")",
         "      end the run after this many trials; 0: no limit.",
         "  --trial_cycles <Value> : (DefaultValue=\"0\")",

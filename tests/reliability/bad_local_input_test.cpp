@@ -62,6 +62,8 @@ std::vector<BadInputCase> cases() {
          "",
          {"trainer: option --port: \"abc\" is not a whole number"},
          1},
+        // The team name is longer than any the simulator holds: the start
+        // stops once the options are read.
         {"VeryLongArguments",
          {"--team_name", longText(100000, 'A'), "--" + long_name, "--port", long_number},
          "",

@@ -122,6 +122,7 @@ TEST(TrialSummaryTest, AdaptiveRunEndsWithTheFitOverItsTrials) {
         "  unfinished: 0 (in no rate)\n"
         "  reach rate of player 1: 50.0 % (95 % Wilson interval 9.5 % to 90.5 %)\n"
         "  cycles to reach: median 12.0, mean 12.0\n"
+        "  shot speed range: 2.00 to 3.00 m/cycle\n"
         "  reach threshold of player 1: 2.51 m/cycle (95 % interval 2.08 to 2.96, width 0.88)\n"
         "  slope: 27.4 per m/cycle\n"
         "  reach of the slowest balls (ceiling): 77.6 %\n"
@@ -132,6 +133,54 @@ TEST(TrialSummaryTest, AdaptiveRunEndsWithTheFitOverItsTrials) {
         "    2.20 to 2.40: 1 of 1 reached (100.0 %), predicted 62.1 %\n"
         "    2.60 to 2.80: 0 of 1 reached (0.0 %), predicted 26.6 %\n",
         os.str());
+}
+
+// The type in force and the speed range come after the cycles to reach; a
+// merged set that mixes them says so.
+TEST(TrialSummaryTest, StatesTheTypeInForceAndTheSpeedRange) {
+    struct Case {
+        const char * second_source;
+        double second_max;
+        const char * lines;
+    };
+    const Case cases[] = {
+        {"set", 3.0,
+         "  player type of player 1: 3 (set), kickable area 1.139 m\n"
+         "  shot speed range: 2.00 to 3.00 m/cycle\n"},
+        {"estimated", 2.5,
+         "  player type of player 1: 3 (estimated), kickable area 1.139 m; other types in "
+         "earlier trials\n"
+         "  shot speed range: 2.00 to 3.00 m/cycle (differs between trials)\n"},
+    };
+    for (const Case & c : cases) {
+        TrialSummary summary;
+        TrialRecord first = record(TRIAL_REACHED, 12);
+        first.player_type = 3;
+        first.player_type_source = "set";
+        first.kickable_area = 1.13925;
+        first.shot_speed_min = 2.0;
+        first.shot_speed_max = 3.0;
+        TrialRecord second = first;
+        second.outcome = TRIAL_TIMEOUT;
+        second.player_type_source = c.second_source;
+        second.shot_speed_max = c.second_max;
+        summary.add(first);
+        summary.add(second);
+        std::ostringstream os;
+        summary.print(os);
+        EXPECT_EQ(std::string("drill summary:\n"
+                              "  trials ended: 2\n"
+                              "  reached: 1 (50.0 %)\n"
+                              "  intercepted: 0 (0.0 %)\n"
+                              "  timeout: 1 (50.0 %)\n"
+                              "  out: 0 (0.0 %)\n"
+                              "  unfinished: 0 (in no rate)\n"
+                              "  reach rate of player 1: 50.0 % (95 % Wilson interval 9.5 % to "
+                              "90.5 %)\n"
+                              "  cycles to reach: median 12.0, mean 12.0\n") +
+                      c.lines,
+                  os.str());
+    }
 }
 
 }  // namespace

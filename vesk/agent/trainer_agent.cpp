@@ -168,6 +168,12 @@ bool TrainerAgent::initImpl(CmdLineParser & cmd_parser) {
         sendByeCommand();
         return false;
     }
+    // Checked before anything is connected or opened: a name the simulator
+    // cannot hold would make every move of the trained player miss.
+    if (!M_config.checkTeamName(std::cerr)) {
+        sendByeCommand();
+        return false;
+    }
     return true;
 }
 
@@ -320,6 +326,9 @@ void TrainerAgent::parse(const char * msg) {
     } else {
         std::cerr << "trainer:" << currentTime() << " received unsupported Message : [" << msg
                   << "]" << std::endl;
+    }
+    if (startsWith(msg, "(ok ") || startsWith(msg, "(error ") || startsWith(msg, "(warning ")) {
+        handleReply(msg);
     }
 }
 

@@ -61,6 +61,9 @@ class TrainerAgent : public SoccerAgent {
     bool connectionFailed() const;
 
   protected:
+    // Loads the options (TrainerConfig::loadOptions). False, with nothing
+    // connected, when help was asked for or the team name is one the
+    // simulator could not accept (its line printed to standard error).
     bool initImpl(CmdLineParser & cmd_parser) override;
 
     bool handleStart() override;
@@ -96,6 +99,11 @@ class TrainerAgent : public SoccerAgent {
 
     // The concrete trainer's decision for one time step.
     virtual void actionImpl() = 0;
+
+    // Every answer of the simulator ("(ok ...", "(error ...", "(warning ..."),
+    // after the trainer has taken it in: a concrete trainer can follow the
+    // fate of its own commands here.
+    virtual void handleReply(const char * /*msg*/) {}
 
     // The current server time, as every log line shows it.
     const GameTime & currentTime() const;

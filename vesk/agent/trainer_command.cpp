@@ -1,6 +1,10 @@
 #include "vesk/agent/trainer_command.h"
 
-#include <ostream>
+#include <algorithm>
+#include <iostream>
+
+#include "vesk/agent/command_text.h"
+#include "vesk/param/server_param.h"
 
 namespace vesk {
 
@@ -53,6 +57,14 @@ std::ostream & TrainerRecoverCommand::toStr(std::ostream & os) const {
 TrainerSayCommand::TrainerSayCommand(const std::string & message) : M_message(message) {}
 
 std::ostream & TrainerSayCommand::toStr(std::ostream & os) const {
+    // The simulator cuts a longer message; a negative size announced by a
+    // broken simulator lets nothing through.
+    const std::size_t max_size =
+        static_cast<std::size_t>(std::max(0, ServerParam::i().coachSayMsgSize()));
+    if (!CommandText::isSayMessage(M_message, max_size)) {
+        std::cerr << "TrainerSayCommand: illegal message" << std::endl;
+        return os;
+    }
     return os << "(say " << M_message << ")";
 }
 

@@ -9,8 +9,9 @@
 namespace vesk {
 
 // One request of the trainer to the simulator. A command writes itself in the
-// simulator's text syntax; a command that finds its arguments unusable writes
-// nothing, and the caller sends nothing then.
+// simulator's text syntax; a command that finds its arguments unusable,
+// including text that would change the command's structure, writes nothing,
+// and the caller sends nothing then.
 class TrainerCommand {
   public:
     enum Type {
@@ -139,7 +140,10 @@ class TrainerRecoverCommand : public TrainerCommand {
     std::string name() const override { return "recover"; }
 };
 
-// (say MESSAGE); the message is written as it is, without quoting.
+// (say MESSAGE); the message is written as it is, without quoting. A message
+// the simulator would not say whole (CommandText::isSayMessage, up to the
+// announced say_coach_msg_size) writes nothing and prints the line
+// "TrainerSayCommand: illegal message" to standard error.
 class TrainerSayCommand : public TrainerCommand {
   public:
     explicit TrainerSayCommand(const std::string & message);

@@ -1,6 +1,7 @@
 #ifndef VESK_AGENT_TRAINER_CONFIG_H
 #define VESK_AGENT_TRAINER_CONFIG_H
 
+#include <iosfwd>
 #include <string>
 
 namespace vesk {
@@ -41,6 +42,13 @@ class TrainerConfig {
     // nobody knows are left for the caller, who may know more groups.
     bool loadOptions(CmdLineParser & cmd_parser);
 
+    // True when the team name is one the simulator could accept (see
+    // CommandText::teamNameFault). Otherwise writes one line naming the
+    // option and the fault to `err` and returns false: the trainer would
+    // move a player the simulator never has, or send a name that changes
+    // its commands.
+    bool checkTeamName(std::ostream & err) const;
+
     const std::string & teamName() const { return M_team_name; }
     const double & version() const { return M_version; }
     int serverWaitSeconds() const { return M_server_wait_seconds; }
@@ -49,6 +57,12 @@ class TrainerConfig {
     int compression() const { return M_compression; }
     bool useEye() const { return M_use_eye; }
     bool useEar() const { return M_use_ear; }
+    // Whether use_ear was set, on the command line or in the configuration
+    // file, rather than left at its default.
+    bool useEarGiven() const { return M_use_ear_given; }
+    // Whether the last loadOptions() printed the help: a trainer then adds
+    // the help of its own groups.
+    bool helpRequested() const { return M_help_requested; }
     // The configuration file named by "trainer-config", empty when none: a
     // trainer reads its own option groups from it as well.
     const std::string & configFile() const { return M_config_file; }
@@ -62,6 +76,8 @@ class TrainerConfig {
     int M_compression;  // only 1..9 ask for compression
     bool M_use_eye;
     bool M_use_ear;
+    bool M_use_ear_given;
+    bool M_help_requested;
     std::string M_config_file;
 };
 

@@ -2,6 +2,8 @@
 
 #include <iostream>
 
+#include "vesk/agent/command_text.h"
+
 namespace vesk {
 
 TrainerMovePlayerCommand::TrainerMovePlayerCommand(const std::string & team_name, int unum,
@@ -56,6 +58,10 @@ TrainerMovePlayerCommand::TrainerMovePlayerCommand(const std::string & team_name
 bool TrainerMovePlayerCommand::check() const {
     if (M_unum <= 0 || 11 < M_unum) {
         std::cerr << "TranierMovePlayerCommand: illegal uniform number" << std::endl;
+        return false;
+    }
+    if (!CommandText::isTeamName(M_team_name)) {
+        std::cerr << "TrainerMovePlayerCommand: illegal team name" << std::endl;
         return false;
     }
     return true;

@@ -11,7 +11,9 @@
 namespace vesk {
 
 // (move (player TEAM UNUM) X Y [ANGLE [VX VY]]). A velocity is written only
-// together with a facing angle. A uniform number outside 1..11 writes nothing.
+// together with a facing angle. A uniform number outside 1..11, or a team
+// name the simulator could not accept (CommandText::isTeamName), writes
+// nothing.
 class TrainerMovePlayerCommand : public TrainerCommand {
   public:
     // Marks a command without a facing angle; no normalised angle takes it.
@@ -36,8 +38,10 @@ class TrainerMovePlayerCommand : public TrainerCommand {
     std::ostream & toStr(std::ostream & os) const override;
     std::string name() const override { return "move"; }
 
-    // True when the uniform number is within 1..11; otherwise prints the
-    // error line.
+    // True when the uniform number is within 1..11 and the team name is one
+    // the simulator could accept; otherwise prints the error line of the
+    // first fault: "TranierMovePlayerCommand: illegal uniform number" or
+    // "TrainerMovePlayerCommand: illegal team name".
     bool check() const;
 
   private:

@@ -7,8 +7,12 @@
 namespace vesk {
 
 // The process-wide random source: one MT19937, created on first use and
-// seeded then with the current calendar time in whole seconds, unless a seed
-// is given, which makes every draw repeat from run to run.
+// seeded then with a mix of the calendar time, the process id, the
+// high-resolution clock and the system's random bytes, so that programs
+// started together draw differently; unless a seed is given, which makes
+// every draw repeat from run to run. currentSeed() tells the seed either way;
+// a drawn seed is below 2^31, so that it fits a signed int option and giving
+// it back repeats the run.
 class RandomEngine {
   public:
     typedef boost::random::mt19937 Engine;

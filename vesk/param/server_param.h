@@ -288,11 +288,14 @@ class ServerParam {
     const double & catchableArea() const { return M_catchable_area; }
 
     int coachSayCountMax() const { return M_say_coach_cnt_max; }
+    int coachSayMsgSize() const { return M_say_coach_msg_size; }
     int halfTime() const { return M_half_time; }
     int nrNormalHalfs() const { return M_nr_normal_halfs; }
     int simulatorStep() const { return M_simulator_step; }
     int slowDownFactor() const { return M_slow_down_factor; }
     bool synchMode() const { return M_synch_mode; }
+    // Whether the referee runs beside the trainer (server::coach_w_referee).
+    bool coachWithReferee() const { return M_coach_w_referee; }
     int freeformWaitPeriod() const { return M_freeform_wait_period; }
     int freeformSendPeriod() const { return M_freeform_send_period; }
 

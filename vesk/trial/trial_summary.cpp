@@ -25,7 +25,16 @@ std::string percent(double rate) {
 
 }  // namespace
 
-TrialSummary::TrialSummary() : M_counts(), M_cycles_to_reach_sum(0), M_unum(0), M_adaptive(false) {}
+TrialSummary::TrialSummary()
+    : M_counts(),
+      M_cycles_to_reach_sum(0),
+      M_unum(0),
+      M_adaptive(false),
+      M_type_known(false),
+      M_types_differ(false),
+      M_speed_min(-1.0),
+      M_speed_max(-1.0),
+      M_speed_ranges_differ(false) {}
 
 void TrialSummary::add(const TrialRecord & record) {
     const int i = indexOf(record.outcome);
@@ -44,6 +53,30 @@ void TrialSummary::add(const TrialRecord & record) {
     if (record.outcome == TRIAL_REACHED) {
         M_cycles_to_reach.push_back(record.cycles);
         M_cycles_to_reach_sum += record.cycles;
+    }
+    addSettings(record);
+}
+
+void TrialSummary::addSettings(const TrialRecord & record) {
+    // Older records name a type but not how it is known: too little to say.
+    if (record.player_type >= 0 && !record.player_type_source.empty()) {
+        const TrialRecord & last = M_latest_typed;
+        M_types_differ = M_types_differ ||
+                         (M_type_known && (last.player_type != record.player_type ||
+                                           last.player_type_source != record.player_type_source ||
+                                           last.kickable_area != record.kickable_area));
+        M_type_known = true;
+        M_latest_typed = record;
+    }
+    if (record.shot_speed_min >= 0.0 && record.shot_speed_max >= 0.0) {
+        if (M_speed_min < 0.0) {
+            M_speed_min = record.shot_speed_min;
+            M_speed_max = record.shot_speed_max;
+        }
+        M_speed_ranges_differ = M_speed_ranges_differ || record.shot_speed_min != M_speed_min ||
+                                record.shot_speed_max != M_speed_max;
+        M_speed_min = std::min(M_speed_min, record.shot_speed_min);
+        M_speed_max = std::max(M_speed_max, record.shot_speed_max);
     }
 }
 
@@ -112,6 +145,7 @@ void TrialSummary::print(std::ostream & os) const {
            << medianCyclesToReach() << ", mean " << meanCyclesToReach() << '\n';
         os << std::defaultfloat << std::setprecision(6);
     }
+    printSettings(os, unum);
     if (M_adaptive) {
         printAdaptive(os, unum);
     }
@@ -151,6 +185,26 @@ void TrialSummary::printAdaptive(std::ostream & os, int unum) const {
               "with care\n";
     }
     os << std::defaultfloat << std::setprecision(6);
+}
+
+// Older records carry neither the type nor the range: no line then.
+void TrialSummary::printSettings(std::ostream & os, int unum) const {
+    if (M_type_known) {
+        const TrialRecord & r = M_latest_typed;
+        os << "  player type of player " << unum << ": " << r.player_type << " ("
+           << r.player_type_source << ")";
+        if (r.kickable_area >= 0.0) {
+            os << std::fixed << std::setprecision(3) << ", kickable area " << r.kickable_area
+               << " m" << std::defaultfloat << std::setprecision(6);
+        }
+        os << (M_types_differ ? "; other types in earlier trials\n" : "\n");
+    }
+    if (M_speed_min >= 0.0) {
+        os << std::fixed << std::setprecision(2) << "  shot speed range: " << M_speed_min << " to "
+           << M_speed_max << " m/cycle"
+           << (M_speed_ranges_differ ? " (differs between trials)\n" : "\n") << std::defaultfloat
+           << std::setprecision(6);
+    }
 }
 
 }  // namespace vesk

@@ -10,8 +10,9 @@
 namespace vesk {
 
 // The counts of a set of trials and what they say about the trained player:
-// how often each outcome came, the reach rate with its 95 % Wilson interval
-// and how many cycles reaching took. Unfinished trials are counted but take
+// how often each outcome came, the reach rate with its 95 % Wilson interval,
+// how many cycles reaching took, and, when the records carry them, the
+// player's type in force and the range of shot speeds. Unfinished trials are counted but take
 // part in no rate: the run, not the player, ended them. Records of a run
 // whose shot speed adapted also carry the reach threshold estimate; the
 // summary's threshold is fitted anew over every adaptive trial added, so
@@ -38,12 +39,27 @@ class TrialSummary {
     const TrialRecord & latestAdaptive() const { return M_latest_adaptive; }
     // The trained player's number, as the first record gave it.
     int unum() const { return M_unum; }
+    // Whether any record named the trained player's type and how it is
+    // known, and the latest that did; whether the records named different
+    // types.
+    bool typeKnown() const { return M_type_known; }
+    const TrialRecord & latestTyped() const { return M_latest_typed; }
+    bool typesDiffer() const { return M_types_differ; }
+    // Whether any record carried its shot speed range, the widest range they
+    // cover, and whether the records carried different ranges.
+    bool speedRangeKnown() const { return M_speed_min >= 0.0; }
+    double speedMin() const { return M_speed_min; }
+    double speedMax() const { return M_speed_max; }
+    bool speedRangesDiffer() const { return M_speed_ranges_differ; }
 
     // The lines the trainer prints at the end of a run and the report tool
     // prints for its files.
     void print(std::ostream & os) const;
 
   private:
+    void addSettings(const TrialRecord & record);
+    void printSettings(std::ostream & os, int unum) const;
+
     long M_counts[TRIAL_OUTCOME_COUNT];
     std::vector<long> M_cycles_to_reach;
     // 64 bits whatever `long` is: a record's cycles reach 1e9, so a 32-bit
@@ -55,6 +71,12 @@ class TrialSummary {
     std::vector<TrialRecord> M_adaptive_records;
 
     void printAdaptive(std::ostream & os, int unum) const;
+    bool M_type_known;
+    TrialRecord M_latest_typed;
+    bool M_types_differ;
+    double M_speed_min;  // negative: no range known
+    double M_speed_max;
+    bool M_speed_ranges_differ;
 };
 
 }  // namespace vesk

@@ -1,28 +1,91 @@
 #include "vesk/trial/trial_tracker.h"
 
+#include <cmath>
+
 #include "vesk/geometry/angle_deg.h"
+#include "vesk/param/server_param.h"
 #include "vesk/world/global_world_model.h"
 
 namespace vesk {
 
-TrialTracker::TrialTracker() : M_record(), M_under_way(false), M_ended(0), M_trial_cycles(0) {}
+namespace {
+
+// Out where the simulator itself says so (its check_ball): the ball's centre
+// more than a ball's size beyond a line. The world model's own pitch, half a
+// ball's size wide, would end trials the simulator still plays.
+bool beyondTheLines(const Vector2D & ball) {
+    const double b = ServerParam::i().ballSize();
+    return std::fabs(ball.x) > ServerParam::DEFAULT_PITCH_LENGTH * 0.5 + b ||
+           std::fabs(ball.y) > ServerParam::DEFAULT_PITCH_WIDTH * 0.5 + b;
+}
+
+}  // namespace
+
+namespace {
+
+const char * typeSourceName(GlobalWorldModel::TypeSource source) {
+    switch (source) {
+        case GlobalWorldModel::TYPE_START:
+            return "start";
+        case GlobalWorldModel::TYPE_SET:
+            return "set";
+        case GlobalWorldModel::TYPE_ESTIMATED:
+            return "estimated";
+        case GlobalWorldModel::TYPE_UNKNOWN:
+            break;
+    }
+    return "";
+}
+
+// The later of two time stamps: by cycle, then by the stopped count.
+bool isAfter(const GameTime & t, const GameTime & than) {
+    return t.cycle() > than.cycle() || (t.cycle() == than.cycle() && t.stopped() > than.stopped());
+}
+
+}  // namespace
+
+TrialTracker::TrialTracker()
+    : M_record(), M_shot_time(-1, 0), M_shot_pos(0.0, 0.0), M_under_way(false), M_ended(0) {
+    M_record.trial_cycles = 0;
+}
 
 void TrialTracker::setTrainedPlayer(const std::string & team, int unum) {
     M_record.team = team;
     M_record.unum = unum;
 }
 
-void TrialTracker::start(long cycle, const Vector2D & placement, const Vector2D & ball_pos,
-                         const Vector2D & ball_vel) {
+void TrialTracker::setTrialCycles(int cycles) {
+    M_record.trial_cycles = cycles > 0 ? cycles : 0;
+}
+
+void TrialTracker::setSpeedRange(double min_speed, double max_speed) {
+    M_record.shot_speed_min = min_speed;
+    M_record.shot_speed_max = max_speed;
+}
+
+void TrialTracker::start(const GlobalWorldModel & world, const Vector2D & placement,
+                         const Vector2D & ball_pos, const Vector2D & ball_vel) {
     // Fields are set one by one: the team name keeps its storage.
     M_record.trial = M_ended + 1;
-    M_record.shot_cycle = cycle;
+    M_shot_time = world.time();
+    M_shot_pos = ball_pos;
+    M_record.shot_cycle = world.time().cycle();
     M_record.place_x = placement.x;
     M_record.place_y = placement.y;
     M_record.shot_speed = ball_vel.r();
     const AngleDeg dir = ball_vel.th();
     M_record.shot_dir = dir.degree();
     M_record.angle_to_bearing = (dir - (placement - ball_pos).th()).degree();
+    M_record.seen_shot_speed = -1.0;
+    M_record.seen_shot_dir = 0.0;
+    M_record.player_x_at_shot = 0.0;
+    M_record.player_y_at_shot = 0.0;
+    M_record.dist_at_shot = -1.0;
+    if (const GlobalPlayerObject * trained = findTrained(world)) {
+        M_record.player_x_at_shot = trained->pos().x;
+        M_record.player_y_at_shot = trained->pos().y;
+        M_record.dist_at_shot = trained->pos().dist(ball_pos);
+    }
     M_record.outcome = TRIAL_NONE;
     M_record.kicker_side = NEUTRAL;
     M_record.kicker_unum = 0;
@@ -31,26 +94,55 @@ void TrialTracker::start(long cycle, const Vector2D & placement, const Vector2D 
     M_record.ball_y = ball_pos.y;
     M_record.player_dist = -1.0;
     M_record.player_type = -1;
+    M_record.player_type_source.clear();
+    M_record.kickable_area = -1.0;
     M_under_way = true;
+}
+
+// The shot's move is run before the next step, which adds the noise and then
+// decays the velocity: the first see_global shows the noisy velocity times
+// ball_decay. A ball still at rest on the shot point has not been shot yet.
+void TrialTracker::observe(const GlobalWorldModel & world) {
+    if (!M_under_way || M_record.seen_shot_speed >= 0.0 || !isAfter(world.time(), M_shot_time)) {
+        return;
+    }
+    const GlobalBallObject & ball = world.ball();
+    if (ball.vel().r() == 0.0 && ball.pos().x == M_shot_pos.x && ball.pos().y == M_shot_pos.y) {
+        return;
+    }
+    const double decay = ServerParam::i().ballDecay();
+    const Vector2D first = decay > 0.0 ? ball.vel() * (1.0 / decay) : ball.vel();
+    M_record.seen_shot_speed = first.r();
+    M_record.seen_shot_dir = first.th().degree();
 }
 
 TrialOutcome TrialTracker::check(const GlobalWorldModel & world) const {
     if (!M_under_way) {
         return TRIAL_NONE;
     }
+    if (refereeStopped(world)) {
+        return TRIAL_OUT;
+    }
     if (const GlobalPlayerObject * kicker = world.kickablePlayer()) {
         return isTrained(*kicker, world) ? TRIAL_REACHED : TRIAL_INTERCEPTED;
     }
-    if (M_trial_cycles <= 0) {
+    if (M_record.trial_cycles <= 0) {
         return TRIAL_NONE;
     }
-    if (world.getBallStatus() != GlobalWorldModel::BALL_IN_FIELD) {
+    if (beyondTheLines(world.ball().pos())) {
         return TRIAL_OUT;
     }
-    if (world.time().cycle() - M_record.shot_cycle >= M_trial_cycles) {
+    if (world.time().cycle() - M_record.shot_cycle >= M_record.trial_cycles) {
         return TRIAL_TIMEOUT;
     }
     return TRIAL_NONE;
+}
+
+// The drill's own change to play_on comes before the shot, and play_on is no
+// decision that stops play.
+bool TrialTracker::refereeStopped(const GlobalWorldModel & world) const {
+    const GameMode & mode = world.gameMode();
+    return mode.type() != GameMode::PlayOn && isAfter(mode.time(), M_shot_time);
 }
 
 const TrialRecord & TrialTracker::finish(TrialOutcome outcome, const GlobalWorldModel & world) {
@@ -61,19 +153,33 @@ const TrialRecord & TrialTracker::finish(TrialOutcome outcome, const GlobalWorld
             M_record.kicker_unum = kicker->unum();
         }
     }
-    M_record.cycles = world.time().cycle() - M_record.shot_cycle;
+    // A decision the referee took between two decisions of the trainer ends
+    // the trial at its own cycle.
+    const bool by_referee = outcome == TRIAL_OUT && refereeStopped(world);
+    const long end_cycle = by_referee ? world.gameMode().time().cycle() : world.time().cycle();
+    M_record.cycles = end_cycle - M_record.shot_cycle;
     M_record.ball_x = world.ball().pos().x;
     M_record.ball_y = world.ball().pos().y;
     if (const GlobalPlayerObject * trained = findTrained(world)) {
         M_record.player_dist = trained->pos().dist(world.ball().pos());
     }
-    const SideID side = trainedSide(world);
-    if (side != NEUTRAL) {
-        M_record.player_type = world.heteroID(side, M_record.unum);
-    }
+    recordType(world);
     M_under_way = false;
     ++M_ended;
     return M_record;
+}
+
+void TrialTracker::recordType(const GlobalWorldModel & world) {
+    const SideID side = trainedSide(world);
+    if (side == NEUTRAL) {
+        return;
+    }
+    M_record.player_type = world.heteroID(side, M_record.unum);
+    if (M_record.player_type < 0) {
+        return;
+    }
+    M_record.player_type_source = typeSourceName(world.playerTypeSource(side, M_record.unum));
+    M_record.kickable_area = world.kickableArea(side, M_record.unum);
 }
 
 SideID TrialTracker::trainedSide(const GlobalWorldModel & world) const {

@@ -1,0 +1,188 @@
+#include "vesk/trial/trial_tracker.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+
+#include "tests/common/param_restorer.h"
+#include "vesk/playertype/player_type_set.h"
+#include "vesk/world/game_mode.h"
+#include "vesk/world/global_visual_sensor.h"
+#include "vesk/world/global_world_model.h"
+
+namespace vesk {
+namespace {
+
+const double PI = 3.14159265358979323846;
+
+std::string number(double v) {
+    std::ostringstream os;
+    os.precision(17);
+    os << v;
+    return os.str();
+}
+
+// A world fed see_global snapshots and referee decisions as the trainer
+// would feed it; the trained player is left player 1 of "Alpha".
+struct Scene {
+    Scene() { tracker.setTrainedPlayer("Alpha", 1); }
+
+    // The ball and left player 1 (right player 1 far away) at `cycle`.
+    void see(long cycle, double bx, double by, double bvx, double bvy, double px, double py) {
+        const GameTime t(cycle, 0);
+        const std::string msg = "(see_global " + std::to_string(cycle) +
+                                " ((g r) 52.5 0) ((g l) -52.5 0) ((b) " + number(bx) + " " +
+                                number(by) + " " + number(bvx) + " " + number(bvy) +
+                                ") ((p \"Alpha\" 1) " + number(px) + " " + number(py) +
+                                " 0 0 0 0) ((p \"Beta\" 1) 40 -30 0 0 0 0))";
+        sensor.parse(msg.c_str(), 9.4, t);
+        world.updateAfterSeeGlobal(sensor, t);
+    }
+
+    void referee(GameMode::Type type, long cycle) {
+        const GameTime t(cycle, 0);
+        world.updatePlayMode(GameMode(type, LEFT, t), t);
+    }
+
+    // The drill's scene: play_on set, the player near his placement 20 m
+    // away on the x axis, and the shot at cycle 10 with (2, 0).
+    void shoot() {
+        referee(GameMode::PlayOn, 5);
+        see(10, 0, 0, 0, 0, 19.5, 1.5);
+        tracker.start(world, Vector2D(20.0, 0.0), Vector2D(0.0, 0.0), Vector2D(2.0, 0.0));
+    }
+
+    GlobalWorldModel world;
+    GlobalVisualSensor sensor;
+    TrialTracker tracker;
+};
+
+class TrialTrackerTest : public testing::Test {
+  protected:
+    void SetUp() override { PlayerTypeSet::instance(); }
+
+    ParamRestorer M_restorer;
+};
+
+// With the referee on, the ball is put back on the line before any
+// see_global shows it beyond, so the decision is all there is to see; the
+// placed ball may even be within the player's reach.
+TEST_F(TrialTrackerTest, RefereeDecisionAfterTheShotEndsTheTrialAsOut) {
+    const GameMode::Type stops[] = {
+        GameMode::KickIn,   GameMode::CornerKick, GameMode::GoalKick,   GameMode::Goal,
+        GameMode::FreeKick, GameMode::Offside,    GameMode::FoulCharge, GameMode::BeforeKickOff,
+    };
+    for (GameMode::Type mode : stops) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        Scene scene;
+        scene.shoot();
+        scene.see(11, 2, 0, 1.88, 0, 19.5, 1.5);
+        EXPECT_EQ(TRIAL_NONE, scene.tracker.check(scene.world));
+        scene.referee(mode, 13);
+        scene.see(13, 19.8, 1.5, 0, 0, 19.5, 1.5);  // within reach of player 1
+        ASSERT_EQ(TRIAL_OUT, scene.tracker.check(scene.world));
+        const TrialRecord & r = scene.tracker.finish(TRIAL_OUT, scene.world);
+        EXPECT_EQ(3, r.cycles);
+        EXPECT_FALSE(r.hasKicker());
+        EXPECT_DOUBLE_EQ(19.8, r.ball_x);
+    }
+}
+
+// The decision's own cycle ends the trial, even when the trainer's next
+// decision comes later; without a cycle limit too.
+TEST_F(TrialTrackerTest, OutAtTheCycleOfTheDecision) {
+    Scene scene;
+    scene.tracker.setTrialCycles(0);
+    scene.shoot();
+    scene.referee(GameMode::KickIn, 14);
+    scene.see(16, 30, 34, 0, 0, 19.5, 1.5);
+    ASSERT_EQ(TRIAL_OUT, scene.tracker.check(scene.world));
+    EXPECT_EQ(4, scene.tracker.finish(TRIAL_OUT, scene.world).cycles);
+}
+
+TEST_F(TrialTrackerTest, DecisionsBeforeTheShotAndPlayOnDoNotEndIt) {
+    Scene scene;
+    // A kick-in heard before the shot, then the drill's own play_on.
+    scene.referee(GameMode::KickIn, 8);
+    scene.see(10, 0, 0, 0, 0, 19.5, 1.5);
+    scene.tracker.start(scene.world, Vector2D(20.0, 0.0), Vector2D(0.0, 0.0), Vector2D(2.0, 0.0));
+    scene.see(11, 2, 0, 1.88, 0, 19.5, 1.5);
+    EXPECT_EQ(TRIAL_NONE, scene.tracker.check(scene.world));
+
+    Scene play_on;
+    play_on.shoot();
+    play_on.referee(GameMode::PlayOn, 12);
+    play_on.see(12, 3.8, 0, 1.7, 0, 19.5, 1.5);
+    EXPECT_EQ(TRIAL_NONE, play_on.tracker.check(play_on.world));
+}
+
+// The first see_global that shows the ball moving gives the first step's
+// velocity: the seen velocity divided by ball_decay (0.94 by default).
+TEST_F(TrialTrackerTest, FirstSeenVelocityAndThePlayerAtTheShot) {
+    Scene scene;
+    scene.shoot();
+    scene.see(11, 0, 0, 0, 0, 19.4, 1.4);  // the shot not yet run: ignored
+    scene.tracker.observe(scene.world);
+    const double speed = 2.05;
+    const double dir = 3.0 * PI / 180.0;
+    scene.see(12, speed * std::cos(dir), speed * std::sin(dir), 0.94 * speed * std::cos(dir),
+              0.94 * speed * std::sin(dir), 19.3, 1.3);
+    scene.tracker.observe(scene.world);
+    scene.see(13, 3.9, 0.2, 1.5, 0.5, 19.2, 1.2);  // later ones change nothing
+    scene.tracker.observe(scene.world);
+    scene.see(14, 20, 1.2, 0, 0, 19.2, 1.2);
+    ASSERT_EQ(TRIAL_REACHED, scene.tracker.check(scene.world));
+
+    const TrialRecord & r = scene.tracker.finish(TRIAL_REACHED, scene.world);
+    EXPECT_NEAR(speed, r.seen_shot_speed, 1e-9);
+    EXPECT_NEAR(3.0, r.seen_shot_dir, 1e-9);
+    EXPECT_DOUBLE_EQ(2.0, r.shot_speed);  // the commanded shot stays
+    EXPECT_DOUBLE_EQ(0.0, r.shot_dir);
+    EXPECT_DOUBLE_EQ(19.5, r.player_x_at_shot);
+    EXPECT_DOUBLE_EQ(1.5, r.player_y_at_shot);
+    EXPECT_DOUBLE_EQ(std::hypot(19.5, 1.5), r.dist_at_shot);
+    EXPECT_EQ(LEFT, r.kicker_side);
+    EXPECT_EQ(4, r.cycles);
+}
+
+TEST_F(TrialTrackerTest, NotSeenLeavesTheFieldsUnknown) {
+    Scene scene;
+    scene.tracker.setTrainedPlayer("Gamma", 1);  // no such team on the pitch
+    scene.shoot();
+    scene.see(11, 0, 0, 0, 0, 19.4, 1.4);
+    scene.tracker.observe(scene.world);
+    const TrialRecord & r = scene.tracker.finish(TRIAL_UNFINISHED, scene.world);
+    EXPECT_EQ(-1.0, r.seen_shot_speed);
+    EXPECT_EQ(-1.0, r.dist_at_shot);
+    EXPECT_EQ(-1, r.player_type);
+    EXPECT_EQ("", r.player_type_source);
+    EXPECT_EQ(-1.0, r.kickable_area);
+}
+
+// Every player begins as type 0, whose reach with the default parameters is
+// 0.3 + 0.7 + 0.085 m.
+TEST_F(TrialTrackerTest, RecordsTheTypeInForceAndTheRunsSettings) {
+    Scene scene;
+    scene.tracker.setTrialCycles(30);
+    scene.tracker.setVersion(19.0);
+    scene.tracker.setSpeedRange(2.2, 2.8);
+    scene.shoot();
+    scene.see(11, 2, 0, 1.88, 0, 19.5, 1.5);
+    const TrialRecord & r = scene.tracker.finish(TRIAL_TIMEOUT, scene.world);
+    EXPECT_EQ(0, r.player_type);
+    const GlobalWorldModel::TypeSource source = scene.world.playerTypeSource(LEFT, 1);
+    EXPECT_EQ(source == GlobalWorldModel::TYPE_SET         ? "set"
+              : source == GlobalWorldModel::TYPE_ESTIMATED ? "estimated"
+                                                           : "start",
+              r.player_type_source);
+    EXPECT_NEAR(1.085, r.kickable_area, 1e-9);
+    EXPECT_EQ(30, r.trial_cycles);
+    EXPECT_EQ(19.0, r.version);
+    EXPECT_EQ(2.2, r.shot_speed_min);
+    EXPECT_EQ(2.8, r.shot_speed_max);
+}
+
+}  // namespace
+}  // namespace vesk
