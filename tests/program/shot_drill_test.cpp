@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <boost/shared_ptr.hpp>
 #include <cmath>
 #include <cstdio>
@@ -303,6 +304,226 @@ TEST(ShotDrillTest, TheRecordedSessionGivesItsDecisions) {
         // Nobody seen: no shot until the players are back.
         "14:", "15:", "16:", "17:", "18:", "19:move_ball", "20:"};
     EXPECT_EQ(expected, decisions);
+}
+
+// Decides at cycle 0 until the type change is sent or `limit` decisions
+// have passed; the stopped count of the decision that sent it, or -1.
+long stoppedAtTypeChange(DrillRun & run, double x, long limit) {
+    for (long i = 0; i < limit; ++i) {
+        run.decide(0, x);
+        if (run.drill.typeChange() != ShotDrill::TYPE_NOT_SENT) {
+            return run.feed.world.time().stopped();
+        }
+    }
+    return -1;
+}
+
+TEST(ShotDrillTest, TheTypeChangeWaitsForTheTenthStoppedDecision) {
+    struct Case {
+        std::list<std::string> args;
+        double x;
+        long stopped;  // of the decision that sends the change
+    } cases[] = {
+        {{}, FAR_X, 10},
+        {{"--trials", "3"}, FAR_X, 10},
+        // A measured run sends it early when the player can kick the ball.
+        {{"--trials", "3"}, NEAR_X, 2},
+    };
+    for (const Case & c : cases) {
+        DrillRun run(c.args);
+        EXPECT_EQ(c.stopped, stoppedAtTypeChange(run, c.x, 30)) << c.args.size() << ' ' << c.x;
+        const std::vector<std::string> names = run.commands.names();
+        ASSERT_FALSE(names.empty());
+        const std::string change = "change_player_type ORVANE2007 1 ";
+        EXPECT_EQ(change, names.back().substr(0, change.size()));
+        EXPECT_GE(run.drill.typeSent(), 0);
+        EXPECT_LT(run.drill.typeSent(), 7);
+        std::ostringstream line;
+        line << "trainer [0, " << c.stopped << "] team name = ORVANE2007\n";
+        EXPECT_EQ(line.str(), run.err.str());
+    }
+}
+
+TEST(ShotDrillTest, WithoutDrillOptionsAnEarlyKickerStartsTheDrillWithoutAType) {
+    DrillRun run({});
+    run.decide(0, NEAR_X);
+    EXPECT_EQ(SCENE, run.commands.names());
+    // The scene's play on starts the clock.
+    run.playOn();
+    for (long cycle = 1; cycle <= 30; ++cycle) run.decide(cycle, FAR_X);
+    for (const std::string & name : run.commands.names()) {
+        EXPECT_EQ(std::string::npos, name.find("change_player_type")) << name;
+    }
+}
+
+TEST(ShotDrillTest, AMeasuredRunSendsTheTypeAtKickOff) {
+    DrillRun run({"--player_type", "5"});
+    run.playOn();
+    run.decide(1, FAR_X);
+    EXPECT_EQ((std::vector<std::string>{"ear on", "change_player_type ORVANE2007 1 5"}),
+              run.commands.names());
+    EXPECT_EQ(ShotDrill::TYPE_SENT, run.drill.typeChange());
+}
+
+// A measured run's first scene waits for the answer to the type change.
+TEST(ShotDrillTest, TheFirstSceneWaitsForTheTypeAnswer) {
+    const std::string refused =
+        "trainer: [1, 0] type change of ORVANE2007 1 to 5: refused (warning no_such_player); "
+        "the records hold the type in force.\n";
+    // The twentieth decision after the one that sent it.
+    const std::string silent =
+        "trainer: [21, 0] type change of ORVANE2007 1 to 5: no answer within 20 decisions; the "
+        "records hold the type in force.\n";
+    struct Case {
+        std::string answer;  // given after the first decision; none when empty
+        bool replay;
+        long scene_cycle;  // of the first scene
+        std::string said;  // on the error stream after the team name line
+    } cases[] = {
+        {"(ok change_player_type ORVANE2007 1 5)", false, 2, ""},
+        {"(warning no_such_player)", false, 2, refused},
+        {"(error out_of_range_player_type)", false, 2,
+         "trainer: [1, 0] type change of ORVANE2007 1 to 5: refused "
+         "(error out_of_range_player_type); the records hold the type in force.\n"},
+        // Another player's or type's answer settles nothing.
+        {"(ok change_player_type ORVANE2007 1 50)", false, 21, silent},
+        {"(ok change_player_type ORVANE2007 2 5)", false, 21, silent},
+        {"", false, 21, silent},
+        // A replay holds no answer to this run's commands.
+        {"", true, 1, ""},
+    };
+    for (const Case & c : cases) {
+        DrillRun run({"--player_type", "5", "--trials", "2"}, 7, c.replay);
+        run.playOn();
+        run.decide(1, NEAR_X);
+        if (!c.answer.empty()) run.drill.takeReply(c.answer.c_str(), run.feed.world);
+        long scene_cycle = -1;
+        for (long cycle = 1; cycle <= 30 && scene_cycle < 0; ++cycle) {
+            if (cycle > 1) run.decide(cycle, NEAR_X);
+            if (!run.commands.placements.empty()) scene_cycle = cycle;
+        }
+        EXPECT_EQ(c.scene_cycle, scene_cycle) << c.answer;
+        EXPECT_EQ("trainer [1, 0] team name = ORVANE2007\n" + c.said, run.err.str()) << c.answer;
+    }
+}
+
+// Every command of a drill fed the same worlds: the type change comes at
+// `type_stopped` (before kick-off), or never when that is negative.
+std::vector<std::string> commandsOfARun(std::uint32_t seed, const std::list<std::string> & args,
+                                        long type_stopped) {
+    DrillRun run(args, seed, true);
+    for (long stopped = 2; stopped <= type_stopped; ++stopped) run.decide(0, FAR_X);
+    run.playOn();
+    for (long cycle = 1; cycle <= 60; ++cycle) {
+        // Reached at every tenth cycle.
+        run.decide(cycle, cycle % 10 == 0 ? NEAR_X : FAR_X);
+    }
+    std::vector<std::string> out;
+    for (const std::string & call : run.commands.calls) {
+        if (call.find("change_player_type") == std::string::npos) out.push_back(call);
+    }
+    return out;
+}
+
+TEST(ShotDrillTest, TheSameSeedGivesTheSameCommands) {
+    const std::vector<std::string> first = commandsOfARun(11, {"--trials", "50"}, 10);
+    EXPECT_EQ(first, commandsOfARun(11, {"--trials", "50"}, 10));
+    EXPECT_NE(first, commandsOfARun(12, {"--trials", "50"}, 10));
+    // Several trials, each with its scene and its shot.
+    const std::vector<std::string> names = [&] {
+        std::vector<std::string> n;
+        for (const std::string & call : first) n.push_back(call.substr(0, call.find(" (")));
+        return n;
+    }();
+    EXPECT_GE(std::count(names.begin(), names.end(), "keep reached"), 4);
+}
+
+// The type has a stream of its own: when, whether and which type changed
+// moves no placement, direction or speed.
+TEST(ShotDrillTest, TheTypeChangeMovesNoTrialDraw) {
+    const std::vector<std::string> reference = commandsOfARun(11, {"--trials", "50"}, 10);
+    EXPECT_EQ(reference, commandsOfARun(11, {"--trials", "50"}, -1));
+    EXPECT_EQ(reference, commandsOfARun(11, {"--trials", "50", "--player_type", "3"}, 10));
+    // Without drill options the drill asks for no ear; the rest is the same.
+    std::vector<std::string> measured = reference;
+    measured.erase(measured.begin());
+    EXPECT_EQ(measured, commandsOfARun(11, {}, 10));
+}
+
+TEST(ShotDrillTest, TheRefereesDecisionAfterTheShotEndsTheTrialAsOut) {
+    DrillRun run({"--trials", "1", "--player_type", "0"}, 7, true);
+    run.playOn();
+    for (long cycle = 1; cycle <= 5; ++cycle) run.decide(cycle, cycle == 1 ? NEAR_X : FAR_X);
+    ASSERT_TRUE(run.drill.tracker().underWay());
+    run.decide(6, FAR_X);
+    // Between two decisions: the trial ends at the referee's cycle.
+    run.feed.referee("kick_in_r", 6);
+    const std::size_t before = run.commands.calls.size();
+    run.decide(7, FAR_X);
+    // The last trial of the run: kept, and the run stops with no scene set.
+    EXPECT_EQ((std::vector<std::string>{"keep out", "stop"}), run.commands.names(before));
+    ASSERT_EQ(1u, run.commands.records.size());
+    EXPECT_EQ(1, run.commands.records[0].cycles);
+}
+
+TEST(ShotDrillTest, ALostRecordSetsNoFurtherScene) {
+    DrillRun run({"--player_type", "0"}, 7, true);
+    run.commands.keep_result = false;
+    run.playOn();
+    for (long cycle = 1; cycle <= 5; ++cycle) run.decide(cycle, cycle == 1 ? NEAR_X : FAR_X);
+    const std::size_t before = run.commands.calls.size();
+    run.decide(6, NEAR_X);
+    EXPECT_EQ(std::vector<std::string>{"keep reached"}, run.commands.names(before));
+}
+
+TEST(ShotDrillTest, TheRunsEndLeavesTheTrialUnderWayUnfinished) {
+    DrillRun run({"--trials", "1", "--player_type", "0"}, 7, true);
+    run.drill.finish(run.feed.world);
+    EXPECT_TRUE(run.commands.records.empty());
+    run.playOn();
+    for (long cycle = 1; cycle <= 5; ++cycle) run.decide(cycle, cycle == 1 ? NEAR_X : FAR_X);
+    const std::size_t before = run.commands.calls.size();
+    run.drill.finish(run.feed.world);
+    EXPECT_EQ(std::vector<std::string>{"keep unfinished"}, run.commands.names(before));
+}
+
+TEST(ShotDrillTest, AMeasuredRunHearsTheReferee) {
+    const std::string unheard =
+        "trainer: the referee is on but the ear is off (--use_ear off): a ball out of the field "
+        "cannot be seen, and its trial ends as reached or timeout.\n";
+    struct Case {
+        std::list<std::string> args;
+        bool use_ear;
+        bool use_ear_given;
+        bool ear_sent;
+        std::string said;
+    } cases[] = {
+        {{"--trials", "1"}, false, false, true, ""},
+        {{"--trials", "1"}, false, true, false, unheard},
+        {{"--trials", "1"}, true, true, false, ""},
+        {{}, false, false, false, ""},
+    };
+    const ParamRestorer restore;
+    ASSERT_TRUE(ServerParam::instance().parse("(server_param (coach_w_referee 1))", 9.4));
+    for (const Case & c : cases) {
+        RecordingCommands commands;
+        std::ostringstream out;
+        std::ostringstream err;
+        ShotDrill drill(commands, out, err);
+        ShotDrill::Setup setup;
+        setup.team_name = TEAM;
+        setup.use_ear = c.use_ear;
+        setup.use_ear_given = c.use_ear_given;
+        drill.start(optionsFrom(c.args), setup);
+        WorldFeed nameless;
+        nameless.take("(see_global 0 ((g r) 52.5 0) ((g l) -52.5 0) ((b) 0 0 0 0))");
+        drill.decide(nameless.world);
+        drill.decide(nameless.world);
+        std::vector<std::string> expected = {"team_names", "team_names"};
+        if (c.ear_sent) expected.insert(expected.begin(), "ear on");
+        EXPECT_EQ(expected, commands.names()) << c.args.size() << c.use_ear << c.use_ear_given;
+        EXPECT_EQ(c.said, err.str());
+    }
 }
 
 }  // namespace
