@@ -1,0 +1,291 @@
+#include "program/shot_drill.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "program/drill_draws.h"
+#include "vesk/agent/play_mode.h"
+#include "vesk/geometry/angle_deg.h"
+#include "vesk/param/player_param.h"
+#include "vesk/param/server_param.h"
+
+namespace {
+
+const double PLACEMENT_RADIUS = 20.0;
+const double FACING_OFFSET = 180.0;
+const double DIRECTION_SPREAD = 50.0;
+// A random type is an id below this (and below the server's player_types).
+const int PLAYER_TYPE_COUNT = 7;
+
+const char * const REFEREE_UNHEARD =
+    "trainer: the referee is on but the ear is off (--use_ear off): a ball out of the field "
+    "cannot be seen, and its trial ends as reached or timeout.";
+
+// Whether `msg` is the simulator's refusal of a type change.
+bool isTypeRefusal(const char * msg) {
+    static const char * const S_refusals[] = {
+        "(warning no_such_player)",
+        "(warning no_team_found)",
+        "(error out_of_range_player_type)",
+    };
+    for (const char * refusal : S_refusals) {
+        if (std::strncmp(msg, refusal, std::strlen(refusal)) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+ShotDrill::ShotDrill(DrillCommands & commands, std::ostream & out, std::ostream & err)
+    : M_commands(commands),
+      M_out(out),
+      M_err(err),
+      M_adapted_speed(-1.0),
+      M_begun(false),
+      M_type_change(TYPE_NOT_SENT),
+      M_type_sent(-1),
+      M_type_wait(0),
+      M_scene(SCENE_IDLE),
+      M_wait_counter(0),
+      M_placement(0.0, 0.0) {}
+
+void ShotDrill::start(const DrillOptions & options, const Setup & setup) {
+    M_options = options;
+    M_setup = setup;
+    M_engine.seed(setup.seed);
+    // Seeded apart from the trials' engine: the same seed would tie the type
+    // to the first placement.
+    M_type_engine.seed(setup.seed + 1u);
+    M_tracker.setTrainedPlayer(setup.team_name, TRAINED_UNUM);
+    M_tracker.setTrialCycles(options.trialCycles());
+    M_tracker.setSeed(setup.seed);
+    M_tracker.setVersion(setup.version);
+}
+
+void ShotDrill::decide(const vesk::GlobalWorldModel & world) {
+    if (!M_begun) {
+        begin();
+    }
+
+    if (world.teamNameLeft().empty()) {
+        M_commands.doTeamNames();
+        return;
+    }
+
+    if (M_options.given()) {
+        if (!typeSettled(world)) {
+            return;
+        }
+    } else if (M_type_change == TYPE_NOT_SENT && world.time().cycle() == 0 &&
+               world.time().stopped() >= TYPE_CHANGE_MIN_STOPPED) {
+        sendTypeChange(world);
+        M_type_change = TYPE_SETTLED;
+    }
+
+    sampleAction(world);
+}
+
+void ShotDrill::finish(const vesk::GlobalWorldModel & world) {
+    if (M_tracker.underWay()) {
+        endTrial(vesk::TRIAL_UNFINISHED, world);
+    }
+}
+
+void ShotDrill::begin() {
+    M_begun = true;
+    if (!M_options.given()) {
+        return;
+    }
+    if (!M_setup.use_ear && !M_setup.use_ear_given) {
+        M_commands.doEar(true);
+    }
+    if (!earOn() && vesk::ServerParam::i().coachWithReferee()) {
+        M_err << REFEREE_UNHEARD << std::endl;
+    }
+}
+
+bool ShotDrill::earOn() const {
+    return M_setup.use_ear || (M_options.given() && !M_setup.use_ear_given);
+}
+
+bool ShotDrill::typeSettled(const vesk::GlobalWorldModel & world) {
+    if (M_type_change == TYPE_NOT_SENT) {
+        if (!typeChangeDue(world)) {
+            return false;
+        }
+        M_type_wait = 0;
+        if (!sendTypeChange(world)) {
+            settleType("not sent", world);
+        } else if (M_setup.replay) {
+            M_type_change = TYPE_SETTLED;
+        } else {
+            M_type_change = TYPE_SENT;
+        }
+        return M_type_change == TYPE_SETTLED;
+    }
+    if (M_type_change == TYPE_SENT && ++M_type_wait >= TYPE_ANSWER_DECISIONS) {
+        settleType("no answer within " + std::to_string(TYPE_ANSWER_DECISIONS) + " decisions",
+                   world);
+    }
+    return M_type_change == TYPE_SETTLED;
+}
+
+// Before kick-off the change waits for the tenth stopped decision; a player
+// who can kick the ball earlier, or a kick-off, would start the drill, so the
+// change goes out then.
+bool ShotDrill::typeChangeDue(const vesk::GlobalWorldModel & world) const {
+    const vesk::GameTime & t = world.time();
+    return t.cycle() != 0 || t.stopped() >= TYPE_CHANGE_MIN_STOPPED || world.existKickablePlayer();
+}
+
+bool ShotDrill::sendTypeChange(const vesk::GlobalWorldModel & world) {
+    M_err << "trainer " << world.time() << " team name = " << world.teamNameLeft() << std::endl;
+    M_type_team = world.teamNameLeft();
+    M_type_sent = chosenPlayerType();
+    return M_commands.doChangePlayerType(M_type_team, TRAINED_UNUM, M_type_sent);
+}
+
+// A random id comes from the high bits of one output of the type's stream.
+int ShotDrill::chosenPlayerType() {
+    if (M_options.playerType() >= 0) {
+        return M_options.playerType();
+    }
+    const int count = std::min(PLAYER_TYPE_COUNT, vesk::PlayerParam::i().playerTypes());
+    const unsigned long x = M_type_engine();
+    return count > 0 ? static_cast<int>((x >> 22) % static_cast<unsigned long>(count)) : 0;
+}
+
+void ShotDrill::takeReply(const char * msg, const vesk::GlobalWorldModel & world) {
+    if (M_type_change != TYPE_SENT) {
+        return;
+    }
+    const std::string confirmation = "(ok change_player_type " + M_type_team + " " +
+                                     std::to_string(TRAINED_UNUM) + " " +
+                                     std::to_string(M_type_sent);
+    const std::size_t n = confirmation.size();
+    if (std::strncmp(msg, confirmation.c_str(), n) == 0 && (msg[n] == ')' || msg[n] == ' ')) {
+        M_type_change = TYPE_SETTLED;
+    } else if (isTypeRefusal(msg)) {
+        settleType(std::string("refused ") + msg, world);
+    }
+}
+
+// Said once: the records then hold the type the world model has in force.
+void ShotDrill::settleType(const std::string & why, const vesk::GlobalWorldModel & world) {
+    M_err << "trainer: " << world.time() << " type change of " << M_type_team << ' ' << TRAINED_UNUM
+          << " to " << M_type_sent << ": " << why << "; the records hold the type in force."
+          << std::endl;
+    M_type_change = TYPE_SETTLED;
+}
+
+void ShotDrill::sampleAction(const vesk::GlobalWorldModel & world) {
+    // Only reads the world: nothing is allocated at an ordinary decision.
+    // While a trial is under way its outcome already says whether anyone can
+    // kick the ball, so the players are looked through once per decision.
+    M_tracker.observe(world);
+    const vesk::TrialOutcome outcome = M_tracker.check(world);
+    if (outcome != vesk::TRIAL_NONE || (!M_tracker.underWay() && world.existKickablePlayer())) {
+        M_scene = SCENE_RESET;
+    }
+
+    if (M_scene == SCENE_RESET) {
+        if (outcome != vesk::TRIAL_NONE && endTrial(outcome, world)) {
+            return;
+        }
+        setScene();
+    } else if (M_scene == SCENE_WAITING) {
+        waitAndShoot(world);
+    }
+}
+
+// One draw: the placement's angle.
+void ShotDrill::setScene() {
+    M_commands.doRecover();
+    M_commands.doMoveBall(vesk::Vector2D(0.0, 0.0), vesk::Vector2D(0.0, 0.0));
+    M_commands.doChangeMode(vesk::PM_PlayOn);
+
+    const vesk::AngleDeg dir(uniformReal(M_engine, 0.0, 360.0));
+    M_placement = vesk::Vector2D::polar2vector(PLACEMENT_RADIUS, dir);
+    const vesk::AngleDeg facing(M_placement.th().degree() - FACING_OFFSET);
+    M_commands.doMovePlayer(M_setup.team_name, TRAINED_UNUM, M_placement, facing);
+    M_commands.doSay("move player");
+
+    M_scene = SCENE_WAITING;
+    M_out << "trainer: actionImpl set ball center" << std::endl;
+}
+
+// Two draws: the direction's noise, then (unless it adapts) the speed.
+void ShotDrill::waitAndShoot(const vesk::GlobalWorldModel & world) {
+    ++M_wait_counter;
+    if (M_wait_counter < WAIT_DECISIONS) {
+        return;
+    }
+    if (world.playersLeft().empty()) {
+        return;
+    }
+
+    const double noise = uniformReal(M_engine, -DIRECTION_SPREAD, DIRECTION_SPREAD);
+    const vesk::AngleDeg direction(M_placement.th().degree() + noise);
+    const double speed = shotSpeed();
+    const vesk::Vector2D velocity = vesk::Vector2D::polar2vector(speed, direction);
+    M_commands.doMoveBall(vesk::Vector2D(0.0, 0.0), velocity);
+    M_tracker.setSpeedRange(M_options.shotSpeedMin(), shotSpeedMax());
+    M_tracker.start(world, M_placement, vesk::Vector2D(0.0, 0.0), velocity);
+
+    M_scene = SCENE_IDLE;
+    M_wait_counter = 0;
+    M_out << "trainer: actionImpl start ball" << std::endl;
+}
+
+bool ShotDrill::endTrial(vesk::TrialOutcome outcome, const vesk::GlobalWorldModel & world) {
+    const vesk::TrialRecord & record = M_tracker.finish(outcome, world);
+    bool kept = false;
+    if (M_adapted_speed < 0.0) {
+        kept = M_commands.keepTrial(record);
+    } else {
+        vesk::TrialRecord adapted = record;
+        M_adaptive.finish(M_adapted_speed, outcome, &adapted);
+        kept = M_commands.keepTrial(adapted);
+    }
+    // A lost record has ended the run already: no further scene is set.
+    if (!kept) {
+        return true;
+    }
+    if (outcome == vesk::TRIAL_UNFINISHED || !measured(outcome)) {
+        return false;
+    }
+    M_commands.stopRun();
+    return true;
+}
+
+bool ShotDrill::measured(vesk::TrialOutcome outcome) const {
+    if (M_options.trials() > 0 && M_tracker.endedCount() >= M_options.trials()) {
+        return true;
+    }
+    // Only a trial that taught the estimator something can make it precise.
+    return M_options.adaptPrecision() > 0.0 && M_adapted_speed >= 0.0 &&
+           outcome != vesk::TRIAL_UNFINISHED &&
+           M_adaptive.preciseEnough(M_options.adaptPrecision());
+}
+
+// The ceiling of the speed range: the option's, or else the server's.
+double ShotDrill::shotSpeedMax() const {
+    return M_options.shotSpeedMax() > 0.0 ? M_options.shotSpeedMax()
+                                          : vesk::ServerParam::i().ballSpeedMax();
+}
+
+// With --adapt speed the estimator chooses and nothing is drawn; a range
+// that leaves no speed gets the uniform draw's answer instead.
+double ShotDrill::shotSpeed() {
+    M_adapted_speed = -1.0;
+    double speed = 0.0;
+    if (M_options.adaptSpeed() &&
+        M_adaptive.next(M_options.shotSpeedMin(), shotSpeedMax(), &speed)) {
+        M_adapted_speed = speed;
+        return speed;
+    }
+    return drawShotSpeed(M_engine, M_options.shotSpeedMin(), shotSpeedMax());
+}

@@ -1,0 +1,147 @@
+#ifndef VESK_PROGRAM_SHOT_DRILL_H
+#define VESK_PROGRAM_SHOT_DRILL_H
+
+#include <boost/random/mersenne_twister.hpp>
+#include <cstdint>
+#include <ostream>
+#include <string>
+
+#include "program/adaptive_shot_speed.h"
+#include "program/drill_commands.h"
+#include "program/drill_options.h"
+#include "vesk/geometry/vector_2d.h"
+#include "vesk/trial/trial_tracker.h"
+#include "vesk/world/global_world_model.h"
+
+// The training drill for player 1 of the configured team, repeated: ball at
+// rest on the centre spot, the player on a random point 20 m away facing it,
+// "move player" said, four decisions of waiting, then the ball shot from the
+// centre roughly towards the player. As soon as any player can kick the ball
+// (or the referee stops play, or, with a cycle limit, the trial has run out
+// or the ball has left the pitch) the scene is set again. Once, at the tenth
+// stopped decision before kick-off, left player 1 gets a player type. Every
+// shot is a trial whose outcome is handed on, and the drill options can end
+// the run after a number of trials or once the adaptive shot speeds have
+// measured the player's reach threshold precisely enough.
+//
+// A run with drill options is a measurement: the ear is on unless switched
+// off explicitly (the referee's decisions end trials as out), the type change
+// is sent even when play started early (a kick-off, or a player who can kick
+// the ball, before the tenth stopped decision), and the first trial waits for
+// its answer.
+//
+// The drill only reads the world it is given and acts through DrillCommands;
+// its draws come from engines of its own, seeded at start(), so the same seed
+// and the same worlds give the same commands. The placement's angle, then at
+// each shot the direction's noise and (unless it adapts) the speed are drawn
+// from one engine; the random type from another, so that a seed repeats the
+// trials' draws whenever, and whether, the change happened.
+class ShotDrill {
+  public:
+    // Where the scene stands.
+    enum Scene {
+        SCENE_IDLE,     // a shot under way, or nothing begun yet
+        SCENE_RESET,    // to be set again at this decision
+        SCENE_WAITING,  // set; the shot follows after the waiting decisions
+    };
+    // Where the type change stands.
+    enum TypeChange {
+        TYPE_NOT_SENT,
+        TYPE_SENT,     // sent, the answer awaited
+        TYPE_SETTLED,  // answered, refused, unanswered in time, or not awaited
+    };
+
+    // What the run knows before its first decision.
+    struct Setup {
+        std::string team_name;  // the trained player's team
+        double version = 0.0;   // the protocol version, kept in every record
+        std::uint32_t seed = 0;
+        bool use_ear = false;        // the ear option's value
+        bool use_ear_given = false;  // whether the ear option was given at all
+        bool replay = false;         // a replay holds no answers to this run's commands
+    };
+
+    static constexpr int TRAINED_UNUM = 1;
+    // The shot follows at this waiting decision.
+    static constexpr int WAIT_DECISIONS = 4;
+    // Before kick-off the stopped count numbers the decisions; the type change
+    // waits for this one.
+    static constexpr long TYPE_CHANGE_MIN_STOPPED = 10;
+    // The simulator answers a type change at once: this only bounds a lost
+    // datagram or a peer that never answers.
+    static constexpr int TYPE_ANSWER_DECISIONS = 20;
+
+    // Lines of the drill's progress go to `out`, its warnings to `err`.
+    ShotDrill(DrillCommands & commands, std::ostream & out, std::ostream & err);
+
+    // Takes the options and the run's facts and seeds the draws; before the
+    // first decision.
+    void start(const DrillOptions & options, const Setup & setup);
+
+    // One decision on the world as it stands.
+    void decide(const vesk::GlobalWorldModel & world);
+    // An answer of the simulator ("(ok ...", "(error ...", "(warning ...").
+    void takeReply(const char * msg, const vesk::GlobalWorldModel & world);
+    // The run ends: a trial under way is handed on as unfinished.
+    void finish(const vesk::GlobalWorldModel & world);
+
+    Scene scene() const { return M_scene; }
+    int waitCounter() const { return M_wait_counter; }
+    const vesk::Vector2D & placement() const { return M_placement; }
+    TypeChange typeChange() const { return M_type_change; }
+    // The type asked for; -1 before it was chosen.
+    int typeSent() const { return M_type_sent; }
+    const vesk::TrialTracker & tracker() const { return M_tracker; }
+
+  private:
+    // The ear of a measured run, and the warning that out cannot be seen.
+    void begin();
+    bool earOn() const;
+    // A measured run sends the type change once its moment has come and waits
+    // for the answer; true once the drill may go on.
+    bool typeSettled(const vesk::GlobalWorldModel & world);
+    bool typeChangeDue(const vesk::GlobalWorldModel & world) const;
+    // False when the command could not be sent (an id the simulator does
+    // not have is not sent).
+    bool sendTypeChange(const vesk::GlobalWorldModel & world);
+    int chosenPlayerType();
+    void settleType(const std::string & why, const vesk::GlobalWorldModel & world);
+
+    void sampleAction(const vesk::GlobalWorldModel & world);
+    void setScene();
+    void waitAndShoot(const vesk::GlobalWorldModel & world);
+    // Hands on the trial under way; true when the run ends with it.
+    bool endTrial(vesk::TrialOutcome outcome, const vesk::GlobalWorldModel & world);
+    // Whether the run has what it was asked to measure.
+    bool measured(vesk::TrialOutcome outcome) const;
+    double shotSpeed();
+    double shotSpeedMax() const;
+
+    DrillCommands & M_commands;
+    std::ostream & M_out;
+    std::ostream & M_err;
+    DrillOptions M_options;
+    Setup M_setup;
+
+    vesk::TrialTracker M_tracker;
+    AdaptiveShotSpeed M_adaptive;
+    // The adaptive choice for the shot under way; negative: drawn uniformly.
+    double M_adapted_speed;
+
+    // The trials' draws.
+    boost::random::mt19937 M_engine;
+    // The type's own stream: the trials' draws do not depend on it.
+    boost::random::mt19937 M_type_engine;
+
+    bool M_begun;
+    TypeChange M_type_change;
+    std::string M_type_team;
+    int M_type_sent;
+    int M_type_wait;  // decisions since the type change was sent
+
+    Scene M_scene;
+    int M_wait_counter;
+    vesk::Vector2D M_placement;
+};
+
+#endif
