@@ -3,7 +3,6 @@
 
 #include "vesk/param/param_table_checks.h"
 #include "vesk/param/player_param.h"
-#include "vesk/param/rcg_byte_order.h"
 #include "vesk/param/rcg_field_codec.h"
 #include "vesk/param/rcg_param_records.h"
 

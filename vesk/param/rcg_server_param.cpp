@@ -2,7 +2,6 @@
 #include <type_traits>
 
 #include "vesk/param/param_table_checks.h"
-#include "vesk/param/rcg_byte_order.h"
 #include "vesk/param/rcg_field_codec.h"
 #include "vesk/param/rcg_param_records.h"
 #include "vesk/param/server_param.h"
