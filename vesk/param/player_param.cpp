@@ -3,13 +3,32 @@
 #include <cassert>
 #include <map>
 #include <sstream>
+#include <type_traits>
 
 #include "vesk/param/later_params.h"
 #include "vesk/param/param_map.h"
+#include "vesk/param/param_table_checks.h"
 #include "vesk/param/positional_reader.h"
 #include "vesk/param/rcss_param_parser.h"
 
 namespace vesk {
+
+namespace {
+
+constexpr int V7_POSITIONS[] = {
+#define VESK_PLAYER_PARAM(name, type, default_name, value, v7, ...) v7,
+#include "vesk/param/player_param_table.h"
+};
+static_assert(param_table::positionsRunInOrder(V7_POSITIONS),
+              "player_param_table.h: positions out of message order");
+
+#define VESK_PLAYER_PARAM(name, type, default_name, ...) \
+    VESK_PARAM_TABLE_CHECK_DEFAULT(PlayerParam, name, type, default_name)
+#define VESK_PLAYER_PARAM_UNLOGGED(name, type, default_name, value) \
+    VESK_PARAM_TABLE_CHECK_DEFAULT(PlayerParam, name, type, default_name)
+#include "vesk/param/player_param_table.h"
+
+}  // namespace
 
 PlayerParam & PlayerParam::instance() {
     static PlayerParam S_instance;
@@ -25,60 +44,16 @@ PlayerParam::PlayerParam() : M_param_map(new ParamMap("player_param")) {
 PlayerParam::~PlayerParam() {}
 
 void PlayerParam::setDefaultParam() {
-    M_player_types = DEFAULT_PLAYER_TYPES;
-    M_subs_max = DEFAULT_SUBS_MAX;
-    M_pt_max = DEFAULT_PT_MAX;
-    M_allow_mult_default_type = DEFAULT_ALLOW_MULT_DEFAULT_TYPE;
-    M_player_speed_max_delta_min = DEFAULT_PLAYER_SPEED_MAX_DELTA_MIN;
-    M_player_speed_max_delta_max = DEFAULT_PLAYER_SPEED_MAX_DELTA_MAX;
-    M_stamina_inc_max_delta_factor = DEFAULT_STAMINA_INC_MAX_DELTA_FACTOR;
-    M_player_decay_delta_min = DEFAULT_PLAYER_DECAY_DELTA_MIN;
-    M_player_decay_delta_max = DEFAULT_PLAYER_DECAY_DELTA_MAX;
-    M_inertia_moment_delta_factor = DEFAULT_INERTIA_MOMENT_DELTA_FACTOR;
-    M_dash_power_rate_delta_min = DEFAULT_DASH_POWER_RATE_DELTA_MIN;
-    M_dash_power_rate_delta_max = DEFAULT_DASH_POWER_RATE_DELTA_MAX;
-    M_player_size_delta_factor = DEFAULT_PLAYER_SIZE_DELTA_FACTOR;
-    M_kickable_margin_delta_min = DEFAULT_KICKABLE_MARGIN_DELTA_MIN;
-    M_kickable_margin_delta_max = DEFAULT_KICKABLE_MARGIN_DELTA_MAX;
-    M_kick_rand_delta_factor = DEFAULT_KICK_RAND_DELTA_FACTOR;
-    M_extra_stamina_delta_min = DEFAULT_EXTRA_STAMINA_DELTA_MIN;
-    M_extra_stamina_delta_max = DEFAULT_EXTRA_STAMINA_DELTA_MAX;
-    M_effort_max_delta_factor = DEFAULT_EFFORT_MAX_DELTA_FACTOR;
-    M_effort_min_delta_factor = DEFAULT_EFFORT_MIN_DELTA_FACTOR;
-    M_random_seed = DEFAULT_RANDOM_SEED;
-    M_new_dash_power_rate_delta_min = DEFAULT_NEW_DASH_POWER_RATE_DELTA_MIN;
-    M_new_dash_power_rate_delta_max = DEFAULT_NEW_DASH_POWER_RATE_DELTA_MAX;
-    M_new_stamina_inc_max_delta_factor = DEFAULT_NEW_STAMINA_INC_MAX_DELTA_FACTOR;
+#define VESK_PLAYER_PARAM(name, type, default_name, ...) M_##name = default_name;
+#define VESK_PLAYER_PARAM_UNLOGGED(name, type, default_name, value) M_##name = default_name;
+#include "vesk/param/player_param_table.h"
 }
 
 void PlayerParam::createMap() {
-    // clang-format off
-    M_param_map->add()
-        ("player_types", "", &M_player_types, "")
-        ("subs_max", "", &M_subs_max, "")
-        ("pt_max", "", &M_pt_max, "")
-        ("allow_mult_default_type", "", &M_allow_mult_default_type, "")
-        ("player_speed_max_delta_min", "", &M_player_speed_max_delta_min, "")
-        ("player_speed_max_delta_max", "", &M_player_speed_max_delta_max, "")
-        ("stamina_inc_max_delta_factor", "", &M_stamina_inc_max_delta_factor, "")
-        ("player_decay_delta_min", "", &M_player_decay_delta_min, "")
-        ("player_decay_delta_max", "", &M_player_decay_delta_max, "")
-        ("inertia_moment_delta_factor", "", &M_inertia_moment_delta_factor, "")
-        ("dash_power_rate_delta_min", "", &M_dash_power_rate_delta_min, "")
-        ("dash_power_rate_delta_max", "", &M_dash_power_rate_delta_max, "")
-        ("player_size_delta_factor", "", &M_player_size_delta_factor, "")
-        ("kickable_margin_delta_min", "", &M_kickable_margin_delta_min, "")
-        ("kickable_margin_delta_max", "", &M_kickable_margin_delta_max, "")
-        ("kick_rand_delta_factor", "", &M_kick_rand_delta_factor, "")
-        ("extra_stamina_delta_min", "", &M_extra_stamina_delta_min, "")
-        ("extra_stamina_delta_max", "", &M_extra_stamina_delta_max, "")
-        ("effort_max_delta_factor", "", &M_effort_max_delta_factor, "")
-        ("effort_min_delta_factor", "", &M_effort_min_delta_factor, "")
-        ("random_seed", "", &M_random_seed, "")
-        ("new_dash_power_rate_delta_min", "", &M_new_dash_power_rate_delta_min, "")
-        ("new_dash_power_rate_delta_max", "", &M_new_dash_power_rate_delta_max, "")
-        ("new_stamina_inc_max_delta_factor", "", &M_new_stamina_inc_max_delta_factor, "");
-    // clang-format on
+    ParamMap::Registrar & registrar = M_param_map->add();
+#define VESK_PLAYER_PARAM(name, ...) registrar(#name, "", &M_##name, "");
+#define VESK_PLAYER_PARAM_UNLOGGED(name, ...) registrar(#name, "", &M_##name, "");
+#include "vesk/param/player_param_table.h"
 }
 
 // Named by the simulator from protocol 14 on; not used here.
@@ -98,22 +73,14 @@ bool PlayerParam::parse(const char * msg, const double & version) {
     return parseV7(msg);
 }
 
+// The values stand in the order of the table's positioned rows;
+// allow_mult_default_type, random_seed and the new_ parameters came after
+// this message form.
 bool PlayerParam::parseV7(const char * msg) {
-    // allow_mult_default_type, random_seed and the new_ parameters came
-    // after this message form.
     PositionalReader reader(msg);
-    // clang-format off
-    reader
-        (&M_player_types)(&M_subs_max)(&M_pt_max)(&M_player_speed_max_delta_min)  // 1-4
-        (&M_player_speed_max_delta_max)(&M_stamina_inc_max_delta_factor)  // 5-6
-        (&M_player_decay_delta_min)(&M_player_decay_delta_max)  // 7-8
-        (&M_inertia_moment_delta_factor)(&M_dash_power_rate_delta_min)  // 9-10
-        (&M_dash_power_rate_delta_max)(&M_player_size_delta_factor)  // 11-12
-        (&M_kickable_margin_delta_min)(&M_kickable_margin_delta_max)  // 13-14
-        (&M_kick_rand_delta_factor)(&M_extra_stamina_delta_min)  // 15-16
-        (&M_extra_stamina_delta_max)(&M_effort_max_delta_factor)  // 17-18
-        (&M_effort_min_delta_factor);  // 19
-    // clang-format on
+#define VESK_PLAYER_PARAM(name, type, default_name, value, v7, ...) \
+    if (v7 != 0) reader(&M_##name);
+#include "vesk/param/player_param_table.h"
     return reader.good();
 }
 

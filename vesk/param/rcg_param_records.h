@@ -10,7 +10,8 @@ namespace rcg {
 // byte order value made by the functions of rcg_byte_order.h: reals as scaled
 // 32-bit integers, counts as 16-bit integers, booleans as 16-bit flags.
 // Field offsets are fixed by the log format; the compiler's natural alignment
-// produces them and rcg_param_records.cpp checks each one. Bytes between
+// produces them and the build checks each one (rcg_param_records.cpp for the
+// type record, the parameter tables for the others). Bytes between
 // fields belong to no parameter.
 
 // One heterogeneous player type.
