@@ -10,7 +10,7 @@
 #include <iostream>
 #include <string>
 
-#include "vesk/agent/play_mode.h"
+#include "vesk/common/play_mode.h"
 #include "vesk/common/random_engine.h"
 #include "vesk/geometry/angle_deg.h"
 #include "vesk/geometry/vector_2d.h"

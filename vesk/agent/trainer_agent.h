@@ -4,8 +4,8 @@
 #include <boost/scoped_ptr.hpp>
 #include <string>
 
-#include "vesk/agent/play_mode.h"
 #include "vesk/agent/trainer_config.h"
+#include "vesk/common/play_mode.h"
 #include "vesk/geometry/angle_deg.h"
 #include "vesk/geometry/vector_2d.h"
 #include "vesk/network/soccer_agent.h"
