@@ -55,6 +55,13 @@ class TrainerAgent : public SoccerAgent {
     // signal handler: it touches only a plain flag and writes with write(2).
     void finalize();
 
+    // What to call at the end of each wake-up, after the reply to the
+    // simulator has gone out, and in finalize(): the program's chance to
+    // write the lines it holds back. finalize() runs in signal handlers, so
+    // the hook must be safe there. Null (the default) calls nothing.
+    typedef void (*WakeUpEndHook)();
+    void setWakeUpEndHook(WakeUpEndHook hook) { M_wake_up_end = hook; }
+
     // An online run that never received "(init ok)", or whose init the
     // simulator refused: the program ends it with a failure status. An
     // offline replay never fails this way.
@@ -108,10 +115,13 @@ class TrainerAgent : public SoccerAgent {
     // The current server time, as every log line shows it.
     const GameTime & currentTime() const;
 
+    void endWakeUp() const;
+
   private:
     boost::scoped_ptr<TrainerAgentImpl> M_impl;
     TrainerConfig M_config;
     GlobalWorldModel M_worldmodel;
+    WakeUpEndHook M_wake_up_end;
 };
 
 }  // namespace vesk
