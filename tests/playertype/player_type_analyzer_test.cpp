@@ -16,11 +16,11 @@
 #include "tests/common/stream_capture.h"
 #include "vesk/param/player_param.h"
 #include "vesk/param/server_param.h"
-#include "vesk/playertype/player_type.h"
-#include "vesk/playertype/player_type_set.h"
 #include "vesk/world/game_mode.h"
 #include "vesk/world/global_visual_sensor.h"
 #include "vesk/world/global_world_model.h"
+#include "vesk/world/player_type.h"
+#include "vesk/world/player_type_set.h"
 
 namespace vesk {
 
@@ -83,7 +83,10 @@ std::string seeGlobal(long cycle, const Scene & scene) {
 
 // A world model, with its analyzer, fed with scenes.
 struct Driver {
-    explicit Driver(SideID our_side = NEUTRAL) { world.init(our_side); }
+    explicit Driver(SideID our_side = NEUTRAL) : type_analyzer(world) {
+        world.init(our_side);
+        world.setTypeWitness(&type_analyzer);
+    }
 
     void setPlayMode(GameMode::Type type, SideID side, long cycle) {
         const GameTime t(cycle, 0);
@@ -97,7 +100,7 @@ struct Driver {
         world.updateAfterSeeGlobal(sensor, t);
     }
 
-    const PlayerTypeAnalyzer & analyzer() const { return world.playerTypeAnalyzer(); }
+    const PlayerTypeAnalyzer & analyzer() const { return type_analyzer; }
 
     // The opponent's ruled-out type ids.
     std::vector<int> ruledOut(int unum) const {
@@ -110,6 +113,7 @@ struct Driver {
     }
 
     GlobalWorldModel world;
+    PlayerTypeAnalyzer type_analyzer;
     GlobalVisualSensor sensor;
 };
 

@@ -17,11 +17,12 @@
 #include "tests/common/stream_capture.h"
 #include "vesk/param/player_param.h"
 #include "vesk/param/server_param.h"
-#include "vesk/playertype/player_type.h"
-#include "vesk/playertype/player_type_set.h"
+#include "vesk/playertype/player_type_analyzer.h"
 #include "vesk/world/audio_memory.h"
 #include "vesk/world/game_mode.h"
 #include "vesk/world/global_visual_sensor.h"
+#include "vesk/world/player_type.h"
+#include "vesk/world/player_type_set.h"
 
 namespace vesk {
 
@@ -54,6 +55,7 @@ class GlobalWorldModelTest : public testing::Test {
   protected:
     void SetUp() override {
         PlayerTypeSet::instance();  // its default type comes from the defaults
+        M_world.setTypeWitness(&M_analyzer);
     }
 
     // Merges a see_global message given from the ball on.
@@ -71,6 +73,7 @@ class GlobalWorldModelTest : public testing::Test {
 
     ParamRestorer M_restorer;
     GlobalWorldModel M_world;
+    PlayerTypeAnalyzer M_analyzer{M_world};
     GlobalVisualSensor M_sensor;
 };
 
@@ -409,8 +412,9 @@ TEST_F(GlobalWorldModelTest, TypesToldRestartTheAnalysisOfTheWatchedSideOnly) {
     for (const Case & c : cases) {
         SCOPED_TRACE(testing::Message() << c.our_side << " " << c.side);
         GlobalWorldModel world;
+        PlayerTypeAnalyzer analyzer(world);
+        world.setTypeWitness(&analyzer);
         world.init(c.our_side);
-        const PlayerTypeAnalyzer & analyzer = world.playerTypeAnalyzer();
         // From the start the type 0 of every player is checked.
         EXPECT_TRUE(analyzer.watching(3));
         EXPECT_EQ(-1, analyzer.heteroID(3));

@@ -18,9 +18,9 @@
 #include "vesk/param/cmd_line_parser.h"
 #include "vesk/param/player_param.h"
 #include "vesk/param/server_param.h"
-#include "vesk/playertype/player_type.h"
-#include "vesk/playertype/player_type_set.h"
 #include "vesk/world/audio_memory.h"
+#include "vesk/world/player_type.h"
+#include "vesk/world/player_type_set.h"
 
 namespace vesk {
 
@@ -46,9 +46,14 @@ bool startsWith(const char * msg, const char (&head)[N]) {
 }  // namespace
 
 TrainerAgent::TrainerAgent()
-    : M_impl(new TrainerAgentImpl), M_config(), M_worldmodel(), M_wake_up_end(nullptr) {
+    : M_impl(new TrainerAgentImpl),
+      M_config(),
+      M_worldmodel(),
+      M_type_analyzer(M_worldmodel),
+      M_wake_up_end(nullptr) {
     // A trainer belongs to no team.
     M_worldmodel.init(NEUTRAL);
+    M_worldmodel.setTypeWitness(&M_type_analyzer);
     M_worldmodel.setAudioMemory(boost::shared_ptr<AudioMemory>(new AudioMemory));
 }
 

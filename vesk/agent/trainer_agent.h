@@ -9,6 +9,7 @@
 #include "vesk/geometry/angle_deg.h"
 #include "vesk/geometry/vector_2d.h"
 #include "vesk/network/soccer_agent.h"
+#include "vesk/playertype/player_type_analyzer.h"
 #include "vesk/world/global_world_model.h"
 
 namespace vesk {
@@ -121,6 +122,8 @@ class TrainerAgent : public SoccerAgent {
     boost::scoped_ptr<TrainerAgentImpl> M_impl;
     TrainerConfig M_config;
     GlobalWorldModel M_worldmodel;
+    // Reads the world model above and tells it the types it concludes.
+    PlayerTypeAnalyzer M_type_analyzer;
     WakeUpEndHook M_wake_up_end;
 };
 

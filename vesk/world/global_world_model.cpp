@@ -7,9 +7,9 @@
 #include "vesk/geometry/rect_2d.h"
 #include "vesk/param/player_param.h"
 #include "vesk/param/server_param.h"
-#include "vesk/playertype/player_type_set.h"
 #include "vesk/world/audio_memory.h"
 #include "vesk/world/global_visual_sensor.h"
+#include "vesk/world/player_type_set.h"
 
 namespace vesk {
 
@@ -82,7 +82,7 @@ GlobalWorldModel::GlobalWorldModel()
     : M_time(-1, 0),
       M_see_time(-1, 0),
       M_our_side(NEUTRAL),
-      M_player_type_analyzer(*this),
+      M_type_witness(nullptr),
       M_last_playon_start(0),
       M_freeform_allowed_count(ServerParam::i().coachSayCountMax()),
       M_freeform_send_count(0),
@@ -95,7 +95,6 @@ GlobalWorldModel::GlobalWorldModel()
     for (int i = 0; i < MAX_PLAYER; ++i) {
         M_types_left[i] = start;
         M_types_right[i] = start;
-        restartAnalysis(i + 1);
     }
 }
 
@@ -106,12 +105,22 @@ void GlobalWorldModel::init(SideID our_side) {
     }
 }
 
+void GlobalWorldModel::setTypeWitness(PlayerTypeWitness * witness) {
+    M_type_witness = witness;
+    for (int unum = 1; unum <= MAX_PLAYER; ++unum) {
+        restartAnalysis(unum);
+    }
+}
+
 // A known type is checked; an unknown one is searched for.
 void GlobalWorldModel::restartAnalysis(int unum) {
+    if (!M_type_witness) {
+        return;
+    }
     if (knownType(analysedSide(), unum).source == TYPE_UNKNOWN) {
-        M_player_type_analyzer.reset(unum);
+        M_type_witness->reset(unum);
     } else {
-        M_player_type_analyzer.watch(unum);
+        M_type_witness->watch(unum);
     }
 }
 
@@ -222,9 +231,12 @@ void GlobalWorldModel::mergePlayers(const GlobalVisualSensor & sensor) {
 }
 
 void GlobalWorldModel::updatePlayerTypes() {
-    M_player_type_analyzer.update();
+    if (!M_type_witness) {
+        return;
+    }
+    M_type_witness->update();
     for (int unum = 1; unum <= MAX_PLAYER; ++unum) {
-        const int id = M_player_type_analyzer.heteroID(unum);
+        const int id = M_type_witness->heteroID(unum);
         if (id != -1) {
             takeAnalysedType(unum, id);
         }
@@ -234,7 +246,7 @@ void GlobalWorldModel::updatePlayerTypes() {
 void GlobalWorldModel::takeAnalysedType(int unum, int id) {
     const SideID side = analysedSide();
     KnownType & known = knownType(side, unum);
-    if (!M_player_type_analyzer.watching(unum)) {
+    if (!M_type_witness->watching(unum)) {
         // The answer to a search is the best there is for a type nobody told.
         if (known.source == TYPE_UNKNOWN) {
             known.id = id;
@@ -257,7 +269,7 @@ void GlobalWorldModel::takeAnalysedType(int unum, int id) {
         known.source = TYPE_ESTIMATED;
     }
     // Look again: the type may change later just as unannounced.
-    M_player_type_analyzer.watch(unum);
+    M_type_witness->watch(unum);
 }
 
 void GlobalWorldModel::updatePlayMode(const GameMode & mode, const GameTime & current) {
