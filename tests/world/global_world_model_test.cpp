@@ -710,4 +710,37 @@ TEST_F(GlobalWorldModelTest, Print) {
         os.str());
 }
 
+// A world model built on a type set of its own reads its reaches from that
+// set, as the set holds them at each question, and leaves the process's set
+// alone.
+TEST(GlobalWorldModelParamsTest, ReachesComeFromTheTypeSetItWasGiven) {
+    std::string line = test_support::readDataLines("worldmodel_player_types_v9.txt").at(4);
+    ASSERT_EQ(0u, line.find("(player_type (id 3)"));
+    line = std::regex_replace(line, std::regex("\\(kickable_margin [^)]*\\)"),
+                              "(kickable_margin 0.5)");
+    const PlayerType own_three(ServerParam::i(), line.c_str(), 9.4);
+    ASSERT_NEAR(0.885, own_three.kickableArea(), 1.0e-9);
+    const std::size_t process_types = PlayerTypeSet::i().playerTypeMap().size();
+
+    PlayerTypeSet types;
+    GlobalWorldModel world(ParamSources(ServerParam::i(), PlayerParam::i(), types));
+    world.setPlayerType(LEFT, 4, 3);
+    // Not yet in the set: the server's default reach.
+    EXPECT_DOUBLE_EQ(ServerParam::i().defaultKickableArea(), world.kickableArea(LEFT, 4));
+    types.insert(own_three);
+    EXPECT_NEAR(0.885, world.kickableArea(LEFT, 4), 1.0e-9);
+
+    GlobalVisualSensor sensor;
+    long cycle = 0;
+    for (const char * ball : {"0.88", "0.89"}) {
+        const std::string msg =
+            std::string(HEAD) + "((b) " + ball + " 0 0 0) ((p \"A\" 4) 0 0 0 0 0 0))";
+        sensor.parse(msg.c_str(), 9.4, GameTime(cycle, 0));
+        world.updateAfterSeeGlobal(sensor, GameTime(cycle, 0));
+        ++cycle;
+        EXPECT_EQ(std::string(ball) == "0.88", world.canKick(LEFT, 4)) << ball;
+    }
+    EXPECT_EQ(process_types, PlayerTypeSet::i().playerTypeMap().size());
+}
+
 }  // namespace vesk

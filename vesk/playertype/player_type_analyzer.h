@@ -6,6 +6,7 @@
 #include "vesk/common/game_time.h"
 #include "vesk/geometry/vector_2d.h"
 #include "vesk/world/global_ball_object.h"
+#include "vesk/world/param_sources.h"
 #include "vesk/world/player_type_witness.h"
 
 namespace vesk {
@@ -32,8 +33,9 @@ class PlayerTypeAnalyzer : public PlayerTypeWitness {
     // One player's observations and the types ruled out for him.
     struct Data {
         Data();
-        // Puts the player under analysis with no type ruled out.
-        void setUnknownType();
+        // Puts the player under analysis with none of type_count types
+        // ruled out.
+        void setUnknownType(int type_count);
 
         bool M_turned;
         bool M_maybe_referee;  // opponents only
@@ -50,8 +52,10 @@ class PlayerTypeAnalyzer : public PlayerTypeWitness {
     static constexpr double NO_BODY = -360.0;
 
     // Reads the world model, which must outlive it; the owner of both hands
-    // it to the model with GlobalWorldModel::setTypeWitness().
+    // it to the model with GlobalWorldModel::setTypeWitness(). The
+    // parameters and types are those of the world model, or params.
     explicit PlayerTypeAnalyzer(const GlobalWorldModel & world);
+    PlayerTypeAnalyzer(const GlobalWorldModel & world, const ParamSources & params);
 
     PlayerTypeAnalyzer(const PlayerTypeAnalyzer &) = delete;
     PlayerTypeAnalyzer & operator=(const PlayerTypeAnalyzer &) = delete;
@@ -82,8 +86,14 @@ class PlayerTypeAnalyzer : public PlayerTypeWitness {
     void checkKick();
     void checkPlayerDecay();
     void decide();
+    // The type ids considered: those the server announced, within a bound.
+    int analyzedTypeCount() const;
+    // The square of the largest reach among those types, as the type set
+    // now holds them.
+    double maxKickableArea2() const;
 
     const GlobalWorldModel & M_world;
+    ParamSources M_params;
     GameTime M_time;
     int M_playmode;
     GlobalBallObject M_prev_ball;

@@ -5,11 +5,8 @@
 #include <iostream>
 
 #include "vesk/geometry/rect_2d.h"
-#include "vesk/param/player_param.h"
-#include "vesk/param/server_param.h"
 #include "vesk/world/audio_memory.h"
 #include "vesk/world/global_visual_sensor.h"
-#include "vesk/world/player_type_set.h"
 
 namespace vesk {
 
@@ -53,38 +50,23 @@ const char * sourceText(GlobalWorldModel::TypeSource source) {
     }
 }
 
+}  // namespace
+
 // Where the whole ball counts as inside a goal, and where it is on the pitch.
-struct BallRegions {
+struct GlobalWorldModel::BallRegions {
     Rect2D goal_l;
     Rect2D goal_r;
     Rect2D pitch;
 };
 
-BallRegions makeBallRegions() {
-    const ServerParam & sp = ServerParam::i();
-    const double b = sp.ballSize();
-    const double half_length = ServerParam::DEFAULT_PITCH_LENGTH * 0.5;
-    const double half_width = ServerParam::DEFAULT_PITCH_WIDTH * 0.5;
-    const double depth = ServerParam::DEFAULT_GOAL_DEPTH;
-    const double w = sp.goalHalfWidth() + ServerParam::DEFAULT_GOAL_POST_RADIUS;
-
-    BallRegions regions;
-    regions.goal_l = Rect2D(Vector2D(-half_length - depth - b, -w), Size2D(depth, 2.0 * w));
-    regions.goal_r = Rect2D(Vector2D(half_length + b, -w), Size2D(depth, 2.0 * w));
-    regions.pitch = Rect2D(Vector2D(-half_length - b * 0.5, -half_width - b * 0.5),
-                           Size2D(2.0 * half_length + b, 2.0 * half_width + b));
-    return regions;
-}
-
-}  // namespace
-
-GlobalWorldModel::GlobalWorldModel()
-    : M_time(-1, 0),
+GlobalWorldModel::GlobalWorldModel(const ParamSources & params)
+    : M_params(params),
+      M_time(-1, 0),
       M_see_time(-1, 0),
       M_our_side(NEUTRAL),
       M_type_witness(nullptr),
       M_last_playon_start(0),
-      M_freeform_allowed_count(ServerParam::i().coachSayCountMax()),
+      M_freeform_allowed_count(params.server().coachSayCountMax()),
       M_freeform_send_count(0),
       M_goal_count_left(0),
       M_goal_count_right(0) {
@@ -157,7 +139,7 @@ void GlobalWorldModel::setPlayerType(SideID side, int unum, int type) {
         errorAt(__LINE__) << " ***ERROR*** Illegal unum " << unum << std::endl;
         return;
     }
-    if (type != -1 && (type < 0 || type >= PlayerParam::i().playerTypes())) {
+    if (type != -1 && (type < 0 || type >= M_params.player().playerTypes())) {
         errorAt(__LINE__) << " ***ERROR*** Illegal player type id " << type << std::endl;
         return;
     }
@@ -278,11 +260,11 @@ void GlobalWorldModel::updatePlayMode(const GameMode & mode, const GameTime & cu
 
     if (mode.type() == GameMode::BeforeKickOff) {
         const long normal_time =
-            static_cast<long>(ServerParam::i().nrNormalHalfs()) * ServerParam::i().halfTime();
+            static_cast<long>(M_params.server().nrNormalHalfs()) * M_params.server().halfTime();
         // Without a normal playing time there is no end of it to reward.
         if (normal_time != 0 && current.cycle() >= 1 && current.cycle() % normal_time == 0) {
             std::cerr << "coach: " << current << " add new freeform allowed" << std::endl;
-            M_freeform_allowed_count += ServerParam::i().coachSayCountMax();
+            M_freeform_allowed_count += M_params.server().coachSayCountMax();
         }
     } else if (mode.type() == GameMode::PlayOn) {
         M_last_playon_start = static_cast<int>(current.cycle());
@@ -298,7 +280,7 @@ void GlobalWorldModel::updatePlayMode(const GameMode & mode, const GameTime & cu
 }
 
 void GlobalWorldModel::initFreeformCount() {
-    M_freeform_allowed_count = ServerParam::i().coachSayCountMax();
+    M_freeform_allowed_count = M_params.server().coachSayCountMax();
 }
 
 int GlobalWorldModel::heteroID(SideID side, int unum) const {
@@ -323,9 +305,8 @@ double GlobalWorldModel::kickableArea(SideID side, int unum) const {
     // Not the type set's stand-in for an unknown type: that is the fastest
     // type, not a likely one. Below protocol 7 the server sends no types, so
     // a type set by id may be missing without fault.
-    const PlayerType * type =
-        known && known->id >= 0 ? PlayerTypeSet::i().find(known->id) : nullptr;
-    return type ? type->kickableArea() : ServerParam::i().defaultKickableArea();
+    const PlayerType * type = known && known->id >= 0 ? M_params.types().find(known->id) : nullptr;
+    return type ? type->kickableArea() : M_params.server().defaultKickableArea();
 }
 
 double GlobalWorldModel::kickableArea(const GlobalPlayerObject & player) const {
@@ -384,14 +365,35 @@ const GlobalPlayerObject * GlobalWorldModel::getPlayerNearestTo(const Vector2D &
 }
 
 GlobalWorldModel::BallStatus GlobalWorldModel::getBallStatus() const {
-    // Fixed by the parameters in force at the first call.
-    static const BallRegions S_regions = makeBallRegions();
+    const BallRegions & regions = ballRegions();
 
     const Vector2D & pos = M_ball.pos();
-    if (S_regions.goal_l.contains(pos)) return BALL_GOAL_L;
-    if (S_regions.goal_r.contains(pos)) return BALL_GOAL_R;
-    if (S_regions.pitch.contains(pos)) return BALL_IN_FIELD;
+    if (regions.goal_l.contains(pos)) return BALL_GOAL_L;
+    if (regions.goal_r.contains(pos)) return BALL_GOAL_R;
+    if (regions.pitch.contains(pos)) return BALL_IN_FIELD;
     return BALL_OUT_OF_FIELD;
+}
+
+GlobalWorldModel::BallRegions GlobalWorldModel::makeBallRegions(const ServerParam & sp) {
+    const double b = sp.ballSize();
+    const double half_length = ServerParam::DEFAULT_PITCH_LENGTH * 0.5;
+    const double half_width = ServerParam::DEFAULT_PITCH_WIDTH * 0.5;
+    const double depth = ServerParam::DEFAULT_GOAL_DEPTH;
+    const double w = sp.goalHalfWidth() + ServerParam::DEFAULT_GOAL_POST_RADIUS;
+
+    GlobalWorldModel::BallRegions regions;
+    regions.goal_l = Rect2D(Vector2D(-half_length - depth - b, -w), Size2D(depth, 2.0 * w));
+    regions.goal_r = Rect2D(Vector2D(half_length + b, -w), Size2D(depth, 2.0 * w));
+    regions.pitch = Rect2D(Vector2D(-half_length - b * 0.5, -half_width - b * 0.5),
+                           Size2D(2.0 * half_length + b, 2.0 * half_width + b));
+    return regions;
+}
+
+const GlobalWorldModel::BallRegions & GlobalWorldModel::ballRegions() const {
+    if (!M_ball_regions) {
+        M_ball_regions = std::make_shared<const BallRegions>(makeBallRegions(M_params.server()));
+    }
+    return *M_ball_regions;
 }
 
 bool GlobalWorldModel::canSendFreeform() const {
@@ -409,11 +411,11 @@ bool GlobalWorldModel::canSendFreeform() const {
         return false;
     }
     const long elapsed = now - start;
-    const long wait_period = ServerParam::i().freeformWaitPeriod();
+    const long wait_period = M_params.server().freeformWaitPeriod();
     if (wait_period >= elapsed || wait_period == 0) {
         return false;
     }
-    return elapsed % wait_period < ServerParam::i().freeformSendPeriod();
+    return elapsed % wait_period < M_params.server().freeformSendPeriod();
 }
 
 std::ostream & GlobalWorldModel::print(std::ostream & os) const {

@@ -4,6 +4,7 @@
 #include <boost/shared_ptr.hpp>
 #include <iosfwd>
 #include <list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "vesk/world/game_mode.h"
 #include "vesk/world/global_ball_object.h"
 #include "vesk/world/global_player_object.h"
+#include "vesk/world/param_sources.h"
 #include "vesk/world/player_type_witness.h"
 
 namespace vesk {
@@ -47,7 +49,8 @@ class GlobalWorldModel {
     // Point into the PlayerCont; valid until the next merge.
     typedef std::vector<const GlobalPlayerObject *> PlayerPtrCont;
 
-    GlobalWorldModel();
+    // Reads the parameters and types of params; by default the process's.
+    explicit GlobalWorldModel(const ParamSources & params = ParamSources());
 
     GlobalWorldModel(const GlobalWorldModel &) = delete;
     GlobalWorldModel & operator=(const GlobalWorldModel &) = delete;
@@ -87,6 +90,7 @@ class GlobalWorldModel {
     const PlayerPtrCont & playersLeft() const { return M_players_left; }
     const PlayerPtrCont & playersRight() const { return M_players_right; }
     const boost::shared_ptr<AudioMemory> & audioMemory() const { return M_audio_memory; }
+    const ParamSources & params() const { return M_params; }
     int freeformAllowedCount() const { return M_freeform_allowed_count; }
     int freeformSendCount() const { return M_freeform_send_count; }
 
@@ -135,6 +139,14 @@ class GlobalWorldModel {
     const KnownType * findKnownType(SideID side, int unum) const;
     double kickableArea(const GlobalPlayerObject & player) const;
 
+    // Where the ball counts as in a goal or on the pitch: built at the first
+    // getBallStatus() and kept, whatever the parameters do later.
+    struct BallRegions;
+    const BallRegions & ballRegions() const;
+    static BallRegions makeBallRegions(const ServerParam & sp);
+
+    ParamSources M_params;
+    mutable std::shared_ptr<const BallRegions> M_ball_regions;
     boost::shared_ptr<AudioMemory> M_audio_memory;
     GameTime M_time;
     GameTime M_see_time;
