@@ -1,6 +1,6 @@
 # Drives CMake. `make demo` runs the trainer's main job, `make test` every check:
-# the format and script checks, the normal suite, the sanitizer suite, the drill
-# under valgrind, the fuzz smoke and the install and package test.
+# the format, script and include checks, the normal suite, the sanitizer suite,
+# the drill under valgrind, the fuzz smoke and the install and package test.
 BUILD_DIR ?= build
 PACKAGE_DIR ?= build-package
 ASAN_DIR ?= build-asan
@@ -16,7 +16,7 @@ FUZZ_SMOKE_SEED ?= 1
 # What the demo builds: nothing else, so that a first `make demo` is quick.
 DEMO_TARGETS = trainer standin_simulator drill_report
 
-.PHONY: setup setup-demo build build-demo demo test check-format check-scripts test-normal \
+.PHONY: setup setup-demo build build-demo demo test check-format check-scripts check-includes test-normal \
 	test-sanitize valgrind fuzz-build fuzz fuzz-smoke bench package test-package format clean
 
 setup:
@@ -42,6 +42,7 @@ demo: build-demo
 test:
 	$(MAKE) check-format
 	$(MAKE) check-scripts
+	$(MAKE) check-includes
 	$(MAKE) test-normal
 	$(MAKE) test-sanitize
 	$(MAKE) valgrind
@@ -53,6 +54,9 @@ check-format: setup
 
 check-scripts: setup
 	scripts/check_scripts.sh
+
+check-includes:
+	scripts/check_includes.sh
 
 test-normal: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)

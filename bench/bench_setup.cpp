@@ -4,8 +4,8 @@
 #include "bench/scene.h"
 #include "vesk/param/player_param.h"
 #include "vesk/param/server_param.h"
-#include "vesk/playertype/player_type.h"
-#include "vesk/playertype/player_type_set.h"
+#include "vesk/world/player_type.h"
+#include "vesk/world/player_type_set.h"
 
 namespace vesk {
 namespace bench {

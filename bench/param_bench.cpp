@@ -4,7 +4,7 @@
 #include "bench/bench_setup.h"
 #include "bench/real_messages.h"
 #include "vesk/param/server_param.h"
-#include "vesk/playertype/player_type.h"
+#include "vesk/world/player_type.h"
 
 namespace {
 

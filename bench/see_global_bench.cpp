@@ -8,6 +8,7 @@
 
 #include "bench/bench_setup.h"
 #include "vesk/common/game_time.h"
+#include "vesk/playertype/player_type_analyzer.h"
 #include "vesk/world/game_mode.h"
 #include "vesk/world/global_visual_sensor.h"
 #include "vesk/world/global_world_model.h"
@@ -65,6 +66,8 @@ void BM_World_Cycle22(benchmark::State & state) {
     const std::vector<std::string> series = vesk::bench::seeGlobalSeries(512, 0, false);
     vesk::GlobalVisualSensor sensor;
     vesk::GlobalWorldModel world;
+    vesk::PlayerTypeAnalyzer analyzer(world);
+    world.setTypeWitness(&analyzer);
     world.init(vesk::NEUTRAL);
     vesk::GameMode mode;
     mode.update("play_on", vesk::GameTime(0, 0));

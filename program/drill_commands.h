@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "vesk/agent/play_mode.h"
+#include "vesk/common/play_mode.h"
 #include "vesk/geometry/angle_deg.h"
 #include "vesk/geometry/vector_2d.h"
 #include "vesk/trial/trial_record.h"

@@ -16,6 +16,10 @@ namespace {
 // Global so that the signal handler can reach it.
 DastelTrainer agent;
 
+void writeHeldLines() {
+    vesk::BatchedStdout::instance().writeHeld();
+}
+
 void writeKilled() {
     static const char S_killed[] = "Killed. Exiting trainer...\n";
     vesk::writeToStderr(S_killed, sizeof(S_killed) - 1);
@@ -51,6 +55,9 @@ int main(int argc, char ** argv) {
     // Built before any handler can reach it: a signal handler must not be
     // the first to construct it.
     vesk::BatchedStdout::instance();
+    // The agent writes the held lines at the end of each wake-up and when it
+    // finishes; while nothing is held back that writes nothing.
+    agent.setWakeUpEndHook(&writeHeldLines);
 
     // One record for all three; no restart flag, so a signal interrupts the
     // client's wait.

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "program/drill_draws.h"
-#include "vesk/agent/play_mode.h"
+#include "vesk/common/play_mode.h"
 #include "vesk/geometry/angle_deg.h"
 #include "vesk/param/player_param.h"
 #include "vesk/param/server_param.h"

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "tests/common/stream_capture.h"
-#include "vesk/agent/play_mode.h"
 #include "vesk/agent/trainer_change_player_type_command.h"
 #include "vesk/agent/trainer_move_ball_command.h"
 #include "vesk/agent/trainer_move_player_command.h"
+#include "vesk/common/play_mode.h"
 #include "vesk/geometry/angle_deg.h"
 #include "vesk/geometry/vector_2d.h"
 #include "vesk/param/player_param.h"

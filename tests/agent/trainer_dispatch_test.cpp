@@ -7,11 +7,11 @@
 #include "tests/common/trainer_fixture.h"
 #include "vesk/agent/trainer_agent.h"
 #include "vesk/network/basic_client.h"
-#include "vesk/playertype/player_type_set.h"
 #include "vesk/world/game_mode.h"
 #include "vesk/world/global_player_object.h"
 #include "vesk/world/global_visual_sensor.h"
 #include "vesk/world/global_world_model.h"
+#include "vesk/world/player_type_set.h"
 
 namespace vesk {
 namespace {

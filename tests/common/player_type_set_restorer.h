@@ -3,8 +3,8 @@
 
 #include <map>
 
-#include "vesk/playertype/player_type.h"
-#include "vesk/playertype/player_type_set.h"
+#include "vesk/world/player_type.h"
+#include "vesk/world/player_type_set.h"
 
 namespace vesk {
 namespace test_support {

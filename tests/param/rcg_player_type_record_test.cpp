@@ -8,7 +8,7 @@
 #include "vesk/param/rcg_byte_order.h"
 #include "vesk/param/rcg_param_records.h"
 #include "vesk/param/server_param.h"
-#include "vesk/playertype/player_type.h"
+#include "vesk/world/player_type.h"
 
 namespace vesk {
 namespace {

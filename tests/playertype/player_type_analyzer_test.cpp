@@ -16,11 +16,11 @@
 #include "tests/common/stream_capture.h"
 #include "vesk/param/player_param.h"
 #include "vesk/param/server_param.h"
-#include "vesk/playertype/player_type.h"
-#include "vesk/playertype/player_type_set.h"
 #include "vesk/world/game_mode.h"
 #include "vesk/world/global_visual_sensor.h"
 #include "vesk/world/global_world_model.h"
+#include "vesk/world/player_type.h"
+#include "vesk/world/player_type_set.h"
 
 namespace vesk {
 
@@ -83,7 +83,11 @@ std::string seeGlobal(long cycle, const Scene & scene) {
 
 // A world model, with its analyzer, fed with scenes.
 struct Driver {
-    explicit Driver(SideID our_side = NEUTRAL) { world.init(our_side); }
+    explicit Driver(SideID our_side = NEUTRAL, const ParamSources & params = ParamSources())
+        : world(params), type_analyzer(world, params) {
+        world.init(our_side);
+        world.setTypeWitness(&type_analyzer);
+    }
 
     void setPlayMode(GameMode::Type type, SideID side, long cycle) {
         const GameTime t(cycle, 0);
@@ -97,7 +101,7 @@ struct Driver {
         world.updateAfterSeeGlobal(sensor, t);
     }
 
-    const PlayerTypeAnalyzer & analyzer() const { return world.playerTypeAnalyzer(); }
+    const PlayerTypeAnalyzer & analyzer() const { return type_analyzer; }
 
     // The opponent's ruled-out type ids.
     std::vector<int> ruledOut(int unum) const {
@@ -110,6 +114,7 @@ struct Driver {
     }
 
     GlobalWorldModel world;
+    PlayerTypeAnalyzer type_analyzer;
     GlobalVisualSensor sensor;
 };
 
@@ -688,6 +693,31 @@ TEST_F(PlayerTypeAnalyzerTest, WatchedGoalieKeepsHisToldType) {
     EXPECT_EQ(-1, driver.analyzer().heteroID(1));
     EXPECT_EQ(5, driver.world.heteroID(LEFT, 1));
     EXPECT_EQ(GlobalWorldModel::TYPE_SET, driver.world.playerTypeSource(LEFT, 1));
+}
+
+// An analyser built on a type set of its own judges by that set as it
+// stands at each cycle: a type added later reaches the kick check too.
+TEST_F(PlayerTypeAnalyzerTest, TypesAddedToItsOwnSetLaterReachIt) {
+    PlayerTypeSet types;
+    for (int id = 1; id < 18; ++id) {
+        if (id != FAST_TYPE) types.insert(*PlayerTypeSet::i().get(id));
+    }
+    ASSERT_EQ(nullptr, types.find(FAST_TYPE));
+    Driver driver(NEUTRAL, ParamSources(ServerParam::i(), PlayerParam::i(), types));
+    vesk::test_support::captureStdout();
+    vesk::test_support::captureStderr();
+    driver.world.setPlayerType(LEFT, 7, -1);
+    showTypeFourteen(driver, 0);
+    // Beyond every reach the set holds, the kick counts for nobody.
+    EXPECT_EQ(-1, driver.analyzer().heteroID(7));
+
+    types.insert(*PlayerTypeSet::i().get(FAST_TYPE));
+    driver.world.setPlayerType(LEFT, 7, -1);
+    showTypeFourteen(driver, 8);
+    EXPECT_EQ("[12, 0] Opp Coach: determined opponent 7 type = 14\n",
+              vesk::test_support::capturedStdout());
+    EXPECT_EQ(FAST_TYPE, driver.world.heteroID(LEFT, 7));
+    vesk::test_support::capturedStderr();
 }
 
 }  // namespace vesk

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "tests/common/param_restorer.h"
-#include "vesk/playertype/player_type_set.h"
 #include "vesk/world/game_mode.h"
 #include "vesk/world/global_visual_sensor.h"
 #include "vesk/world/global_world_model.h"
+#include "vesk/world/player_type_set.h"
 
 namespace vesk {
 namespace {

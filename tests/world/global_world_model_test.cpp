@@ -17,11 +17,12 @@
 #include "tests/common/stream_capture.h"
 #include "vesk/param/player_param.h"
 #include "vesk/param/server_param.h"
-#include "vesk/playertype/player_type.h"
-#include "vesk/playertype/player_type_set.h"
+#include "vesk/playertype/player_type_analyzer.h"
 #include "vesk/world/audio_memory.h"
 #include "vesk/world/game_mode.h"
 #include "vesk/world/global_visual_sensor.h"
+#include "vesk/world/player_type.h"
+#include "vesk/world/player_type_set.h"
 
 namespace vesk {
 
@@ -54,6 +55,7 @@ class GlobalWorldModelTest : public testing::Test {
   protected:
     void SetUp() override {
         PlayerTypeSet::instance();  // its default type comes from the defaults
+        M_world.setTypeWitness(&M_analyzer);
     }
 
     // Merges a see_global message given from the ball on.
@@ -71,6 +73,7 @@ class GlobalWorldModelTest : public testing::Test {
 
     ParamRestorer M_restorer;
     GlobalWorldModel M_world;
+    PlayerTypeAnalyzer M_analyzer{M_world};
     GlobalVisualSensor M_sensor;
 };
 
@@ -409,8 +412,9 @@ TEST_F(GlobalWorldModelTest, TypesToldRestartTheAnalysisOfTheWatchedSideOnly) {
     for (const Case & c : cases) {
         SCOPED_TRACE(testing::Message() << c.our_side << " " << c.side);
         GlobalWorldModel world;
+        PlayerTypeAnalyzer analyzer(world);
+        world.setTypeWitness(&analyzer);
         world.init(c.our_side);
-        const PlayerTypeAnalyzer & analyzer = world.playerTypeAnalyzer();
         // From the start the type 0 of every player is checked.
         EXPECT_TRUE(analyzer.watching(3));
         EXPECT_EQ(-1, analyzer.heteroID(3));
@@ -704,6 +708,39 @@ TEST_F(GlobalWorldModelTest, Print) {
         "Player (l 1) (-10, 0.5) (0, 0) 30 40 arm:cycle=1dir=45\n"
         "Player (r 4 g) (50, 0) (0.1, 0) 180 180 tackle=1\n",
         os.str());
+}
+
+// A world model built on a type set of its own reads its reaches from that
+// set, as the set holds them at each question, and leaves the process's set
+// alone.
+TEST(GlobalWorldModelParamsTest, ReachesComeFromTheTypeSetItWasGiven) {
+    std::string line = test_support::readDataLines("worldmodel_player_types_v9.txt").at(4);
+    ASSERT_EQ(0u, line.find("(player_type (id 3)"));
+    line = std::regex_replace(line, std::regex("\\(kickable_margin [^)]*\\)"),
+                              "(kickable_margin 0.5)");
+    const PlayerType own_three(ServerParam::i(), line.c_str(), 9.4);
+    ASSERT_NEAR(0.885, own_three.kickableArea(), 1.0e-9);
+    const std::size_t process_types = PlayerTypeSet::i().playerTypeMap().size();
+
+    PlayerTypeSet types;
+    GlobalWorldModel world(ParamSources(ServerParam::i(), PlayerParam::i(), types));
+    world.setPlayerType(LEFT, 4, 3);
+    // Not yet in the set: the server's default reach.
+    EXPECT_DOUBLE_EQ(ServerParam::i().defaultKickableArea(), world.kickableArea(LEFT, 4));
+    types.insert(own_three);
+    EXPECT_NEAR(0.885, world.kickableArea(LEFT, 4), 1.0e-9);
+
+    GlobalVisualSensor sensor;
+    long cycle = 0;
+    for (const char * ball : {"0.88", "0.89"}) {
+        const std::string msg =
+            std::string(HEAD) + "((b) " + ball + " 0 0 0) ((p \"A\" 4) 0 0 0 0 0 0))";
+        sensor.parse(msg.c_str(), 9.4, GameTime(cycle, 0));
+        world.updateAfterSeeGlobal(sensor, GameTime(cycle, 0));
+        ++cycle;
+        EXPECT_EQ(std::string(ball) == "0.88", world.canKick(LEFT, 4)) << ball;
+    }
+    EXPECT_EQ(process_types, PlayerTypeSet::i().playerTypeMap().size());
 }
 
 }  // namespace vesk

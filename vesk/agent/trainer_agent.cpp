@@ -12,16 +12,15 @@
 #include "vesk/agent/trainer_command.h"
 #include "vesk/agent/trainer_move_ball_command.h"
 #include "vesk/agent/trainer_move_player_command.h"
-#include "vesk/common/batched_stdout.h"
 #include "vesk/common/raw_stderr.h"
 #include "vesk/common/scan_width.h"
 #include "vesk/network/basic_client.h"
 #include "vesk/param/cmd_line_parser.h"
 #include "vesk/param/player_param.h"
 #include "vesk/param/server_param.h"
-#include "vesk/playertype/player_type.h"
-#include "vesk/playertype/player_type_set.h"
 #include "vesk/world/audio_memory.h"
+#include "vesk/world/player_type.h"
+#include "vesk/world/player_type_set.h"
 
 namespace vesk {
 
@@ -46,13 +45,25 @@ bool startsWith(const char * msg, const char (&head)[N]) {
 
 }  // namespace
 
-TrainerAgent::TrainerAgent() : M_impl(new TrainerAgentImpl), M_config(), M_worldmodel() {
+TrainerAgent::TrainerAgent()
+    : M_impl(new TrainerAgentImpl),
+      M_config(),
+      M_worldmodel(),
+      M_type_analyzer(M_worldmodel),
+      M_wake_up_end(nullptr) {
     // A trainer belongs to no team.
     M_worldmodel.init(NEUTRAL);
+    M_worldmodel.setTypeWitness(&M_type_analyzer);
     M_worldmodel.setAudioMemory(boost::shared_ptr<AudioMemory>(new AudioMemory));
 }
 
 TrainerAgent::~TrainerAgent() {}
+
+void TrainerAgent::endWakeUp() const {
+    if (M_wake_up_end) {
+        M_wake_up_end();
+    }
+}
 
 const GlobalVisualSensor & TrainerAgent::visualSensor() const {
     return M_impl->M_visual;
@@ -198,7 +209,7 @@ bool TrainerAgent::handleStart() {
     // A failed init has cleared the server-alive flag, which keeps the loop
     // from starting.
     sendInitCommand();
-    BatchedStdout::instance().writeHeld();
+    endWakeUp();
     return true;
 }
 
@@ -223,7 +234,7 @@ void TrainerAgent::handleMessage() {
         action();
     }
     // The lines of this wake-up, after the reply to the simulator.
-    BatchedStdout::instance().writeHeld();
+    endWakeUp();
 }
 
 void TrainerAgent::action() {
@@ -263,7 +274,7 @@ void TrainerAgent::handleTimeout(int /*timeout_count*/, int waited_msec) {
     if (M_impl->M_handshake.resendDue(waited_msec)) {
         sendInitCommand();
     }
-    BatchedStdout::instance().writeHeld();
+    endWakeUp();
 }
 
 void TrainerAgent::handleExit() {
@@ -274,7 +285,7 @@ void TrainerAgent::finalize() {
     if (M_client && M_client->isServerAlive()) {
         sendByeCommand();
     }
-    BatchedStdout::instance().writeHeld();
+    endWakeUp();
     static const char S_finished[] = "trainer: finished.\n";
     writeToStderr(S_finished, sizeof(S_finished) - 1);
 }

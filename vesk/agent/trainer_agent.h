@@ -4,11 +4,12 @@
 #include <boost/scoped_ptr.hpp>
 #include <string>
 
-#include "vesk/agent/play_mode.h"
 #include "vesk/agent/trainer_config.h"
+#include "vesk/common/play_mode.h"
 #include "vesk/geometry/angle_deg.h"
 #include "vesk/geometry/vector_2d.h"
 #include "vesk/network/soccer_agent.h"
+#include "vesk/playertype/player_type_analyzer.h"
 #include "vesk/world/global_world_model.h"
 
 namespace vesk {
@@ -54,6 +55,13 @@ class TrainerAgent : public SoccerAgent {
     // Marks the server dead and prints the closing line. Safe to call from a
     // signal handler: it touches only a plain flag and writes with write(2).
     void finalize();
+
+    // What to call at the end of each wake-up, after the reply to the
+    // simulator has gone out, and in finalize(): the program's chance to
+    // write the lines it holds back. finalize() runs in signal handlers, so
+    // the hook must be safe there. Null (the default) calls nothing.
+    typedef void (*WakeUpEndHook)();
+    void setWakeUpEndHook(WakeUpEndHook hook) { M_wake_up_end = hook; }
 
     // An online run that never received "(init ok)", or whose init the
     // simulator refused: the program ends it with a failure status. An
@@ -108,10 +116,15 @@ class TrainerAgent : public SoccerAgent {
     // The current server time, as every log line shows it.
     const GameTime & currentTime() const;
 
+    void endWakeUp() const;
+
   private:
     boost::scoped_ptr<TrainerAgentImpl> M_impl;
     TrainerConfig M_config;
     GlobalWorldModel M_worldmodel;
+    // Reads the world model above and tells it the types it concludes.
+    PlayerTypeAnalyzer M_type_analyzer;
+    WakeUpEndHook M_wake_up_end;
 };
 
 }  // namespace vesk

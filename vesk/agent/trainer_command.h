@@ -4,7 +4,7 @@
 #include <iosfwd>
 #include <string>
 
-#include "vesk/agent/play_mode.h"
+#include "vesk/common/play_mode.h"
 
 namespace vesk {
 

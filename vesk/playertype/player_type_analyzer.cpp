@@ -8,9 +8,9 @@
 
 #include "vesk/param/player_param.h"
 #include "vesk/param/server_param.h"
-#include "vesk/playertype/player_type.h"
-#include "vesk/playertype/player_type_set.h"
 #include "vesk/world/global_world_model.h"
+#include "vesk/world/player_type.h"
+#include "vesk/world/player_type_set.h"
 
 namespace vesk {
 
@@ -26,10 +26,6 @@ const double TURN_TOLERANCE_DEG = 0.5;
 // player_param message; an absurd count must not make it allocate or loop
 // without bound.
 const int MAX_ANALYZED_TYPES = 1000;
-
-int analyzedTypeCount() {
-    return std::min(std::max(0, PlayerParam::i().playerTypes()), MAX_ANALYZED_TYPES);
-}
 
 bool validUnum(int unum) {
     return 1 <= unum && unum <= MAX_PLAYER;
@@ -100,13 +96,31 @@ PlayerTypeAnalyzer::Data::Data()
       M_type(0),
       M_quiet(false) {}
 
-void PlayerTypeAnalyzer::Data::setUnknownType() {
-    M_invalid_flags.assign(static_cast<std::size_t>(analyzedTypeCount()), 0);
+void PlayerTypeAnalyzer::Data::setUnknownType(int type_count) {
+    M_invalid_flags.assign(static_cast<std::size_t>(type_count), 0);
     M_type = -1;
 }
 
 PlayerTypeAnalyzer::PlayerTypeAnalyzer(const GlobalWorldModel & world)
-    : M_world(world), M_time(-1, 0), M_playmode(1) {}
+    : PlayerTypeAnalyzer(world, world.params()) {}
+
+PlayerTypeAnalyzer::PlayerTypeAnalyzer(const GlobalWorldModel & world, const ParamSources & params)
+    : M_world(world), M_params(params), M_time(-1, 0), M_playmode(1) {}
+
+int PlayerTypeAnalyzer::analyzedTypeCount() const {
+    return std::min(std::max(0, M_params.player().playerTypes()), MAX_ANALYZED_TYPES);
+}
+
+double PlayerTypeAnalyzer::maxKickableArea2() const {
+    double max_area2 = -1.0;
+    for (int id = 0; id < analyzedTypeCount(); ++id) {
+        const PlayerType * t = M_params.types().find(id);
+        if (t) {
+            max_area2 = std::max(max_area2, square(t->kickableArea()));
+        }
+    }
+    return max_area2;
+}
 
 const PlayerTypeAnalyzer::Data * PlayerTypeAnalyzer::teammateData(int unum) const {
     return validUnum(unum) ? &M_teammate_data[unum - 1] : nullptr;
@@ -130,7 +144,7 @@ void PlayerTypeAnalyzer::reset(int unum) {
         return;
     }
     M_opponent_data[unum - 1].M_quiet = false;
-    M_opponent_data[unum - 1].setUnknownType();
+    M_opponent_data[unum - 1].setUnknownType(analyzedTypeCount());
 }
 
 void PlayerTypeAnalyzer::watch(int unum) {
@@ -139,7 +153,7 @@ void PlayerTypeAnalyzer::watch(int unum) {
         return;
     }
     M_opponent_data[unum - 1].M_quiet = true;
-    M_opponent_data[unum - 1].setUnknownType();
+    M_opponent_data[unum - 1].setUnknownType(analyzedTypeCount());
 }
 
 bool PlayerTypeAnalyzer::watching(int unum) const {
@@ -243,7 +257,7 @@ void PlayerTypeAnalyzer::decide() {
                           << " Coach: no player type for opponent " << unum << ". restart analysis."
                           << std::endl;
             }
-            d.setUnknownType();
+            d.setUnknownType(analyzedTypeCount());
         } else if (ruled_out == n - 1) {
             if (!d.M_quiet) {
                 std::cout << M_world.time() << ' ' << M_world.ourTeamName()
@@ -269,7 +283,7 @@ void PlayerTypeAnalyzer::checkReferee() {
         M_opponent_data[i].M_maybe_referee = false;
     }
 
-    const ServerParam & sp = ServerParam::i();
+    const ServerParam & sp = M_params.server();
     const GameMode & mode = M_world.gameMode();
     const double x_lim = sp.pitchHalfLength() - sp.penaltyAreaLength() - 2.0;
     const double y_lim = sp.penaltyAreaWidth() * 0.5 + 2.0;
@@ -298,7 +312,7 @@ void PlayerTypeAnalyzer::checkCollisions() {
         M_opponent_data[i].M_maybe_collide = false;
     }
 
-    const ServerParam & sp = ServerParam::i();
+    const ServerParam & sp = M_params.server();
     const double ps = sp.defaultPlayerSize();
     const double r = sp.goalPostRadius();
     const double ball_d2 = square(ps + sp.ballSize() + 0.02);
@@ -352,25 +366,13 @@ void PlayerTypeAnalyzer::checkCollisions() {
 }
 
 void PlayerTypeAnalyzer::checkKick() {
-    // Computed once: later changes of the type set do not reach it.
-    static double S_max_kickable_area2 = -1.0;
-
-    const PlayerTypeSet & types = PlayerTypeSet::i();
-    if (S_max_kickable_area2 < 0.0) {
-        for (int id = 0; id < analyzedTypeCount(); ++id) {
-            const PlayerType * t = types.find(id);
-            if (t) {
-                S_max_kickable_area2 = std::max(S_max_kickable_area2, square(t->kickableArea()));
-            }
-        }
-    }
-
+    const PlayerTypeSet & types = M_params.types();
     for (int i = 0; i < MAX_PLAYER; ++i) {
         M_teammate_data[i].M_maybe_kick = false;
         M_opponent_data[i].M_maybe_kick = false;
     }
 
-    const ServerParam & sp = ServerParam::i();
+    const ServerParam & sp = M_params.server();
     const Vector2D & p = M_prev_ball.pos();
     const Vector2D & v = M_prev_ball.vel();
     const Vector2D & ball = M_world.ball().pos();
@@ -387,13 +389,14 @@ void PlayerTypeAnalyzer::checkKick() {
         return;
     }
 
+    const double max_kickable_area2 = maxKickableArea2();
     int candidates = 0;
     int kicker = -1;
     for (int k = 0; k < MAX_PLAYER; ++k) {
         Data * records[2] = {&M_teammate_data[k], &M_opponent_data[k]};
         for (int side = 0; side < 2; ++side) {
             Data & d = *records[side];
-            if (!d.M_turned && d.M_pos.valid() && p.dist2(d.M_pos) < S_max_kickable_area2) {
+            if (!d.M_turned && d.M_pos.valid() && p.dist2(d.M_pos) < max_kickable_area2) {
                 d.M_maybe_kick = true;
                 ++candidates;
                 if (side == 1) kicker = k;
@@ -416,8 +419,8 @@ void PlayerTypeAnalyzer::checkKick() {
 }
 
 void PlayerTypeAnalyzer::checkPlayerDecay() {
-    const PlayerTypeSet & types = PlayerTypeSet::i();
-    const double player_rand = ServerParam::i().playerRand();
+    const PlayerTypeSet & types = M_params.types();
+    const double player_rand = M_params.server().playerRand();
 
     for (const GlobalPlayerObject * p : opponents(M_world)) {
         if (!validUnum(p->unum())) continue;

@@ -6,6 +6,8 @@
 #include "vesk/common/game_time.h"
 #include "vesk/geometry/vector_2d.h"
 #include "vesk/world/global_ball_object.h"
+#include "vesk/world/param_sources.h"
+#include "vesk/world/player_type_witness.h"
 
 namespace vesk {
 
@@ -26,13 +28,14 @@ class GlobalWorldModel;
 // decisions and restarts are noted on standard output, a goalie counts as
 // type 0) or a check of a type the world model already knows (watch(): no
 // notes, and a goalie is decided only by evidence, which never comes).
-class PlayerTypeAnalyzer {
+class PlayerTypeAnalyzer : public PlayerTypeWitness {
   public:
     // One player's observations and the types ruled out for him.
     struct Data {
         Data();
-        // Puts the player under analysis with no type ruled out.
-        void setUnknownType();
+        // Puts the player under analysis with none of type_count types
+        // ruled out.
+        void setUnknownType(int type_count);
 
         bool M_turned;
         bool M_maybe_referee;  // opponents only
@@ -48,24 +51,27 @@ class PlayerTypeAnalyzer {
 
     static constexpr double NO_BODY = -360.0;
 
-    // The world model owns the analyzer and must outlive it.
+    // Reads the world model, which must outlive it; the owner of both hands
+    // it to the model with GlobalWorldModel::setTypeWitness(). The
+    // parameters and types are those of the world model, or params.
     explicit PlayerTypeAnalyzer(const GlobalWorldModel & world);
+    PlayerTypeAnalyzer(const GlobalWorldModel & world, const ParamSources & params);
 
     PlayerTypeAnalyzer(const PlayerTypeAnalyzer &) = delete;
     PlayerTypeAnalyzer & operator=(const PlayerTypeAnalyzer &) = delete;
 
     // Analyses the world model's current state, once per time stamp.
-    void update();
+    void update() override;
 
     // The type of opponent unum, -1 while under analysis or for a bad unum.
-    int heteroID(int unum) const;
+    int heteroID(int unum) const override;
     // Starts the search for the type of opponent unum over.
-    void reset(int unum);
+    void reset(int unum) override;
     // Starts a check of the known type of opponent unum over; the world model
     // compares what it decides with what it knows.
-    void watch(int unum);
+    void watch(int unum) override;
     // Whether the analysis of opponent unum is such a check.
-    bool watching(int unum) const;
+    bool watching(int unum) const override;
 
     // The records of uniform number unum; null outside 1..11.
     const Data * teammateData(int unum) const;
@@ -80,8 +86,14 @@ class PlayerTypeAnalyzer {
     void checkKick();
     void checkPlayerDecay();
     void decide();
+    // The type ids considered: those the server announced, within a bound.
+    int analyzedTypeCount() const;
+    // The square of the largest reach among those types, as the type set
+    // now holds them.
+    double maxKickableArea2() const;
 
     const GlobalWorldModel & M_world;
+    ParamSources M_params;
     GameTime M_time;
     int M_playmode;
     GlobalBallObject M_prev_ball;

@@ -5,8 +5,8 @@
 #include <string>
 #include <utility>
 
-#include "vesk/agent/play_mode.h"
 #include "vesk/common/game_time.h"
+#include "vesk/common/play_mode.h"
 #include "vesk/common/side_id.h"
 
 namespace vesk {

@@ -5,9 +5,6 @@
 #include <iostream>
 
 #include "vesk/geometry/rect_2d.h"
-#include "vesk/param/player_param.h"
-#include "vesk/param/server_param.h"
-#include "vesk/playertype/player_type_set.h"
 #include "vesk/world/audio_memory.h"
 #include "vesk/world/global_visual_sensor.h"
 
@@ -53,38 +50,23 @@ const char * sourceText(GlobalWorldModel::TypeSource source) {
     }
 }
 
+}  // namespace
+
 // Where the whole ball counts as inside a goal, and where it is on the pitch.
-struct BallRegions {
+struct GlobalWorldModel::BallRegions {
     Rect2D goal_l;
     Rect2D goal_r;
     Rect2D pitch;
 };
 
-BallRegions makeBallRegions() {
-    const ServerParam & sp = ServerParam::i();
-    const double b = sp.ballSize();
-    const double half_length = ServerParam::DEFAULT_PITCH_LENGTH * 0.5;
-    const double half_width = ServerParam::DEFAULT_PITCH_WIDTH * 0.5;
-    const double depth = ServerParam::DEFAULT_GOAL_DEPTH;
-    const double w = sp.goalHalfWidth() + ServerParam::DEFAULT_GOAL_POST_RADIUS;
-
-    BallRegions regions;
-    regions.goal_l = Rect2D(Vector2D(-half_length - depth - b, -w), Size2D(depth, 2.0 * w));
-    regions.goal_r = Rect2D(Vector2D(half_length + b, -w), Size2D(depth, 2.0 * w));
-    regions.pitch = Rect2D(Vector2D(-half_length - b * 0.5, -half_width - b * 0.5),
-                           Size2D(2.0 * half_length + b, 2.0 * half_width + b));
-    return regions;
-}
-
-}  // namespace
-
-GlobalWorldModel::GlobalWorldModel()
-    : M_time(-1, 0),
+GlobalWorldModel::GlobalWorldModel(const ParamSources & params)
+    : M_params(params),
+      M_time(-1, 0),
       M_see_time(-1, 0),
       M_our_side(NEUTRAL),
-      M_player_type_analyzer(*this),
+      M_type_witness(nullptr),
       M_last_playon_start(0),
-      M_freeform_allowed_count(ServerParam::i().coachSayCountMax()),
+      M_freeform_allowed_count(params.server().coachSayCountMax()),
       M_freeform_send_count(0),
       M_goal_count_left(0),
       M_goal_count_right(0) {
@@ -95,7 +77,6 @@ GlobalWorldModel::GlobalWorldModel()
     for (int i = 0; i < MAX_PLAYER; ++i) {
         M_types_left[i] = start;
         M_types_right[i] = start;
-        restartAnalysis(i + 1);
     }
 }
 
@@ -106,12 +87,22 @@ void GlobalWorldModel::init(SideID our_side) {
     }
 }
 
+void GlobalWorldModel::setTypeWitness(PlayerTypeWitness * witness) {
+    M_type_witness = witness;
+    for (int unum = 1; unum <= MAX_PLAYER; ++unum) {
+        restartAnalysis(unum);
+    }
+}
+
 // A known type is checked; an unknown one is searched for.
 void GlobalWorldModel::restartAnalysis(int unum) {
+    if (!M_type_witness) {
+        return;
+    }
     if (knownType(analysedSide(), unum).source == TYPE_UNKNOWN) {
-        M_player_type_analyzer.reset(unum);
+        M_type_witness->reset(unum);
     } else {
-        M_player_type_analyzer.watch(unum);
+        M_type_witness->watch(unum);
     }
 }
 
@@ -148,7 +139,7 @@ void GlobalWorldModel::setPlayerType(SideID side, int unum, int type) {
         errorAt(__LINE__) << " ***ERROR*** Illegal unum " << unum << std::endl;
         return;
     }
-    if (type != -1 && (type < 0 || type >= PlayerParam::i().playerTypes())) {
+    if (type != -1 && (type < 0 || type >= M_params.player().playerTypes())) {
         errorAt(__LINE__) << " ***ERROR*** Illegal player type id " << type << std::endl;
         return;
     }
@@ -222,9 +213,12 @@ void GlobalWorldModel::mergePlayers(const GlobalVisualSensor & sensor) {
 }
 
 void GlobalWorldModel::updatePlayerTypes() {
-    M_player_type_analyzer.update();
+    if (!M_type_witness) {
+        return;
+    }
+    M_type_witness->update();
     for (int unum = 1; unum <= MAX_PLAYER; ++unum) {
-        const int id = M_player_type_analyzer.heteroID(unum);
+        const int id = M_type_witness->heteroID(unum);
         if (id != -1) {
             takeAnalysedType(unum, id);
         }
@@ -234,7 +228,7 @@ void GlobalWorldModel::updatePlayerTypes() {
 void GlobalWorldModel::takeAnalysedType(int unum, int id) {
     const SideID side = analysedSide();
     KnownType & known = knownType(side, unum);
-    if (!M_player_type_analyzer.watching(unum)) {
+    if (!M_type_witness->watching(unum)) {
         // The answer to a search is the best there is for a type nobody told.
         if (known.source == TYPE_UNKNOWN) {
             known.id = id;
@@ -257,7 +251,7 @@ void GlobalWorldModel::takeAnalysedType(int unum, int id) {
         known.source = TYPE_ESTIMATED;
     }
     // Look again: the type may change later just as unannounced.
-    M_player_type_analyzer.watch(unum);
+    M_type_witness->watch(unum);
 }
 
 void GlobalWorldModel::updatePlayMode(const GameMode & mode, const GameTime & current) {
@@ -266,11 +260,11 @@ void GlobalWorldModel::updatePlayMode(const GameMode & mode, const GameTime & cu
 
     if (mode.type() == GameMode::BeforeKickOff) {
         const long normal_time =
-            static_cast<long>(ServerParam::i().nrNormalHalfs()) * ServerParam::i().halfTime();
+            static_cast<long>(M_params.server().nrNormalHalfs()) * M_params.server().halfTime();
         // Without a normal playing time there is no end of it to reward.
         if (normal_time != 0 && current.cycle() >= 1 && current.cycle() % normal_time == 0) {
             std::cerr << "coach: " << current << " add new freeform allowed" << std::endl;
-            M_freeform_allowed_count += ServerParam::i().coachSayCountMax();
+            M_freeform_allowed_count += M_params.server().coachSayCountMax();
         }
     } else if (mode.type() == GameMode::PlayOn) {
         M_last_playon_start = static_cast<int>(current.cycle());
@@ -286,7 +280,7 @@ void GlobalWorldModel::updatePlayMode(const GameMode & mode, const GameTime & cu
 }
 
 void GlobalWorldModel::initFreeformCount() {
-    M_freeform_allowed_count = ServerParam::i().coachSayCountMax();
+    M_freeform_allowed_count = M_params.server().coachSayCountMax();
 }
 
 int GlobalWorldModel::heteroID(SideID side, int unum) const {
@@ -311,9 +305,8 @@ double GlobalWorldModel::kickableArea(SideID side, int unum) const {
     // Not the type set's stand-in for an unknown type: that is the fastest
     // type, not a likely one. Below protocol 7 the server sends no types, so
     // a type set by id may be missing without fault.
-    const PlayerType * type =
-        known && known->id >= 0 ? PlayerTypeSet::i().find(known->id) : nullptr;
-    return type ? type->kickableArea() : ServerParam::i().defaultKickableArea();
+    const PlayerType * type = known && known->id >= 0 ? M_params.types().find(known->id) : nullptr;
+    return type ? type->kickableArea() : M_params.server().defaultKickableArea();
 }
 
 double GlobalWorldModel::kickableArea(const GlobalPlayerObject & player) const {
@@ -372,14 +365,35 @@ const GlobalPlayerObject * GlobalWorldModel::getPlayerNearestTo(const Vector2D &
 }
 
 GlobalWorldModel::BallStatus GlobalWorldModel::getBallStatus() const {
-    // Fixed by the parameters in force at the first call.
-    static const BallRegions S_regions = makeBallRegions();
+    const BallRegions & regions = ballRegions();
 
     const Vector2D & pos = M_ball.pos();
-    if (S_regions.goal_l.contains(pos)) return BALL_GOAL_L;
-    if (S_regions.goal_r.contains(pos)) return BALL_GOAL_R;
-    if (S_regions.pitch.contains(pos)) return BALL_IN_FIELD;
+    if (regions.goal_l.contains(pos)) return BALL_GOAL_L;
+    if (regions.goal_r.contains(pos)) return BALL_GOAL_R;
+    if (regions.pitch.contains(pos)) return BALL_IN_FIELD;
     return BALL_OUT_OF_FIELD;
+}
+
+GlobalWorldModel::BallRegions GlobalWorldModel::makeBallRegions(const ServerParam & sp) {
+    const double b = sp.ballSize();
+    const double half_length = ServerParam::DEFAULT_PITCH_LENGTH * 0.5;
+    const double half_width = ServerParam::DEFAULT_PITCH_WIDTH * 0.5;
+    const double depth = ServerParam::DEFAULT_GOAL_DEPTH;
+    const double w = sp.goalHalfWidth() + ServerParam::DEFAULT_GOAL_POST_RADIUS;
+
+    GlobalWorldModel::BallRegions regions;
+    regions.goal_l = Rect2D(Vector2D(-half_length - depth - b, -w), Size2D(depth, 2.0 * w));
+    regions.goal_r = Rect2D(Vector2D(half_length + b, -w), Size2D(depth, 2.0 * w));
+    regions.pitch = Rect2D(Vector2D(-half_length - b * 0.5, -half_width - b * 0.5),
+                           Size2D(2.0 * half_length + b, 2.0 * half_width + b));
+    return regions;
+}
+
+const GlobalWorldModel::BallRegions & GlobalWorldModel::ballRegions() const {
+    if (!M_ball_regions) {
+        M_ball_regions = std::make_shared<const BallRegions>(makeBallRegions(M_params.server()));
+    }
+    return *M_ball_regions;
 }
 
 bool GlobalWorldModel::canSendFreeform() const {
@@ -397,11 +411,11 @@ bool GlobalWorldModel::canSendFreeform() const {
         return false;
     }
     const long elapsed = now - start;
-    const long wait_period = ServerParam::i().freeformWaitPeriod();
+    const long wait_period = M_params.server().freeformWaitPeriod();
     if (wait_period >= elapsed || wait_period == 0) {
         return false;
     }
-    return elapsed % wait_period < ServerParam::i().freeformSendPeriod();
+    return elapsed % wait_period < M_params.server().freeformSendPeriod();
 }
 
 std::ostream & GlobalWorldModel::print(std::ostream & os) const {

@@ -4,16 +4,18 @@
 #include <boost/shared_ptr.hpp>
 #include <iosfwd>
 #include <list>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "vesk/common/game_time.h"
 #include "vesk/common/side_id.h"
 #include "vesk/geometry/vector_2d.h"
-#include "vesk/playertype/player_type_analyzer.h"
 #include "vesk/world/game_mode.h"
 #include "vesk/world/global_ball_object.h"
 #include "vesk/world/global_player_object.h"
+#include "vesk/world/param_sources.h"
+#include "vesk/world/player_type_witness.h"
 
 namespace vesk {
 
@@ -31,7 +33,7 @@ class GlobalWorldModel {
         TYPE_UNKNOWN = 0,
         TYPE_START = 1,      // every player begins as type 0
         TYPE_SET = 2,        // the trainer's own change, confirmed by the server
-        TYPE_ESTIMATED = 3,  // the type analyser's evidence contradicted the known type
+        TYPE_ESTIMATED = 3,  // the type witness's evidence contradicted the known type
     };
 
     enum BallStatus {
@@ -47,23 +49,28 @@ class GlobalWorldModel {
     // Point into the PlayerCont; valid until the next merge.
     typedef std::vector<const GlobalPlayerObject *> PlayerPtrCont;
 
-    GlobalWorldModel();
+    // Reads the parameters and types of params; by default the process's.
+    explicit GlobalWorldModel(const ParamSources & params = ParamSources());
 
     GlobalWorldModel(const GlobalWorldModel &) = delete;
     GlobalWorldModel & operator=(const GlobalWorldModel &) = delete;
 
-    // Also starts the type analyser's look at the side it now watches.
+    // Also starts the type witness's look at the side it now watches.
     void init(SideID our_side);
+    // The judge of the types of the side opposite ours; null (the default)
+    // leaves every type as told. Not owned: it must outlive this model or be
+    // replaced first. Starts its look at every player of that side.
+    void setTypeWitness(PlayerTypeWitness * witness);
     void setAudioMemory(const boost::shared_ptr<AudioMemory> & memory) { M_audio_memory = memory; }
     // An empty name is reported but stored.
     void setTeamName(SideID side, const std::string & name);
     // A type the server stated (TYPE_SET); type -1 marks a type nobody
-    // told, which the type analyser then searches for when it watches that
-    // side. Starts the analyser's look at that player afresh.
+    // told, which the type witness then searches for when it watches that
+    // side. Starts the witness's look at that player afresh.
     void setPlayerType(SideID side, int unum, int type);
 
-    // Merges a parsed see_global snapshot and runs the type analysis. The
-    // analyser's decision never overwrites a type set or known from the
+    // Merges a parsed see_global snapshot and asks the type witness. The
+    // witness's decision never overwrites a type set or known from the
     // start; one that contradicts it is reported once per player on
     // standard error and taken from then on as TYPE_ESTIMATED.
     void updateAfterSeeGlobal(const GlobalVisualSensor & sensor, const GameTime & current);
@@ -83,7 +90,7 @@ class GlobalWorldModel {
     const PlayerPtrCont & playersLeft() const { return M_players_left; }
     const PlayerPtrCont & playersRight() const { return M_players_right; }
     const boost::shared_ptr<AudioMemory> & audioMemory() const { return M_audio_memory; }
-    const PlayerTypeAnalyzer & playerTypeAnalyzer() const { return M_player_type_analyzer; }
+    const ParamSources & params() const { return M_params; }
     int freeformAllowedCount() const { return M_freeform_allowed_count; }
     int freeformSendCount() const { return M_freeform_send_count; }
 
@@ -120,18 +127,26 @@ class GlobalWorldModel {
     struct KnownType {
         int id;  // -1 = unknown
         TypeSource source;
-        bool contradicted;  // the analyser's contradiction was reported
+        bool contradicted;  // the witness's contradiction was reported
     };
 
     void updatePlayerTypes();
     void takeAnalysedType(int unum, int id);
     void restartAnalysis(int unum);
-    // The side whose types the analyser looks at: its "opponents".
+    // The side whose types the witness looks at: its "opponents".
     SideID analysedSide() const { return M_our_side == LEFT ? RIGHT : LEFT; }
     KnownType & knownType(SideID side, int unum);
     const KnownType * findKnownType(SideID side, int unum) const;
     double kickableArea(const GlobalPlayerObject & player) const;
 
+    // Where the ball counts as in a goal or on the pitch: built at the first
+    // getBallStatus() and kept, whatever the parameters do later.
+    struct BallRegions;
+    const BallRegions & ballRegions() const;
+    static BallRegions makeBallRegions(const ServerParam & sp);
+
+    ParamSources M_params;
+    mutable std::shared_ptr<const BallRegions> M_ball_regions;
     boost::shared_ptr<AudioMemory> M_audio_memory;
     GameTime M_time;
     GameTime M_see_time;
@@ -143,7 +158,7 @@ class GlobalWorldModel {
     PlayerCont M_players;
     PlayerPtrCont M_players_left;
     PlayerPtrCont M_players_right;
-    PlayerTypeAnalyzer M_player_type_analyzer;
+    PlayerTypeWitness * M_type_witness;
     KnownType M_types_left[11];  // index unum - 1
     KnownType M_types_right[11];
     int M_last_playon_start;

@@ -1,4 +1,4 @@
-#include "vesk/playertype/player_type.h"
+#include "vesk/world/player_type.h"
 
 #include <algorithm>
 #include <cctype>

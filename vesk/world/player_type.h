@@ -1,5 +1,5 @@
-#ifndef VESK_PLAYERTYPE_PLAYER_TYPE_H
-#define VESK_PLAYERTYPE_PLAYER_TYPE_H
+#ifndef VESK_WORLD_PLAYER_TYPE_H
+#define VESK_WORLD_PLAYER_TYPE_H
 
 #include <iosfwd>
 #include <string>

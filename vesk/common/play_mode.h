@@ -1,5 +1,5 @@
-#ifndef VESK_AGENT_PLAY_MODE_H
-#define VESK_AGENT_PLAY_MODE_H
+#ifndef VESK_COMMON_PLAY_MODE_H
+#define VESK_COMMON_PLAY_MODE_H
 
 namespace vesk {
 

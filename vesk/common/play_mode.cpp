@@ -1,4 +1,4 @@
-#include "vesk/agent/play_mode.h"
+#include "vesk/common/play_mode.h"
 
 namespace vesk {
 

@@ -1,4 +1,4 @@
-#include "vesk/playertype/player_type_set.h"
+#include "vesk/world/player_type_set.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#ifndef VESK_PLAYERTYPE_PLAYER_TYPE_SET_H
-#define VESK_PLAYERTYPE_PLAYER_TYPE_SET_H
+#ifndef VESK_WORLD_PLAYER_TYPE_SET_H
+#define VESK_WORLD_PLAYER_TYPE_SET_H
 
 #include <iosfwd>
 #include <map>
 #include <vector>
 
-#include "vesk/playertype/player_type.h"
+#include "vesk/world/player_type.h"
 
 namespace vesk {
 
