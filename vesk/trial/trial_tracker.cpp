@@ -19,24 +19,6 @@ bool beyondTheLines(const Vector2D & ball) {
            std::fabs(ball.y) > ServerParam::DEFAULT_PITCH_WIDTH * 0.5 + b;
 }
 
-}  // namespace
-
-namespace {
-
-const char * typeSourceName(GlobalWorldModel::TypeSource source) {
-    switch (source) {
-        case GlobalWorldModel::TYPE_START:
-            return "start";
-        case GlobalWorldModel::TYPE_SET:
-            return "set";
-        case GlobalWorldModel::TYPE_ESTIMATED:
-            return "estimated";
-        case GlobalWorldModel::TYPE_UNKNOWN:
-            break;
-    }
-    return "";
-}
-
 // The later of two time stamps: by cycle, then by the stopped count.
 bool isAfter(const GameTime & t, const GameTime & than) {
     return t.cycle() > than.cycle() || (t.cycle() == than.cycle() && t.stopped() > than.stopped());
@@ -178,7 +160,8 @@ void TrialTracker::recordType(const GlobalWorldModel & world) {
     if (M_record.player_type < 0) {
         return;
     }
-    M_record.player_type_source = typeSourceName(world.playerTypeSource(side, M_record.unum));
+    M_record.player_type_source =
+        GlobalWorldModel::typeSourceName(world.playerTypeSource(side, M_record.unum));
     M_record.kickable_area = world.kickableArea(side, M_record.unum);
 }
 

@@ -37,17 +37,9 @@ const char * sideText(SideID side) {
     return side == LEFT ? "left" : "right";
 }
 
-const char * sourceText(GlobalWorldModel::TypeSource source) {
-    switch (source) {
-        case GlobalWorldModel::TYPE_START:
-            return "start";
-        case GlobalWorldModel::TYPE_SET:
-            return "set";
-        case GlobalWorldModel::TYPE_ESTIMATED:
-            return "estimated";
-        default:
-            return "unknown";
-    }
+const char * sourceWord(GlobalWorldModel::TypeSource source) {
+    const char * name = GlobalWorldModel::typeSourceName(source);
+    return *name != '\0' ? name : "unknown";
 }
 
 }  // namespace
@@ -242,7 +234,7 @@ void GlobalWorldModel::takeAnalysedType(int unum, int id) {
         if (!known.contradicted) {
             std::cerr << M_time << " player type contradicted: " << sideText(side) << ' '
                       << (side == LEFT ? M_team_name_left : M_team_name_right) << ' ' << unum
-                      << " known as type " << known.id << " (" << sourceText(known.source)
+                      << " known as type " << known.id << " (" << sourceWord(known.source)
                       << ") moves as type " << id << "; counted as type " << id
                       << " (estimated) from now on" << std::endl;
             known.contradicted = true;
@@ -425,6 +417,20 @@ std::ostream & GlobalWorldModel::print(std::ostream & os) const {
         p.print(os) << '\n';
     }
     return os << std::flush;
+}
+
+const char * GlobalWorldModel::typeSourceName(TypeSource source) {
+    switch (source) {
+        case TYPE_START:
+            return "start";
+        case TYPE_SET:
+            return "set";
+        case TYPE_ESTIMATED:
+            return "estimated";
+        case TYPE_UNKNOWN:
+            break;
+    }
+    return "";
 }
 
 }  // namespace vesk

@@ -97,6 +97,9 @@ class GlobalWorldModel {
     // The player type id of a player, -1 when unknown or on bad arguments.
     // Every player starts as type 0 (TYPE_START).
     int heteroID(SideID side, int unum) const;
+    // The word a record uses for a type's source ("start", "set",
+    // "estimated"); empty for TYPE_UNKNOWN.
+    static const char * typeSourceName(TypeSource source);
     // How that type is known; TYPE_UNKNOWN on bad arguments.
     TypeSource playerTypeSource(SideID side, int unum) const;
     // The reach of that player's type: player_size + kickable_margin +
