@@ -481,6 +481,30 @@ std::string summaryPart(const std::string & out) {
     return out.substr(0, out.rfind("report: "));
 }
 
+// The line bound is the reader's, and --max-line moves it both ways.
+TEST_F(DrillReportHostileTest, TheLineBoundIsAnOption) {
+    const std::string line = vesk::trialRecordToJson(trial(1, 2.3, vesk::TRIAL_REACHED));
+    writeText(path("a.jsonl"), line + "\n");
+    const std::string bound = std::to_string(line.size() - 1);
+    const ToolRun tight =
+        runReport("a.jsonl --max-line " + bound + " -o r.svg", M_dir, M_dir.path());
+    EXPECT_EQ(1, tight.status);
+    EXPECT_EQ("***ERROR*** a.jsonl:1: longer than " + bound +
+                  " bytes\ndrill_report: no trial records to report\n",
+              tight.err);
+    const ToolRun roomy = runReport(
+        "a.jsonl --max-line " + std::to_string(line.size()) + " -o r.svg", M_dir, M_dir.path());
+    EXPECT_EQ(0, roomy.status) << roomy.err;
+    for (const char * bad : {"0", "abc", "1073741825", ""}) {
+        const ToolRun refused =
+            runReport(std::string("a.jsonl -o r.svg --max-line ") + bad, M_dir, M_dir.path());
+        EXPECT_EQ(1, refused.status) << bad;
+        EXPECT_EQ("drill_report: --max-line needs a number of bytes from 1 to 1073741824\n",
+                  refused.err)
+            << bad;
+    }
+}
+
 TEST_F(DrillReportHostileTest, AFileReadTwiceCountsOnceWithAWarning) {
     writeText(path("a.jsonl"),
               linesOf({trial(1, 2.3, vesk::TRIAL_REACHED), trial(2, 2.5, vesk::TRIAL_TIMEOUT),

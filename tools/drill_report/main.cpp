@@ -1,7 +1,7 @@
 // drill_report: reads the statistics files of one or more drill runs, prints
 // their summary (the trainer's own lines) and draws them as one SVG picture.
 //
-//   drill_report FILE... [-o report.svg]
+//   drill_report FILE... [-o report.svg] [--max-line BYTES]
 //
 // Runs whose settings differ are named in one warning line on standard error
 // and on the picture; so are records that repeat a trial already read (each
@@ -9,6 +9,7 @@
 // replaced whole or not at all. Exit status: 0 when every line was good, 2
 // when bad lines were skipped but the rest was reported, 1 when nothing
 // could be reported or the picture could not be written.
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -25,10 +26,22 @@ namespace {
 const char * const DEFAULT_OUTPUT = "drill_report.svg";
 
 void usage(std::ostream & os) {
-    os << "Usage: drill_report FILE... [-o OUTPUT.svg]\n"
+    os << "Usage: drill_report FILE... [-o OUTPUT.svg] [--max-line BYTES]\n"
        << "Reads trial records (one JSON object a line, as the trainer's --stats_file\n"
        << "writes them), prints their summary and writes a picture of them\n"
-       << "(default " << DEFAULT_OUTPUT << ").\n";
+       << "(default " << DEFAULT_OUTPUT << "). Lines longer than BYTES (default "
+       << vesk::TrialRecordReader::DEFAULT_MAX_LINE_LENGTH << ") are refused unread.\n";
+}
+
+// A whole number of bytes from 1 to 1 GiB; 0 when the text is not one.
+std::size_t lineBound(const std::string & text) {
+    const unsigned long long MAX_BOUND = 1ull << 30;
+    if (text.empty() || text.size() > 10 ||
+        text.find_first_not_of("0123456789") != std::string::npos) {
+        return 0;
+    }
+    const unsigned long long value = std::strtoull(text.c_str(), nullptr, 10);
+    return value >= 1 && value <= MAX_BOUND ? static_cast<std::size_t>(value) : 0;
 }
 
 }  // namespace
@@ -36,6 +49,7 @@ void usage(std::ostream & os) {
 int main(int argc, char ** argv) {
     std::vector<std::string> inputs;
     std::string output = DEFAULT_OUTPUT;
+    std::size_t max_line = vesk::TrialRecordReader::DEFAULT_MAX_LINE_LENGTH;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "-h" || arg == "--help") {
@@ -48,6 +62,14 @@ int main(int argc, char ** argv) {
                 return 1;
             }
             output = argv[++i];
+        } else if (arg == "--max-line") {
+            max_line = i + 1 < argc ? lineBound(argv[++i]) : 0;
+            if (max_line == 0) {
+                std::cerr << "drill_report: --max-line needs a number of bytes from 1 to "
+                             "1073741824"
+                          << std::endl;
+                return 1;
+            }
         } else {
             inputs.push_back(arg);
         }
@@ -66,7 +88,7 @@ int main(int argc, char ** argv) {
         return 1;
     }
 
-    vesk::TrialRecordReader reader(std::cerr);
+    vesk::TrialRecordReader reader(std::cerr, max_line);
     drill_report::RecordSet set;
     for (const std::string & path : inputs) {
         set.readFile(reader, path);
