@@ -126,7 +126,9 @@ bool ShotDrill::typeSettled(const vesk::GlobalWorldModel & world) {
         }
         return M_type_change == TYPE_SETTLED;
     }
-    if (M_type_change == TYPE_SENT && ++M_type_wait >= TYPE_ANSWER_DECISIONS) {
+    if (M_type_change == TYPE_SENT && typeConfirmed(world)) {
+        M_type_change = TYPE_SETTLED;
+    } else if (M_type_change == TYPE_SENT && ++M_type_wait >= TYPE_ANSWER_DECISIONS) {
         settleType("no answer within " + std::to_string(TYPE_ANSWER_DECISIONS) + " decisions",
                    world);
     }
@@ -158,19 +160,17 @@ int ShotDrill::chosenPlayerType() {
     return count > 0 ? static_cast<int>((x >> 22) % static_cast<unsigned long>(count)) : 0;
 }
 
+// A confirmation reaches the world model (it alone takes the type from the
+// server's words); only the refusals are the drill's to hear.
 void ShotDrill::takeReply(const char * msg, const vesk::GlobalWorldModel & world) {
-    if (M_type_change != TYPE_SENT) {
-        return;
-    }
-    const std::string confirmation = "(ok change_player_type " + M_type_team + " " +
-                                     std::to_string(TRAINED_UNUM) + " " +
-                                     std::to_string(M_type_sent);
-    const std::size_t n = confirmation.size();
-    if (std::strncmp(msg, confirmation.c_str(), n) == 0 && (msg[n] == ')' || msg[n] == ' ')) {
-        M_type_change = TYPE_SETTLED;
-    } else if (isTypeRefusal(msg)) {
+    if (M_type_change == TYPE_SENT && isTypeRefusal(msg)) {
         settleType(std::string("refused ") + msg, world);
     }
+}
+
+bool ShotDrill::typeConfirmed(const vesk::GlobalWorldModel & world) const {
+    return world.playerTypeSource(vesk::LEFT, TRAINED_UNUM) == vesk::GlobalWorldModel::TYPE_SET &&
+           world.heteroID(vesk::LEFT, TRAINED_UNUM) == M_type_sent;
 }
 
 // Said once: the records then hold the type the world model has in force.

@@ -100,6 +100,9 @@ class ShotDrill {
     // A measured run sends the type change once its moment has come and waits
     // for the answer; true once the drill may go on.
     bool typeSettled(const vesk::GlobalWorldModel & world);
+    // Whether the world model holds the type sent as set by the server's
+    // confirmation; the change was made for the left team's player.
+    bool typeConfirmed(const vesk::GlobalWorldModel & world) const;
     bool typeChangeDue(const vesk::GlobalWorldModel & world) const;
     // False when the command could not be sent (an id the simulator does
     // not have is not sent).

@@ -127,6 +127,23 @@ class WorldFeed {
         return false;
     }
 
+    // The simulator's answer to a type change, taken by the world model as
+    // the trainer takes it: the confirmation sets the named side's type.
+    void answer(const std::string & msg) {
+        char team[64] = {0};
+        int unum = 0;
+        int type = 0;
+        if (std::sscanf(msg.c_str(), "(ok change_player_type %63[^ ] %d %d)", team, &unum, &type) !=
+            3) {
+            return;
+        }
+        if (world.teamNameLeft() == team) {
+            world.setPlayerType(LEFT, unum, type);
+        } else if (world.teamNameRight() == team) {
+            world.setPlayerType(RIGHT, unum, type);
+        }
+    }
+
     // The referee's decision `mode` at `cycle`.
     void referee(const std::string & mode, long cycle) {
         GameMode game_mode;
@@ -396,7 +413,10 @@ TEST(ShotDrillTest, TheFirstSceneWaitsForTheTypeAnswer) {
         DrillRun run({"--player_type", "5", "--trials", "2"}, 7, c.replay);
         run.playOn();
         run.decide(1, NEAR_X);
-        if (!c.answer.empty()) run.drill.takeReply(c.answer.c_str(), run.feed.world);
+        if (!c.answer.empty()) {
+            run.feed.answer(c.answer);
+            run.drill.takeReply(c.answer.c_str(), run.feed.world);
+        }
         long scene_cycle = -1;
         for (long cycle = 1; cycle <= 30 && scene_cycle < 0; ++cycle) {
             if (cycle > 1) run.decide(cycle, NEAR_X);
