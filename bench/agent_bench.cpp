@@ -26,11 +26,8 @@ class BenchTrainer : public DastelTrainer {
         static const char * const S_argv[] = {"vesk_bench", "--stats_file", "/dev/null",
                                               "--trial_cycles", "100000"};
         if (!init(&M_client, statistics ? 5 : 1, S_argv)) return false;
-        const bool offline = vesk::SoccerAgent::isOffline;
-        vesk::SoccerAgent::isOffline = true;
+        M_client.setOffline(true);
         M_client.run(this);
-        vesk::SoccerAgent::isOffline = offline;
-        vesk::SoccerAgent::isOfflineFinished = false;
         return true;
     }
 
@@ -44,7 +41,7 @@ class BenchTrainer : public DastelTrainer {
 
   protected:
     bool handleStart() override { return true; }
-    void handleMessage() override { vesk::SoccerAgent::isOfflineFinished = true; }
+    void handleMessage() override { M_client.requestStop(); }
     void handleExit() override {}
 
   private:

@@ -69,10 +69,9 @@ inline Batches replay(const std::string & file, int compression_level) {
     const ReplayFile replay_file(file);
     BasicClient client;
     ReplayRecorder agent;
-    startOffline(&client, &agent);
+    startOffline(&client, &agent, replay_file);
     client.setCompressionLevel(compression_level);
     client.run(&agent);
-    endOffline();
     return agent.batches;
 }
 

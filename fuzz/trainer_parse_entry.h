@@ -84,9 +84,8 @@ inline void runTrainer(const std::string & file, const char * version) {
     const ReplayFile replay_file(file);
     BasicClient client;
     Agent agent;
-    startOffline(&client, &agent, "--version", version);
+    startOffline(&client, &agent, replay_file, "--version", version);
     client.run(&agent);
-    endOffline();
     restoreParamDefaults();
 }
 

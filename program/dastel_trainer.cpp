@@ -7,7 +7,6 @@
 
 #include "vesk/common/random_engine.h"
 #include "vesk/network/basic_client.h"
-#include "vesk/network/soccer_agent.h"
 #include "vesk/param/cmd_line_parser.h"
 #include "vesk/param/param_map.h"
 
@@ -33,7 +32,7 @@ bool DastelTrainer::initImpl(vesk::CmdLineParser & cmd_parser) {
         } else if (!cmd_parser.firstFailure().empty()) {
             std::cerr << "trainer: " << cmd_parser.firstFailure() << std::endl;
         }
-        M_client->setServerAlive(false);
+        M_client->requestStop();
         return false;
     }
 
@@ -42,11 +41,11 @@ bool DastelTrainer::initImpl(vesk::CmdLineParser & cmd_parser) {
                                                                   : cmd_parser.firstFailure();
     if (!failure.empty()) {
         std::cerr << "trainer: " << failure << std::endl;
-        M_client->setServerAlive(false);
+        M_client->requestStop();
         return false;
     }
     if (!M_options.check(std::cerr) || !startMeasuring()) {
-        M_client->setServerAlive(false);
+        M_client->requestStop();
         return false;
     }
     return true;
@@ -64,7 +63,7 @@ bool DastelTrainer::startMeasuring() {
                                              : vesk::RandomEngine::currentSeed();
     setup.use_ear = config().useEar();
     setup.use_ear_given = config().useEarGiven();
-    setup.replay = vesk::SoccerAgent::isOffline;
+    setup.replay = M_client->isOffline();
     M_drill.start(M_options, setup);
     // Only a person watching a terminal wants the line rewritten in place.
     M_progress.enable(M_options.given() && ::isatty(STDERR_FILENO) == 1);
@@ -144,6 +143,5 @@ bool DastelTrainer::keepTrial(const vesk::TrialRecord & record) {
 
 // The loop ends, online and offline alike.
 void DastelTrainer::stopRun() {
-    M_client->setServerAlive(false);
-    vesk::SoccerAgent::isOfflineFinished = true;
+    M_client->requestStop();
 }

@@ -13,9 +13,9 @@
 
 #include "tests/common/loopback_peer.h"
 #include "tests/common/stream_capture.h"
+#include "tests/common/temp_dir.h"
 #include "tests/compression/real_datagrams.h"
 #include "tests/network/recording_agent.h"
-#include "vesk/network/soccer_agent.h"
 
 namespace vesk {
 
@@ -49,15 +49,7 @@ std::string inflateFresh(const std::string & bytes) {
 
 class BasicClientTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        SoccerAgent::isOffline = false;
-        SoccerAgent::isOfflineFinished = false;
-        ASSERT_TRUE(server.ok());
-    }
-    void TearDown() override {
-        SoccerAgent::isOffline = false;
-        SoccerAgent::isOfflineFinished = false;
-    }
+    void SetUp() override { ASSERT_TRUE(server.ok()); }
 
     // Connects the client and lets the server learn the client's address.
     bool connect(long interval_msec = 10) {
@@ -87,8 +79,7 @@ class BasicClientTest : public ::testing::Test {
     // Stops a run that goes on longer than any test needs.
     void guard(RecordingAgent & agent) {
         if (agent.batches.size() + agent.timeouts.size() > MAX_HANDLER_CALLS) {
-            client.setServerAlive(false);
-            SoccerAgent::isOfflineFinished = true;
+            client.requestStop();
         }
     }
 
@@ -117,7 +108,7 @@ TEST_F(BasicClientTest, TimeoutsCountNominalSilenceUntilADatagramArrives) {
             server.sendTo(client_addr, "(hello)");
         }
         if (!agent.batches.empty() && agent.timeouts.back().first == 2) {
-            client.setServerAlive(false);
+            client.requestStop();
         }
     };
     // A new interval applies from the next wait on.
@@ -149,7 +140,7 @@ TEST_F(BasicClientTest, OneWakeUpDrainsEveryWaitingDatagram) {
         test_support::settle();
         return true;
     };
-    agent.on_message = [&] { client.setServerAlive(false); };
+    agent.on_message = [&] { client.requestStop(); };
     agent.on_timeout = [&] { guard(agent); };
 
     client.run(&agent);
@@ -157,6 +148,53 @@ TEST_F(BasicClientTest, OneWakeUpDrainsEveryWaitingDatagram) {
     EXPECT_EQ(std::vector<Batch>({{"(a)", "(b)", "(c)"}}), agent.batches);
     EXPECT_TRUE(agent.timeouts.empty());
     EXPECT_EQ(1, agent.exit_count);
+}
+
+// A stop asked for in a handler ends the loop right after it, whether the
+// client waits on its socket or replays a file with more to come; the agent
+// still gets its exit. A stop asked for before run belongs to an earlier run.
+TEST_F(BasicClientTest, RequestStopEndsTheRunOnlineAndOffline) {
+    test_support::TempDir dir;
+    ASSERT_TRUE(dir.write("replay.log", "(a)\nENDOFCHARZUV\n(b)\nENDOFCHARZUV\n(c)\n"));
+    for (const bool offline : {false, true}) {
+        SCOPED_TRACE(offline ? "offline" : "online");
+        BasicClient stopping;
+        stopping.setOffline(offline);
+        stopping.setReplayFile(dir.file("replay.log"));
+        RecordingAgent agent(stopping);
+        agent.on_start = [&] {
+            if (!stopping.connectTo("127.0.0.1", server.port(), 10)) {
+                return false;
+            }
+            if (!offline) {
+                std::string init;
+                stopping.sendMessage("(init)");
+                if (!server.receive(&init)) {
+                    return false;
+                }
+                server.sendTo(server.lastSender(), std::string("(a)", 4));
+                test_support::settle();
+            }
+            return true;
+        };
+        agent.on_message = [&] { stopping.requestStop(); };
+        agent.on_timeout = [&] {
+            if (agent.timeouts.size() > MAX_HANDLER_CALLS) {
+                stopping.requestStop();
+            }
+        };
+        stopping.requestStop();
+
+        vesk::test_support::captureStdout();
+        stopping.run(&agent);
+        EXPECT_EQ(offline ? "In offline mode.\n" : "", vesk::test_support::capturedStdout());
+
+        EXPECT_EQ(std::vector<Batch>({{"(a)"}}), agent.batches);
+        EXPECT_TRUE(agent.timeouts.empty());
+        EXPECT_EQ(1, agent.exit_count);
+        EXPECT_FALSE(stopping.isServerAlive());
+        EXPECT_FALSE(stopping.isReplayFinished());
+    }
 }
 
 TEST_F(BasicClientTest, SendsGoToTheReplyPortAndStrangersAreIgnored) {
@@ -281,7 +319,8 @@ TEST_F(BasicClientTest, WithoutASocketNothingIsSentOrReceived) {
 }
 
 TEST_F(BasicClientTest, FailedConnectionIsReportedAndClearsTheAliveFlag) {
-    client.setServerAlive(true);
+    ASSERT_TRUE(connect());
+    ASSERT_TRUE(client.isServerAlive());
     vesk::test_support::captureStderr();
     EXPECT_FALSE(client.connectTo("bad host name", 6001, 100));
     EXPECT_EQ(

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -17,7 +14,6 @@
 #include "tests/compression/real_datagrams.h"
 #include "tests/network/recording_agent.h"
 #include "vesk/network/basic_client.h"
-#include "vesk/network/soccer_agent.h"
 
 namespace vesk {
 
@@ -34,16 +30,13 @@ const size_t MAX_HANDLER_CALLS = 200;
 
 }  // namespace
 
-// Runs each test in a fresh working directory, where the client looks for
-// msg_logs/DEBUG.log.
+// Each test's client replays msg_logs/DEBUG.log in a fresh directory.
 class OfflineReplayTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_NE(nullptr, ::getcwd(M_old_dir, sizeof(M_old_dir)));
         ASSERT_FALSE(M_dir.path().empty());
-        ASSERT_EQ(0, ::chdir(M_dir.path().c_str()));
-        SoccerAgent::isOffline = true;
-        SoccerAgent::isOfflineFinished = false;
+        client.setOffline(true);
+        client.setReplayFile(replayFile());
         ASSERT_TRUE(server.ok());
 
         agent.on_start = [this] {
@@ -56,16 +49,12 @@ class OfflineReplayTest : public ::testing::Test {
         // A handler that never sees the end would loop forever.
         agent.on_message = [this] {
             if (agent.batches.size() > MAX_HANDLER_CALLS) {
-                SoccerAgent::isOfflineFinished = true;
+                client.requestStop();
             }
         };
     }
 
-    void TearDown() override {
-        EXPECT_EQ(0, ::chdir(M_old_dir));
-        SoccerAgent::isOffline = false;
-        SoccerAgent::isOfflineFinished = false;
-    }
+    std::string replayFile() const { return M_dir.file("msg_logs/DEBUG.log"); }
 
     void writeReplay(const std::string & content) {
         ASSERT_TRUE(M_dir.write("msg_logs/DEBUG.log", content));
@@ -88,8 +77,6 @@ class OfflineReplayTest : public ::testing::Test {
     RecordingAgent agent{client};
     int start_send_result = -2;
 
-  private:
-    char M_old_dir[PATH_MAX];
     test_support::TempDir M_dir;
 };
 
@@ -98,7 +85,7 @@ TEST_F(OfflineReplayTest, ReplaysBatchByBatchAndSendsNothing) {
     EXPECT_EQ("In offline mode.\n", run());
     EXPECT_EQ(std::vector<Batch>({{"(a)", "(b)"}, {"(c)"}}), agent.batches);
     EXPECT_EQ(1, start_send_result);
-    EXPECT_TRUE(SoccerAgent::isOfflineFinished);
+    EXPECT_TRUE(client.isReplayFinished());
     EXPECT_TRUE(agent.timeouts.empty());
     EXPECT_EQ(1, agent.exit_count);
     expectNothingSent();
@@ -117,12 +104,11 @@ TEST_F(OfflineReplayTest, LinesTooLongForTheBufferAreSkippedWithOneErrorLine) {
                 std::string(20000, 'z'));
     vesk::test_support::captureStderr();
     run();
-    EXPECT_EQ(
-        "***ERROR*** BasicClient::recvMessage() skipped line 3 of msg_logs/DEBUG.log: longer than "
-        "8191 characters.\n"
-        "***ERROR*** BasicClient::recvMessage() skipped line 6 of msg_logs/DEBUG.log: longer than "
-        "8191 characters.\n",
-        vesk::test_support::capturedStderr());
+    EXPECT_EQ("***ERROR*** BasicClient::recvMessage() skipped line 3 of " + replayFile() +
+                  ": longer than 8191 characters.\n"
+                  "***ERROR*** BasicClient::recvMessage() skipped line 6 of " +
+                  replayFile() + ": longer than 8191 characters.\n",
+              vesk::test_support::capturedStderr());
     EXPECT_EQ(std::vector<Batch>({{"(a)", longest, "(b)"}, {}}), agent.batches);
 }
 
@@ -167,7 +153,41 @@ TEST_F(OfflineReplayTest, FailedStartReplaysNothing) {
     vesk::test_support::capturedStderr();
     EXPECT_TRUE(agent.batches.empty());
     EXPECT_EQ(1, agent.exit_count);
-    EXPECT_FALSE(SoccerAgent::isOfflineFinished);
+    EXPECT_FALSE(client.isReplayFinished());
+}
+
+// The second client runs to its end inside the first one's first wake-up:
+// each replays its own file, and the end of one replay is not the end of the
+// other.
+TEST_F(OfflineReplayTest, TwoClientsReplayEachItsOwnFile) {
+    writeReplay("(a)\nENDOFCHARZUV\n(b)\nENDOFCHARZUV\n(c)\n");
+    ASSERT_TRUE(M_dir.write("other.log", "(x)\n(y)\nENDOFCHARZUV\n(z)\n"));
+    BasicClient other;
+    other.setOffline(true);
+    other.setReplayFile(M_dir.file("other.log"));
+    RecordingAgent other_agent(other);
+    other_agent.on_message = [&] {
+        if (other_agent.batches.size() > MAX_HANDLER_CALLS) {
+            other.requestStop();
+        }
+    };
+    agent.on_start = [] { return true; };
+    agent.on_message = [&] {
+        if (agent.batches.size() == 1) {
+            other.run(&other_agent);
+        }
+        if (agent.batches.size() > MAX_HANDLER_CALLS) {
+            client.requestStop();
+        }
+    };
+
+    EXPECT_EQ("In offline mode.\nIn offline mode.\n", run());
+    EXPECT_EQ(std::vector<Batch>({{"(x)", "(y)"}, {"(z)"}}), other_agent.batches);
+    EXPECT_EQ(std::vector<Batch>({{"(a)"}, {"(b)"}, {"(c)"}}), agent.batches);
+    EXPECT_TRUE(other.isReplayFinished());
+    EXPECT_TRUE(client.isReplayFinished());
+    EXPECT_EQ(1, other_agent.exit_count);
+    EXPECT_EQ(1, agent.exit_count);
 }
 
 }  // namespace vesk

@@ -22,7 +22,11 @@ class RecordingAgent : public SoccerAgent {
     static const int MAX_DRAIN = 10000;
 
     explicit RecordingAgent(BasicClient & client)
-        : exit_count(0), init_result(true), init_count(0), M_test_client(client) {}
+        : exit_count(0),
+          init_result(true),
+          init_count(0),
+          init_saw_offline(false),
+          M_test_client(client) {}
 
     // The client given to init.
     BasicClient * initClient() const { return M_client; }
@@ -59,11 +63,14 @@ class RecordingAgent : public SoccerAgent {
     bool init_result;
     int init_count;
     std::list<std::string> init_args;
+    // Whether the client was offline when the agent's own init ran.
+    bool init_saw_offline;
 
   protected:
     bool initImpl(CmdLineParser & cmd_parser) override {
         ++init_count;
         init_args = cmd_parser.args();
+        init_saw_offline = M_client->isOffline();
         return init_result;
     }
 

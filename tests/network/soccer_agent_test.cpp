@@ -1,9 +1,7 @@
 #include "vesk/network/soccer_agent.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <climits>
 #include <list>
 #include <string>
 
@@ -16,23 +14,18 @@ namespace vesk {
 
 using testing_net::RecordingAgent;
 
-// Runs in a fresh working directory, where an offline start looks for its
-// replay file.
+// The client's replay file lies in a fresh directory, where an offline start
+// looks for it.
 class SoccerAgentTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        SoccerAgent::isOffline = false;
-        ASSERT_NE(nullptr, ::getcwd(M_old_dir, sizeof(M_old_dir)));
         ASSERT_FALSE(M_dir.path().empty());
-        ASSERT_EQ(0, ::chdir(M_dir.path().c_str()));
-    }
-    void TearDown() override {
-        EXPECT_EQ(0, ::chdir(M_old_dir));
-        SoccerAgent::isOffline = false;
+        client.setReplayFile(replayFile());
     }
 
+    std::string replayFile() const { return M_dir.file("msg_logs/DEBUG.log"); }
+
     test_support::TempDir M_dir;
-    char M_old_dir[PATH_MAX];
     BasicClient client;
     RecordingAgent agent{client};
 };
@@ -45,21 +38,37 @@ TEST_F(SoccerAgentTest, InitHandsTheArgumentsToTheAgentsOwnInit) {
     EXPECT_EQ(&client, agent.initClient());
     EXPECT_EQ(1, agent.init_count);
     EXPECT_EQ(std::list<std::string>({"--host", "127.0.0.1", "--port", "6001"}), agent.init_args);
-    EXPECT_FALSE(SoccerAgent::isOffline);
+    EXPECT_FALSE(client.isOffline());
 
     agent.init_result = false;
     EXPECT_FALSE(agent.init(&client, 1, argv));
     EXPECT_TRUE(agent.init_args.empty());
 }
 
-TEST_F(SoccerAgentTest, OfflineArgumentSetsTheStaticFlag) {
+TEST_F(SoccerAgentTest, OfflineArgumentPutsTheClientOffline) {
     ASSERT_TRUE(M_dir.write("msg_logs/DEBUG.log", ""));
     const char * const argv[] = {"trainer", "--offline", "--host", "localhost"};
     vesk::test_support::captureStdout();
     EXPECT_TRUE(agent.init(&client, 4, argv));
     EXPECT_EQ("Playing in offline mode.\n", vesk::test_support::capturedStdout());
-    EXPECT_TRUE(SoccerAgent::isOffline);
+    EXPECT_TRUE(client.isOffline());
+    // The agent's own init already knows that it replays.
+    EXPECT_TRUE(agent.init_saw_offline);
     EXPECT_EQ(std::list<std::string>({"--host", "localhost"}), agent.init_args);
+}
+
+TEST_F(SoccerAgentTest, AClientPutOfflineByItsUserStaysOfflineWithoutTheArgument) {
+    EXPECT_FALSE(BasicClient().isOffline());
+    EXPECT_EQ(std::string("msg_logs/DEBUG.log"), BasicClient().replayFile());
+
+    ASSERT_TRUE(M_dir.write("msg_logs/DEBUG.log", ""));
+    client.setOffline(true);
+    const char * const argv[] = {"trainer"};
+    vesk::test_support::captureStdout();
+    EXPECT_TRUE(agent.init(&client, 1, argv));
+    EXPECT_EQ("", vesk::test_support::capturedStdout());
+    EXPECT_TRUE(client.isOffline());
+    EXPECT_TRUE(agent.init_saw_offline);
 }
 
 // Without the file the replay would end at once, as if it had run.
@@ -69,10 +78,9 @@ TEST_F(SoccerAgentTest, OfflineWithoutTheReplayFileFailsAfterTheAgentsInit) {
     vesk::test_support::captureStderr();
     EXPECT_FALSE(agent.init(&client, 2, argv));
     EXPECT_EQ("Playing in offline mode.\n", vesk::test_support::capturedStdout());
-    EXPECT_EQ(
-        "***ERROR*** offline replay file \"msg_logs/DEBUG.log\" cannot be opened (No such file "
-        "or directory)\n",
-        vesk::test_support::capturedStderr());
+    EXPECT_EQ("***ERROR*** offline replay file \"" + replayFile() +
+                  "\" cannot be opened (No such file or directory)\n",
+              vesk::test_support::capturedStderr());
     // The agent's own init ran first (it may have help to print).
     EXPECT_EQ(1, agent.init_count);
 

@@ -43,6 +43,10 @@ bool startsWith(const char * msg, const char (&head)[N]) {
     return std::strncmp(msg, head, N - 1) == 0;
 }
 
+bool isReplaying(const BasicClient * client) {
+    return client != nullptr && client->isOffline();
+}
+
 }  // namespace
 
 TrainerAgent::TrainerAgent()
@@ -165,7 +169,7 @@ bool TrainerAgent::sendInitCommand() {
 
 void TrainerAgent::sendByeCommand() {
     if (M_client) {
-        M_client->setServerAlive(false);
+        M_client->requestStop();
     }
 }
 
@@ -266,7 +270,7 @@ void TrainerAgent::handleTimeout(int /*timeout_count*/, int waited_msec) {
                       << (config().serverWaitSeconds() == 1 ? " second." : " seconds.")
                       << std::endl;
         }
-        M_client->setServerAlive(false);
+        M_client->requestStop();
         return;
     }
 
@@ -291,7 +295,7 @@ void TrainerAgent::finalize() {
 }
 
 bool TrainerAgent::connectionFailed() const {
-    if (SoccerAgent::isOffline) {
+    if (isReplaying(M_client)) {
         return false;
     }
     return !M_impl->M_handshake.isAccepted() || M_impl->M_handshake.isRefused();
@@ -323,7 +327,7 @@ void TrainerAgent::parse(const char * msg) {
     } else if (startsWith(msg, "(error ")) {
         // Before "(init ok)" the only thing sent was the init: an error is
         // its answer. Offline replays are taken as they were recorded.
-        if (!M_impl->M_handshake.isAccepted() && !SoccerAgent::isOffline) {
+        if (!M_impl->M_handshake.isAccepted() && !isReplaying(M_client)) {
             analyzeInitRefusal(msg);
         } else {
             analyzeError(msg);

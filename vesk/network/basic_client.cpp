@@ -37,10 +37,13 @@ long long monotonicMSec() {
 
 BasicClient::BasicClient()
     : M_server_alive(false),
+      M_stop_requested(false),
       M_interval_msec(MIN_INTERVAL_MSEC),
       M_buffer(),
       M_compression_level(0),
       M_offline(false),
+      M_replay_file(DEFAULT_REPLAY_FILE),
+      M_replay_finished(false),
       M_offline_file_opened(false),
       M_offline_line_number(0),
       M_message_delivered(false) {}
@@ -54,7 +57,7 @@ void BasicClient::run(SoccerAgent * agent) {
         std::abort();
     }
 
-    M_offline = SoccerAgent::isOffline;
+    M_stop_requested = false;
     if (agent->handleStart()) {
         if (M_offline) {
             runOffline(agent);
@@ -74,7 +77,7 @@ void BasicClient::runOnline(SoccerAgent * agent) {
     // stream cannot hide a silent server.
     long long wait_end_msec = 0;
 
-    while (isServerAlive()) {
+    while (!M_stop_requested && isServerAlive()) {
         // Taken from the current socket at every wait, so that a reconnect
         // during a handler is waited on as well.
         const int fd = M_socket ? M_socket->fd() : -1;
@@ -122,9 +125,14 @@ void BasicClient::runOnline(SoccerAgent * agent) {
 
 void BasicClient::runOffline(SoccerAgent * agent) {
     std::cout << "In offline mode." << std::endl;
-    while (!SoccerAgent::isOfflineFinished) {
+    while (!M_stop_requested && !M_replay_finished) {
         agent->handleMessage();
     }
+}
+
+void BasicClient::requestStop() {
+    M_stop_requested = true;
+    M_server_alive = false;
 }
 
 bool BasicClient::connectTo(const char * hostname, int port, const long & interval_msec) {
@@ -185,21 +193,21 @@ int BasicClient::recvMessageFromSocket() {
 
 int BasicClient::recvMessageFromFile() {
     if (!M_offline_file_opened) {
-        M_offline_file.reset(new std::ifstream(BasicClient::OFFLINE_FILE_NAME));
+        M_offline_file.reset(new std::ifstream(M_replay_file));
         M_offline_file_opened = true;
     }
 
     for (;;) {
         std::ifstream & in = *M_offline_file;
         if (!in.good()) {
-            SoccerAgent::isOfflineFinished = true;
+            M_replay_finished = true;
             return 0;
         }
         // Bounded by the buffer: at most BUFFER_SIZE - 1 characters and the terminator.
         in.getline(M_buffer, BUFFER_SIZE);
         const std::streamsize count = in.gcount();
         if (count == 0) {
-            SoccerAgent::isOfflineFinished = true;
+            M_replay_finished = true;
             return 0;
         }
         ++M_offline_line_number;
@@ -208,7 +216,7 @@ int BasicClient::recvMessageFromFile() {
             in.clear();
             in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
             std::cerr << "***ERROR*** BasicClient::recvMessage() skipped line "
-                      << M_offline_line_number << " of " << BasicClient::OFFLINE_FILE_NAME
+                      << M_offline_line_number << " of " << M_replay_file
                       << ": longer than " << BUFFER_SIZE - 1 << " characters." << std::endl;
             continue;
         }

@@ -1,7 +1,7 @@
 #ifndef VESK_NETWORK_BASIC_SOCKET_H
 #define VESK_NETWORK_BASIC_SOCKET_H
 
-#include <boost/scoped_ptr.hpp>
+#include <memory>
 
 namespace vesk {
 
@@ -49,7 +49,7 @@ class BasicSocket {
     BasicSocket & operator=(const BasicSocket &) = delete;
 
     int M_fd;
-    boost::scoped_ptr<AddrImpl> M_addr;
+    std::unique_ptr<AddrImpl> M_addr;
 };
 
 }  // namespace vesk

@@ -13,9 +13,6 @@
 
 namespace vesk {
 
-bool SoccerAgent::isOffline = false;
-bool SoccerAgent::isOfflineFinished = false;
-
 bool SoccerAgent::init(BasicClient * client, int argc, const char * const * argv) {
     assert(client != nullptr);
     if (client == nullptr) {
@@ -23,22 +20,24 @@ bool SoccerAgent::init(BasicClient * client, int argc, const char * const * argv
         std::abort();
     }
     M_client = client;
-    CmdLineParser cmd_parser(argc, argv, SoccerAgent::isOffline, std::string());
+    bool offline = client->isOffline();
+    CmdLineParser cmd_parser(argc, argv, offline, std::string());
+    client->setOffline(offline);
     if (!initImpl(cmd_parser)) {
         return false;
     }
-    return !SoccerAgent::isOffline || replayFileOpens();
+    return !client->isOffline() || replayFileOpens();
 }
 
 // Without its file a replay would end at once and look like a finished run.
-bool SoccerAgent::replayFileOpens() {
+bool SoccerAgent::replayFileOpens() const {
     errno = 0;
-    std::ifstream replay(BasicClient::OFFLINE_FILE_NAME);
+    std::ifstream replay(M_client->replayFile());
     if (replay.is_open()) {
         return true;
     }
     const int error = errno;
-    std::cerr << "***ERROR*** offline replay file \"" << BasicClient::OFFLINE_FILE_NAME
+    std::cerr << "***ERROR*** offline replay file \"" << M_client->replayFile()
               << "\" cannot be opened"
               << (error != 0 ? std::string(" (") + std::strerror(error) + ")" : std::string())
               << std::endl;

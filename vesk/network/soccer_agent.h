@@ -10,18 +10,14 @@ class CmdLineParser;
 // line, then the start, message, timeout and exit handlers of the loop.
 class SoccerAgent {
   public:
-    // Set by the command-line parser for "--offline"; taken over by the client
-    // when run starts.
-    static bool isOffline;
-    // Set by the client once the replay file is exhausted.
-    static bool isOfflineFinished;
-
     SoccerAgent() : M_client(nullptr) {}
     virtual ~SoccerAgent() {}
 
     // client must not be null. The parser built here lives only for this call.
-    // False when initImpl refuses, and offline when the replay file cannot
-    // be opened (said in one line on standard error).
+    // "--offline" puts the client offline before initImpl runs, so that the
+    // agent's own init can see it. False when initImpl refuses, and offline
+    // when the client's replay file cannot be opened (said in one line on
+    // standard error).
     bool init(BasicClient * client, int argc, const char * const * argv);
 
   protected:
@@ -39,7 +35,7 @@ class SoccerAgent {
     BasicClient * M_client;
 
   private:
-    static bool replayFileOpens();
+    bool replayFileOpens() const;
 
     SoccerAgent(const SoccerAgent &) = delete;
     SoccerAgent & operator=(const SoccerAgent &) = delete;
