@@ -216,8 +216,8 @@ int BasicClient::recvMessageFromFile() {
             in.clear();
             in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
             std::cerr << "***ERROR*** BasicClient::recvMessage() skipped line "
-                      << M_offline_line_number << " of " << M_replay_file
-                      << ": longer than " << BUFFER_SIZE - 1 << " characters." << std::endl;
+                      << M_offline_line_number << " of " << M_replay_file << ": longer than "
+                      << BUFFER_SIZE - 1 << " characters." << std::endl;
             continue;
         }
 
