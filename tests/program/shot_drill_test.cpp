@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <boost/shared_ptr.hpp>
 #include <cmath>
 #include <cstdio>
 #include <list>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -102,7 +102,7 @@ class WorldFeed {
   public:
     WorldFeed() {
         world.init(NEUTRAL);
-        world.setAudioMemory(boost::shared_ptr<AudioMemory>(new AudioMemory));
+        world.setAudioMemory(std::make_shared<AudioMemory>());
     }
 
     // True when `msg` was a see_global: the trainer then decides.

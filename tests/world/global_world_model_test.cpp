@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -108,7 +109,7 @@ TEST_F(GlobalWorldModelTest, Initial) {
     EXPECT_EQ(GlobalWorldModel::TYPE_UNKNOWN, M_world.playerTypeSource(NEUTRAL, 1));
     EXPECT_EQ(GlobalWorldModel::TYPE_UNKNOWN, M_world.playerTypeSource(LEFT, 12));
 
-    boost::shared_ptr<AudioMemory> memory(new AudioMemory);
+    std::shared_ptr<AudioMemory> memory = std::make_shared<AudioMemory>();
     M_world.setAudioMemory(memory);
     EXPECT_EQ(memory.get(), M_world.audioMemory().get());
     EXPECT_EQ(2, memory.use_count());

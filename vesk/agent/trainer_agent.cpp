@@ -1,6 +1,6 @@
 #include "vesk/agent/trainer_agent.h"
 
-#include <boost/shared_ptr.hpp>
+#include <memory>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -54,7 +54,7 @@ TrainerAgent::TrainerAgent()
     // A trainer belongs to no team.
     M_worldmodel.init(NEUTRAL);
     M_worldmodel.setTypeWitness(&M_type_analyzer);
-    M_worldmodel.setAudioMemory(boost::shared_ptr<AudioMemory>(new AudioMemory));
+    M_worldmodel.setAudioMemory(std::make_shared<AudioMemory>());
 }
 
 TrainerAgent::~TrainerAgent() {}
