@@ -72,8 +72,8 @@ class PlayerParamTest : public testing::Test {
   protected:
     void SetUp() override {
         vesk::test_support::captureStderr();
-        const bool result = M_param.parse(
-            expectedPlayerText("param_player_defaults.txt").c_str(), 8.0);
+        const bool result =
+            M_param.parse(expectedPlayerText("param_player_defaults.txt").c_str(), 8.0);
         ASSERT_EQ("", vesk::test_support::capturedStderr());
         ASSERT_TRUE(result);
         ASSERT_EQ(expectedPlayerText("param_player_defaults.txt"), M_param.toStr());
@@ -112,8 +112,7 @@ TEST_F(PlayerParamTest, PositionalMessageSetsExactlyThePositionalMembers) {
     bool result = false;
     EXPECT_EQ("", parse(readDataText("param_player_v7_distinct.txt"), 7.0, &result));
     EXPECT_TRUE(result);
-    EXPECT_EQ(expectedPlayerText("param_player_v7_distinct_expected.txt"),
-              M_param.toStr());
+    EXPECT_EQ(expectedPlayerText("param_player_v7_distinct_expected.txt"), M_param.toStr());
 }
 
 TEST_F(PlayerParamTest, ShortPositionalMessageSetsTheValuesItHas) {
@@ -162,8 +161,7 @@ TEST_F(PlayerParamTest, SeedAndMultipleDefaultTypeOnlyFromNamedMessage) {
         "(player_param 18 3 1 0 0 0 -0.1 0.1 25 0 0 -100 -0.1 0.1 1 0 50 -0.004 -0.004 0 5 1 2)";
     EXPECT_EQ("", parse(longer, 7.0, &result));
     EXPECT_TRUE(result);
-    EXPECT_EQ(expectedPlayerText("param_real_player_param_v7_expected.txt"),
-              M_param.toStr());
+    EXPECT_EQ(expectedPlayerText("param_real_player_param_v7_expected.txt"), M_param.toStr());
 
     EXPECT_EQ("",
               parse("(player_param (random_seed 5)(allow_mult_default_type false))", 8.0, &result));
@@ -178,14 +176,12 @@ TEST_F(PlayerParamTest, RealMessages) {
     EXPECT_EQ("", parse(readDataText("param_real_player_param_v9.txt"), 9.4, &result));
     EXPECT_TRUE(result);
     EXPECT_EQ(18, M_param.playerTypes());
-    EXPECT_EQ(expectedPlayerText("param_real_player_param_v9_expected.txt"),
-              M_param.toStr());
+    EXPECT_EQ(expectedPlayerText("param_real_player_param_v9_expected.txt"), M_param.toStr());
 
     SetUp();
     EXPECT_EQ("", parse(readDataText("param_real_player_param_v7.txt"), 7.0, &result));
     EXPECT_TRUE(result);
-    EXPECT_EQ(expectedPlayerText("param_real_player_param_v7_expected.txt"),
-              M_param.toStr());
+    EXPECT_EQ(expectedPlayerText("param_real_player_param_v7_expected.txt"), M_param.toStr());
 }
 
 TEST_F(PlayerParamTest, UnknownNameIsReportedAndTheRestIsSet) {

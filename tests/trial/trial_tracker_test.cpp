@@ -6,10 +6,10 @@
 #include <sstream>
 #include <string>
 
-#include "vesk/world/game_mode.h"
-#include "vesk/world/global_visual_sensor.h"
 #include "vesk/param/player_param.h"
 #include "vesk/param/server_param.h"
+#include "vesk/world/game_mode.h"
+#include "vesk/world/global_visual_sensor.h"
 #include "vesk/world/global_world_model.h"
 #include "vesk/world/player_type_set.h"
 

@@ -691,8 +691,7 @@ TEST_F(GlobalWorldModelTest, BallStatus) {
     check();
 
     // The regions stay as they were first built.
-    ASSERT_TRUE(
-        M_server.parse("(server_param (ball_size 1.0)(goal_width 20))", 9.4));
+    ASSERT_TRUE(M_server.parse("(server_param (ball_size 1.0)(goal_width 20))", 9.4));
     check();
 }
 

@@ -49,8 +49,8 @@ class PlayerTypeSetTest : public testing::Test {
     }
 
     PlayerType makeType(int id, double speed_max, double decay, double dash_power_rate) const {
-        return PlayerType(M_server, M_player, id, speed_max, 45.0, decay, 5.0, dash_power_rate,
-                          0.3, 0.7, 0.0, 0.0, 1.0, 0.6);
+        return PlayerType(M_server, M_player, id, speed_max, 45.0, decay, 5.0, dash_power_rate, 0.3,
+                          0.7, 0.0, 0.0, 1.0, 0.6);
     }
 
     ServerParam M_server;

@@ -36,8 +36,8 @@ double distanceAfter(double a, double decay, int k) {
 PlayerType makeType(double speed_max, double decay, double dash_power_rate,
                     double stamina_inc_max = 45.0, double effort_max = 1.0,
                     const ServerParam & sp = ServerParam::i()) {
-    return PlayerType(sp, 1, speed_max, stamina_inc_max, decay, 5.0, dash_power_rate, 0.3, 0.7,
-                      0.0, 0.0, effort_max, 0.6);
+    return PlayerType(sp, 1, speed_max, stamina_inc_max, decay, 5.0, dash_power_rate, 0.3, 0.7, 0.0,
+                      0.0, effort_max, 0.6);
 }
 
 TEST(PlayerTypeTest, DefaultTypeTakesTheServerParameters) {

@@ -1,9 +1,9 @@
 #include "vesk/agent/trainer_agent.h"
 
-#include <memory>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <memory>
 #include <string>
 
 #include "vesk/agent/cycle_reader.h"

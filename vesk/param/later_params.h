@@ -2,8 +2,8 @@
 #define VESK_PARAM_LATER_PARAMS_H
 
 #include <initializer_list>
-#include <memory>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace vesk {

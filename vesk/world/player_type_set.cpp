@@ -57,8 +57,7 @@ const PlayerType * PlayerTypeSet::find(int id) const {
 
 void PlayerTypeSet::insert(const PlayerType & type) {
     const std::map<int, PlayerType>::size_type n_types =
-        static_cast<std::map<int, PlayerType>::size_type>(
-            std::max(M_player->playerTypes(), 0));
+        static_cast<std::map<int, PlayerType>::size_type>(std::max(M_player->playerTypes(), 0));
     if (M_player_type_map.size() >= n_types) {
         std::cerr << "player types over flow" << std::endl;
         return;
