@@ -39,10 +39,12 @@ bool isTypeRefusal(const char * msg) {
 
 }  // namespace
 
-ShotDrill::ShotDrill(DrillCommands & commands, std::ostream & out, std::ostream & err)
+ShotDrill::ShotDrill(DrillCommands & commands, std::ostream & out, std::ostream & err,
+                     const vesk::ParamSources & params)
     : M_commands(commands),
       M_out(out),
       M_err(err),
+      M_params(params),
       M_adapted_speed(-1.0),
       M_begun(false),
       M_type_change(TYPE_NOT_SENT),
@@ -102,7 +104,7 @@ void ShotDrill::begin() {
     if (!M_setup.use_ear && !M_setup.use_ear_given) {
         M_commands.doEar(true);
     }
-    if (!earOn() && vesk::ServerParam::i().coachWithReferee()) {
+    if (!earOn() && M_params.server().coachWithReferee()) {
         M_err << REFEREE_UNHEARD << std::endl;
     }
 }
@@ -155,7 +157,7 @@ int ShotDrill::chosenPlayerType() {
     if (M_options.playerType() >= 0) {
         return M_options.playerType();
     }
-    const int count = std::min(PLAYER_TYPE_COUNT, vesk::PlayerParam::i().playerTypes());
+    const int count = std::min(PLAYER_TYPE_COUNT, M_params.player().playerTypes());
     const unsigned long x = M_type_engine();
     return count > 0 ? static_cast<int>((x >> 22) % static_cast<unsigned long>(count)) : 0;
 }
@@ -274,7 +276,7 @@ bool ShotDrill::measured(vesk::TrialOutcome outcome) const {
 // The ceiling of the speed range: the option's, or else the server's.
 double ShotDrill::shotSpeedMax() const {
     return M_options.shotSpeedMax() > 0.0 ? M_options.shotSpeedMax()
-                                          : vesk::ServerParam::i().ballSpeedMax();
+                                          : M_params.server().ballSpeedMax();
 }
 
 // With --adapt speed the estimator chooses and nothing is drawn; a range

@@ -12,6 +12,7 @@
 #include "vesk/geometry/vector_2d.h"
 #include "vesk/trial/trial_tracker.h"
 #include "vesk/world/global_world_model.h"
+#include "vesk/world/param_sources.h"
 
 // The training drill for player 1 of the configured team, repeated: ball at
 // rest on the centre spot, the player on a random point 20 m away facing it,
@@ -71,8 +72,11 @@ class ShotDrill {
     // datagram or a peer that never answers.
     static constexpr int TYPE_ANSWER_DECISIONS = 20;
 
-    // Lines of the drill's progress go to `out`, its warnings to `err`.
-    ShotDrill(DrillCommands & commands, std::ostream & out, std::ostream & err);
+    // Lines of the drill's progress go to `out`, its warnings to `err`. The
+    // simulator's parameters are read from `params`, by default the
+    // process's.
+    ShotDrill(DrillCommands & commands, std::ostream & out, std::ostream & err,
+              const vesk::ParamSources & params = vesk::ParamSources());
 
     // Takes the options and the run's facts and seeds the draws; before the
     // first decision.
@@ -123,6 +127,7 @@ class ShotDrill {
     DrillCommands & M_commands;
     std::ostream & M_out;
     std::ostream & M_err;
+    vesk::ParamSources M_params;
     DrillOptions M_options;
     Setup M_setup;
 

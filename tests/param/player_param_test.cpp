@@ -66,41 +66,53 @@ TEST(PlayerParamDefaultsTest, ConstantsHaveTheirNamesAndValues) {
     EXPECT_EQ(-10000.0, PlayerParam::DEFAULT_NEW_STAMINA_INC_MAX_DELTA_FACTOR);
 }
 
-// Every test starts from the defaults; the named form carries all of them.
+// Every test reads into a set of its own, which the defaults in the named
+// form (it carries all of them) leave as built.
 class PlayerParamTest : public testing::Test {
   protected:
     void SetUp() override {
         vesk::test_support::captureStderr();
-        const bool result = PlayerParam::instance().parse(
-            expectedPlayerText("param_player_defaults.txt").c_str(), 8.0);
+        const bool result =
+            M_param.parse(expectedPlayerText("param_player_defaults.txt").c_str(), 8.0);
         ASSERT_EQ("", vesk::test_support::capturedStderr());
         ASSERT_TRUE(result);
-        ASSERT_EQ(expectedPlayerText("param_player_defaults.txt"), PlayerParam::i().toStr());
+        ASSERT_EQ(expectedPlayerText("param_player_defaults.txt"), M_param.toStr());
     }
 
     // Parses and returns what was written to std::cerr.
-    static std::string parse(const std::string & msg, double version, bool * result) {
+    std::string parse(const std::string & msg, double version, bool * result) {
         vesk::test_support::captureStderr();
-        *result = PlayerParam::instance().parse(msg.c_str(), version);
+        *result = M_param.parse(msg.c_str(), version);
         return vesk::test_support::capturedStderr();
     }
+
+    PlayerParam M_param;
 };
+
+// A set built apart starts from the defaults, and what it reads leaves the
+// process's set as it was.
+TEST(PlayerParamDefaultsTest, ASetBuiltApartHoldsTheDefaultsAndStaysApart) {
+    PlayerParam own;
+    EXPECT_EQ(expectedPlayerText("param_player_defaults.txt"), own.toStr());
+    ASSERT_TRUE(own.parse("(player_param (player_types 18))", 9.4));
+    EXPECT_EQ(18, own.playerTypes());
+    EXPECT_EQ(7, PlayerParam::i().playerTypes());
+}
 
 TEST_F(PlayerParamTest, NamedMessageSetsOnlyWhatItNames) {
     bool result = false;
     EXPECT_EQ("", parse("(player_param (player_types 18))", 8.0, &result));
     EXPECT_TRUE(result);
-    EXPECT_EQ(18, PlayerParam::i().playerTypes());
+    EXPECT_EQ(18, M_param.playerTypes());
     EXPECT_EQ(expectedPlayerText("param_player_defaults.txt", {{"player_types", "18"}}),
-              PlayerParam::i().toStr());
+              M_param.toStr());
 }
 
 TEST_F(PlayerParamTest, PositionalMessageSetsExactlyThePositionalMembers) {
     bool result = false;
     EXPECT_EQ("", parse(readDataText("param_player_v7_distinct.txt"), 7.0, &result));
     EXPECT_TRUE(result);
-    EXPECT_EQ(expectedPlayerText("param_player_v7_distinct_expected.txt"),
-              PlayerParam::i().toStr());
+    EXPECT_EQ(expectedPlayerText("param_player_v7_distinct_expected.txt"), M_param.toStr());
 }
 
 TEST_F(PlayerParamTest, ShortPositionalMessageSetsTheValuesItHas) {
@@ -119,7 +131,7 @@ TEST_F(PlayerParamTest, ShortPositionalMessageSetsTheValuesItHas) {
                                                          {"player_decay_delta_max", "8.5"},
                                                          {"inertia_moment_delta_factor", "9.5"},
                                                          {"dash_power_rate_delta_min", "10.5"}}),
-        PlayerParam::i().toStr());
+        M_param.toStr());
 }
 
 TEST_F(PlayerParamTest, PositionalValueThatDoesNotFitStopsReading) {
@@ -136,10 +148,10 @@ TEST_F(PlayerParamTest, PositionalValueThatDoesNotFitStopsReading) {
         EXPECT_FALSE(result);
         // "1e3" reads as 1 and stops at "e3", which no int starts with.
         const int expected = msg == messages[2] ? 1 : 7;
-        EXPECT_EQ(expected, PlayerParam::i().playerTypes());
+        EXPECT_EQ(expected, M_param.playerTypes());
         EXPECT_EQ(expectedPlayerText("param_player_defaults.txt",
                                      {{"player_types", std::to_string(expected)}}),
-                  PlayerParam::i().toStr());
+                  M_param.toStr());
     }
 }
 
@@ -149,30 +161,27 @@ TEST_F(PlayerParamTest, SeedAndMultipleDefaultTypeOnlyFromNamedMessage) {
         "(player_param 18 3 1 0 0 0 -0.1 0.1 25 0 0 -100 -0.1 0.1 1 0 50 -0.004 -0.004 0 5 1 2)";
     EXPECT_EQ("", parse(longer, 7.0, &result));
     EXPECT_TRUE(result);
-    EXPECT_EQ(expectedPlayerText("param_real_player_param_v7_expected.txt"),
-              PlayerParam::i().toStr());
+    EXPECT_EQ(expectedPlayerText("param_real_player_param_v7_expected.txt"), M_param.toStr());
 
     EXPECT_EQ("",
               parse("(player_param (random_seed 5)(allow_mult_default_type false))", 8.0, &result));
     EXPECT_TRUE(result);
     EXPECT_EQ(expectedPlayerText("param_real_player_param_v7_expected.txt",
                                  {{"random_seed", "5"}, {"allow_mult_default_type", "false"}}),
-              PlayerParam::i().toStr());
+              M_param.toStr());
 }
 
 TEST_F(PlayerParamTest, RealMessages) {
     bool result = false;
     EXPECT_EQ("", parse(readDataText("param_real_player_param_v9.txt"), 9.4, &result));
     EXPECT_TRUE(result);
-    EXPECT_EQ(18, PlayerParam::i().playerTypes());
-    EXPECT_EQ(expectedPlayerText("param_real_player_param_v9_expected.txt"),
-              PlayerParam::i().toStr());
+    EXPECT_EQ(18, M_param.playerTypes());
+    EXPECT_EQ(expectedPlayerText("param_real_player_param_v9_expected.txt"), M_param.toStr());
 
     SetUp();
     EXPECT_EQ("", parse(readDataText("param_real_player_param_v7.txt"), 7.0, &result));
     EXPECT_TRUE(result);
-    EXPECT_EQ(expectedPlayerText("param_real_player_param_v7_expected.txt"),
-              PlayerParam::i().toStr());
+    EXPECT_EQ(expectedPlayerText("param_real_player_param_v7_expected.txt"), M_param.toStr());
 }
 
 TEST_F(PlayerParamTest, UnknownNameIsReportedAndTheRestIsSet) {
@@ -182,7 +191,7 @@ TEST_F(PlayerParamTest, UnknownNameIsReportedAndTheRestIsSet) {
         "name=[no_such_param] value=[1.3]\n",
         parse("(player_param (no_such_param 1.3)(player_types 18))", 19.0, &result));
     EXPECT_TRUE(result);
-    EXPECT_EQ(18, PlayerParam::i().playerTypes());
+    EXPECT_EQ(18, M_param.playerTypes());
 }
 
 TEST_F(PlayerParamTest, NamesOfLaterProtocolsAreKnownAndKeptAsText) {
@@ -191,26 +200,26 @@ TEST_F(PlayerParamTest, NamesOfLaterProtocolsAreKnownAndKeptAsText) {
                         "(kick_power_rate_delta_min 0))",
                         19.0, &result));
     EXPECT_TRUE(result);
-    EXPECT_EQ(17, PlayerParam::i().playerTypes());
+    EXPECT_EQ(17, M_param.playerTypes());
     EXPECT_EQ("1.3", PlayerParam::laterParams().value("catchable_area_l_stretch_max"));
     EXPECT_EQ("0", PlayerParam::laterParams().value("kick_power_rate_delta_min"));
     // They stay out of the set's own listing.
-    EXPECT_EQ(std::string::npos, PlayerParam::i().toStr().find("catchable_area_l_stretch_max"));
+    EXPECT_EQ(std::string::npos, M_param.toStr().find("catchable_area_l_stretch_max"));
 }
 
 TEST_F(PlayerParamTest, VersionSelectsTheMessageForm) {
     bool result = true;
     EXPECT_EQ("", parse("(player_param (player_types 18))", 7.99, &result));
     EXPECT_FALSE(result);
-    EXPECT_EQ(7, PlayerParam::i().playerTypes());
+    EXPECT_EQ(7, M_param.playerTypes());
 
     EXPECT_EQ("", parse("(player_param 18 3 1)", 8.0, &result));
     EXPECT_FALSE(result);
-    EXPECT_EQ(7, PlayerParam::i().playerTypes());
+    EXPECT_EQ(7, M_param.playerTypes());
 
     EXPECT_EQ("", parse("(player_param 18 3 1)", 7.99, &result));
     EXPECT_FALSE(result);
-    EXPECT_EQ(18, PlayerParam::i().playerTypes());
+    EXPECT_EQ(18, M_param.playerTypes());
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "tests/common/data_files.h"
-#include "tests/common/param_restorer.h"
 #include "tests/common/stream_capture.h"
 #include "tests/param/rcg_record_bytes.h"
 #include "vesk/param/player_param.h"
@@ -35,18 +34,20 @@ class RcgParamRecordsTest : public testing::Test {
             test_support::readDataLines("playertype_real_v9.txt");
         ASSERT_EQ(20u, lines.size());
         vesk::test_support::captureStderr();
-        ServerParam::instance().parse(lines[0].c_str(), 9.4);
-        PlayerParam::instance().parse(lines[1].c_str(), 9.4);
+        M_server.parse(lines[0].c_str(), 9.4);
+        M_player.parse(lines[1].c_str(), 9.4);
         ASSERT_EQ("", vesk::test_support::capturedStderr());
     }
 
-    ParamRestorer M_restorer;
+    // The real simulator's sets, read into sets of the test's own.
+    ServerParam M_server;
+    PlayerParam M_player;
 };
 
 TEST_F(RcgParamRecordsTest, ServerRecordFieldsLieAtTheirOffsets) {
     rcg::server_params_t record;
     std::memset(&record, FILL, sizeof(record));
-    ServerParam::i().convertTo(record);
+    M_server.convertTo(record);
     const Bytes b = recordBytes(record);
 
     struct Field {
@@ -100,21 +101,21 @@ TEST_F(RcgParamRecordsTest, ServerRecordFieldsLieAtTheirOffsets) {
 TEST_F(RcgParamRecordsTest, ServerRecordRoundTrip) {
     rcg::server_params_t written;
     std::memset(&written, 0, sizeof(written));
-    ServerParam::i().convertTo(written);
+    M_server.convertTo(written);
 
     // Overwrite the set with other values, then read the record back.
-    ServerParam::instance().parse("(server_param (goal_width 10)(half_time 10)(coach 0))", 9.4);
-    ServerParam::instance().convertFrom(written);
-    EXPECT_NEAR(14.02, ServerParam::i().goalWidth(), 0.5 / 65536);
-    EXPECT_EQ(300, ServerParam::i().halfTime());
-    EXPECT_EQ(rcg::nltohd(written.ball_speed_max), ServerParam::i().ballSpeedMax());
-    EXPECT_EQ(rcg::nltohd(written.player_decay), ServerParam::i().defaultPlayerDecay());
-    EXPECT_EQ(rcg::nltohd(written.dir_quantize_step), ServerParam::i().dirQuantizeStep());
-    EXPECT_EQ(300, ServerParam::i().reservedStep());
+    M_server.parse("(server_param (goal_width 10)(half_time 10)(coach 0))", 9.4);
+    M_server.convertFrom(written);
+    EXPECT_NEAR(14.02, M_server.goalWidth(), 0.5 / 65536);
+    EXPECT_EQ(300, M_server.halfTime());
+    EXPECT_EQ(rcg::nltohd(written.ball_speed_max), M_server.ballSpeedMax());
+    EXPECT_EQ(rcg::nltohd(written.player_decay), M_server.defaultPlayerDecay());
+    EXPECT_EQ(rcg::nltohd(written.dir_quantize_step), M_server.dirQuantizeStep());
+    EXPECT_EQ(300, M_server.reservedStep());
 
     rcg::server_params_t again;
     std::memset(&again, 0, sizeof(again));
-    ServerParam::i().convertTo(again);
+    M_server.convertTo(again);
     const Bytes a = recordBytes(written);
     const Bytes b = recordBytes(again);
     // Derived fields are recomputed from rounded inputs: within one step.
@@ -131,15 +132,15 @@ TEST_F(RcgParamRecordsTest, ServerRecordRoundTrip) {
 TEST_F(RcgParamRecordsTest, ServerRecordRecomputesTheDerivedValues) {
     rcg::server_params_t record;
     std::memset(&record, 0, sizeof(record));
-    ServerParam::i().convertTo(record);
+    M_server.convertTo(record);
     record.kickable_margin = rcg::hdtonl(0.5);
     record.kickable_area = rcg::hdtonl(99.0);
     record.control_radius_width = rcg::hdtonl(99.0);
-    ServerParam::instance().convertFrom(record);
+    M_server.convertFrom(record);
     EXPECT_DOUBLE_EQ(0.5 + rcg::nltohd(record.ball_size) + rcg::nltohd(record.player_size),
-                     ServerParam::i().defaultKickableArea());
+                     M_server.defaultKickableArea());
     EXPECT_DOUBLE_EQ(rcg::nltohd(record.control_radius) - rcg::nltohd(record.player_size),
-                     ServerParam::i().controlRadiusWidth());
+                     M_server.controlRadiusWidth());
 }
 
 TEST_F(RcgParamRecordsTest, ServerRecordTakesTackleValuesOnlyInRange) {
@@ -176,20 +177,20 @@ TEST_F(RcgParamRecordsTest, ServerRecordTakesTackleValuesOnlyInRange) {
         SCOPED_TRACE(c.value);
         rcg::server_params_t record;
         std::memset(&record, 0, sizeof(record));
-        ServerParam::i().convertTo(record);
-        const std::string before = valueIn(ServerParam::i().toStr(), c.name);
+        M_server.convertTo(record);
+        const std::string before = valueIn(M_server.toStr(), c.name);
         record.*c.field = rcg::hdtonl(c.value);
-        ServerParam::instance().convertFrom(record);
+        M_server.convertFrom(record);
         std::ostringstream expected;
         expected << c.value;
-        EXPECT_EQ(c.taken ? expected.str() : before, valueIn(ServerParam::i().toStr(), c.name));
+        EXPECT_EQ(c.taken ? expected.str() : before, valueIn(M_server.toStr(), c.name));
     }
 }
 
 TEST_F(RcgParamRecordsTest, PlayerRecordFieldsLieAtTheirOffsets) {
     rcg::player_params_t record;
     std::memset(&record, FILL, sizeof(record));
-    PlayerParam::i().convertTo(record);
+    M_player.convertTo(record);
     const Bytes b = recordBytes(record);
 
     struct Field {
@@ -226,17 +227,17 @@ TEST_F(RcgParamRecordsTest, PlayerRecordFieldsLieAtTheirOffsets) {
 TEST_F(RcgParamRecordsTest, PlayerRecordRoundTripLeavesAllowMultAndSeed) {
     rcg::player_params_t written;
     std::memset(&written, 0, sizeof(written));
-    PlayerParam::i().convertTo(written);
+    M_player.convertTo(written);
     written.allow_mult_default_type = rcg::hbtons(false);
 
-    PlayerParam::instance().parse(
+    M_player.parse(
         "(player_param (player_types 7)(pt_max 3)(player_decay_delta_min 0.5)"
         "(new_stamina_inc_max_delta_factor 1)(random_seed 5))",
         9.4);
-    PlayerParam::instance().convertFrom(written);
-    EXPECT_EQ(18, PlayerParam::i().playerTypes());
+    M_player.convertFrom(written);
+    EXPECT_EQ(18, M_player.playerTypes());
 
-    const std::string after = PlayerParam::i().toStr();
+    const std::string after = M_player.toStr();
     EXPECT_EQ("true", valueIn(after, "allow_mult_default_type"));
     EXPECT_EQ("5", valueIn(after, "random_seed"));
 
@@ -244,7 +245,7 @@ TEST_F(RcgParamRecordsTest, PlayerRecordRoundTripLeavesAllowMultAndSeed) {
     // for the flag that was not taken.
     rcg::player_params_t again;
     std::memset(&again, 0, sizeof(again));
-    PlayerParam::i().convertTo(again);
+    M_player.convertTo(again);
     EXPECT_EQ(1, fieldAt(recordBytes(again), 112, 2));
     again.allow_mult_default_type = written.allow_mult_default_type;
     EXPECT_EQ(recordBytes(written), recordBytes(again));

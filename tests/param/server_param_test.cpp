@@ -299,12 +299,13 @@ TEST(ServerParamDefaultsTest, FixedGeometry) {
     EXPECT_EQ(0.06, param.goalPostRadius());
 }
 
-// Every test starts from the defaults, put back through both message forms:
-// the positional one restores the members that have no name.
+// Every test reads into a set of its own, which the defaults read through
+// both message forms leave as built: the positional form carries the members
+// that have no name.
 class ServerParamTest : public testing::Test {
   protected:
     void SetUp() override {
-        ServerParam & param = ServerParam::instance();
+        ServerParam & param = M_param;
         vesk::test_support::captureStderr();
         const bool v7 = param.parse(readDataText("param_server_v7_defaults.txt").c_str(), 7.0);
         const bool v8 = param.parse(expectedText("param_server_defaults.txt").c_str(), 8.0);
@@ -315,14 +316,29 @@ class ServerParamTest : public testing::Test {
     }
 
     // Parses and returns what was written to std::cerr.
-    static std::string parse(const std::string & msg, double version, bool * result) {
+    std::string parse(const std::string & msg, double version, bool * result) {
         vesk::test_support::captureStderr();
-        *result = ServerParam::instance().parse(msg.c_str(), version);
+        *result = M_param.parse(msg.c_str(), version);
         return vesk::test_support::capturedStderr();
     }
 
-    static const ServerParam & param() { return ServerParam::i(); }
+    const ServerParam & param() const { return M_param; }
+
+    ServerParam M_param;
 };
+
+// A set built apart starts from the defaults, and what it reads leaves the
+// process's set as it was.
+TEST(ServerParamDefaultsTest, ASetBuiltApartHoldsTheDefaultsAndStaysApart) {
+    ServerParam own;
+    EXPECT_EQ(expectedText("param_server_defaults.txt"), own.toStr());
+    EXPECT_DOUBLE_EQ(1.085, own.defaultKickableArea());
+    ASSERT_TRUE(own.parse("(server_param (goal_width 10)(kickable_margin 0.9))", 9.4));
+    EXPECT_EQ(10.0, own.goalWidth());
+    EXPECT_DOUBLE_EQ(1.285, own.defaultKickableArea());
+    EXPECT_EQ(14.02, ServerParam::i().goalWidth());
+    EXPECT_DOUBLE_EQ(1.085, ServerParam::i().defaultKickableArea());
+}
 
 TEST_F(ServerParamTest, AccessorsReadTheirParameters) {
     const ServerParam & p = param();
@@ -523,12 +539,12 @@ struct BadValueCase {
 // A value that does not fit its member must neither change it nor anything
 // after it.
 TEST_F(ServerParamTest, PositionalValueOutOfRangeChangesNothing) {
-    const std::function<double()> ball_rand = [] { return param().ballRand(); };
-    const std::function<double()> ball_speed_max = [] { return param().ballSpeedMax(); };
-    const std::function<double()> catch_width = [] { return param().catchAreaWidth(); };
-    const std::function<double()> say_count = [] { return param().coachSayCountMax(); };
-    const std::function<double()> half_time = [] { return param().halfTime(); };
-    const std::function<double()> step = [] { return param().simulatorStep(); };
+    const std::function<double()> ball_rand = [this] { return param().ballRand(); };
+    const std::function<double()> ball_speed_max = [this] { return param().ballSpeedMax(); };
+    const std::function<double()> catch_width = [this] { return param().catchAreaWidth(); };
+    const std::function<double()> say_count = [this] { return param().coachSayCountMax(); };
+    const std::function<double()> half_time = [this] { return param().halfTime(); };
+    const std::function<double()> step = [this] { return param().simulatorStep(); };
     const BadValueCase cases[] = {
         {31, "1e999", ball_speed_max, 2.7, ball_rand, 29.5},
         {31, "-1e999", ball_speed_max, 2.7, ball_rand, 29.5},

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "tests/common/data_files.h"
-#include "tests/common/param_restorer.h"
 #include "tests/common/stream_capture.h"
 #include "vesk/param/player_param.h"
 #include "vesk/param/server_param.h"
@@ -83,7 +82,7 @@ std::string seeGlobal(long cycle, const Scene & scene) {
 
 // A world model, with its analyzer, fed with scenes.
 struct Driver {
-    explicit Driver(SideID our_side = NEUTRAL, const ParamSources & params = ParamSources())
+    Driver(SideID our_side, const ParamSources & params)
         : world(params), type_analyzer(world, params) {
         world.init(our_side);
         world.setTypeWitness(&type_analyzer);
@@ -131,29 +130,30 @@ void roll(Scene * scene) {
     scene->ball_vel *= 0.94;
 }
 
-// Loads the 18 player types recorded from the real simulator into the
-// process-wide type set; restores the player parameters afterwards.
+// Loads the 18 player types recorded from the real simulator into a type set
+// of the test's own, on parameter sets of its own.
 class PlayerTypeAnalyzerTest : public testing::Test {
   protected:
     void SetUp() override {
         const std::vector<std::string> lines =
             test_support::readDataLines("worldmodel_player_types_v9.txt");
         ASSERT_EQ(19u, lines.size());
-        M_saved_player_param = PlayerParam::i().toStr();
-        ASSERT_TRUE(PlayerParam::instance().parse(lines[0].c_str(), 9.4));
-        ASSERT_EQ(18, PlayerParam::i().playerTypes());
+        ASSERT_TRUE(M_player.parse(lines[0].c_str(), 9.4));
+        ASSERT_EQ(18, M_player.playerTypes());
         for (std::size_t i = 1; i < lines.size(); ++i) {
-            const PlayerType type(ServerParam::i(), lines[i].c_str(), 9.4);
-            if (PlayerTypeSet::i().playerTypeMap().count(type.id()) == 0) {
-                PlayerTypeSet::instance().insert(type);
+            const PlayerType type(M_server, lines[i].c_str(), 9.4);
+            if (M_types.playerTypeMap().count(type.id()) == 0) {
+                M_types.insert(type);
             }
         }
-        ASSERT_EQ(18u, PlayerTypeSet::i().playerTypeMap().size());
+        ASSERT_EQ(18u, M_types.playerTypeMap().size());
     }
 
-    void TearDown() override { PlayerParam::instance().parse(M_saved_player_param.c_str(), 9.0); }
+    ParamSources sources() const { return ParamSources(M_server, M_player, M_types); }
 
-    std::string M_saved_player_param;
+    ServerParam M_server;
+    PlayerParam M_player;
+    PlayerTypeSet M_types{M_server, M_player};
 };
 
 std::vector<int> allTypesBut(int kept) {
@@ -185,7 +185,7 @@ TEST_F(PlayerTypeAnalyzerTest, DecayAndKickDetermineTheTypeOnce) {
     };
     for (const Case & c : cases) {
         SCOPED_TRACE(c.our_side);
-        Driver driver(c.our_side);
+        Driver driver(c.our_side, sources());
         const SideID our_players = c.their_side == LEFT ? RIGHT : LEFT;
         Scene scene;
         scene.ball_pos = Vector2D(2.651374, 10.0);  // at rest
@@ -246,7 +246,7 @@ TEST_F(PlayerTypeAnalyzerTest, DecayCheckKeepsTypesWithinThePlayerNoise) {
     };
     for (const Case & c : cases) {
         SCOPED_TRACE(testing::Message() << c.vel.x << ", " << c.vel.y);
-        Driver driver;
+        Driver driver(NEUTRAL, sources());
         Scene scene;
         scene.players.push_back(player(LEFT, 4, Vector2D(10.0, 10.0), c.vel, 179.0));
         driver.world.setPlayerType(LEFT, 4, -1);
@@ -282,7 +282,7 @@ TEST_F(PlayerTypeAnalyzerTest, NoAnalysisAcrossAGapOrAPlayModeChange) {
     };
     for (const Case & c : cases) {
         SCOPED_TRACE(c.name);
-        Driver driver;
+        Driver driver(NEUTRAL, sources());
         Scene scene;
         scene.players.push_back(player(LEFT, 7, Vector2D(0.0, 10.0), Vector2D(1.0, 0.0)));
         scene.players.push_back(player(RIGHT, 5, Vector2D(30.0, -20.0)));
@@ -317,7 +317,7 @@ TEST_F(PlayerTypeAnalyzerTest, NoAnalysisAcrossAGapOrAPlayModeChange) {
 }
 
 TEST_F(PlayerTypeAnalyzerTest, GoalieReportsDefaultType) {
-    Driver driver;
+    Driver driver(NEUTRAL, sources());
     Scene scene;
     scene.players.push_back(player(LEFT, 1, Vector2D(-50.0, 0.0), Vector2D(), 0.0, true));
     driver.world.setPlayerType(LEFT, 1, -1);
@@ -376,7 +376,7 @@ TEST_F(PlayerTypeAnalyzerTest, KickCheck) {
     };
     for (const Case & c : cases) {
         SCOPED_TRACE(c.name);
-        Driver driver;
+        Driver driver(NEUTRAL, sources());
         Scene scene;
         scene.ball_pos = Vector2D(-10.0, 0.0);
         scene.ball_vel = Vector2D(1.0, 0.0);
@@ -426,7 +426,7 @@ TEST_F(PlayerTypeAnalyzerTest, NoDecisionWhereTheRefereeMayHaveMovedThePlayer) {
     };
     for (const Case & c : cases) {
         SCOPED_TRACE(c.name);
-        Driver driver(LEFT);
+        Driver driver(LEFT, sources());
         Scene scene;
         scene.players.push_back(player(LEFT, 9, Vector2D(-30.0, -20.0)));
         scene.players.push_back(player(RIGHT, 7, c.opponent, Vector2D(1.0, 0.0)));
@@ -480,7 +480,7 @@ TEST_F(PlayerTypeAnalyzerTest, PlayersThatMayHaveCollidedAreNotChecked) {
     };
     for (const Case & c : cases) {
         SCOPED_TRACE(c.name);
-        Driver driver;
+        Driver driver(NEUTRAL, sources());
         Scene scene;
         scene.ball_pos = c.ball;
         scene.players.push_back(player(LEFT, 7, c.start, Vector2D(1.0, 0.0)));
@@ -507,7 +507,7 @@ TEST_F(PlayerTypeAnalyzerTest, PlayersThatMayHaveCollidedAreNotChecked) {
 // or the ball: every opponent's collision mark is what checking each pair
 // of players, the ball and the posts one by one gives.
 TEST_F(PlayerTypeAnalyzerTest, CollisionMarksMatchEveryPairInRandomCrowds) {
-    const ServerParam & sp = ServerParam::i();
+    const ServerParam & sp = M_server;
     const double ps = sp.defaultPlayerSize();
     const double r = sp.goalPostRadius();
     const double ball_d2 = std::pow(ps + sp.ballSize() + 0.02, 2);
@@ -530,7 +530,7 @@ TEST_F(PlayerTypeAnalyzerTest, CollisionMarksMatchEveryPairInRandomCrowds) {
                 scene.players.push_back(player(side, unum, at));
             }
         }
-        Driver driver;
+        Driver driver(NEUTRAL, sources());
         driver.setPlayMode(GameMode::PlayOn, NEUTRAL, 0);
         test_support::captureStdout();
         driver.see(0, scene);
@@ -554,7 +554,7 @@ TEST_F(PlayerTypeAnalyzerTest, CollisionMarksMatchEveryPairInRandomCrowds) {
 }
 
 TEST_F(PlayerTypeAnalyzerTest, BadUniformNumbersAreReported) {
-    Driver driver;
+    Driver driver(NEUTRAL, sources());
     PlayerTypeAnalyzer analyzer(driver.world);
 
     vesk::test_support::captureStderr();
@@ -624,7 +624,7 @@ void showTypeFourteen(Driver & driver, long first) {
 // evidence is reported once for the player and makes the type estimated;
 // evidence that agrees leaves a told type as told.
 TEST_F(PlayerTypeAnalyzerTest, EvidenceAgainstAKnownTypeIsReportedOnce) {
-    Driver driver;
+    Driver driver(NEUTRAL, sources());
     const GlobalWorldModel & world = driver.world;
     vesk::test_support::captureStdout();
     vesk::test_support::captureStderr();
@@ -635,8 +635,7 @@ TEST_F(PlayerTypeAnalyzerTest, EvidenceAgainstAKnownTypeIsReportedOnce) {
         vesk::test_support::capturedStderr());
     EXPECT_EQ(FAST_TYPE, world.heteroID(LEFT, 7));
     EXPECT_EQ(GlobalWorldModel::TYPE_ESTIMATED, world.playerTypeSource(LEFT, 7));
-    EXPECT_DOUBLE_EQ(PlayerTypeSet::i().get(FAST_TYPE)->kickableArea(),
-                     world.kickableArea(LEFT, 7));
+    EXPECT_DOUBLE_EQ(M_types.get(FAST_TYPE)->kickableArea(), world.kickableArea(LEFT, 7));
     // Another look has begun, for a later change.
     EXPECT_TRUE(driver.analyzer().watching(7));
     EXPECT_EQ(0, world.heteroID(RIGHT, 7));
@@ -666,7 +665,7 @@ TEST_F(PlayerTypeAnalyzerTest, EvidenceAgainstAKnownTypeIsReportedOnce) {
 // A type nobody told is searched for, with notes, and the answer taken as
 // the best there is.
 TEST_F(PlayerTypeAnalyzerTest, SearchedTypeIsTakenAsEstimated) {
-    Driver driver;
+    Driver driver(NEUTRAL, sources());
     vesk::test_support::captureStdout();
     vesk::test_support::captureStderr();
     driver.world.setPlayerType(LEFT, 7, -1);
@@ -682,7 +681,7 @@ TEST_F(PlayerTypeAnalyzerTest, SearchedTypeIsTakenAsEstimated) {
 // A goalie's type is not assumed while it is checked: a goalie told another
 // type keeps it.
 TEST_F(PlayerTypeAnalyzerTest, WatchedGoalieKeepsHisToldType) {
-    Driver driver;
+    Driver driver(NEUTRAL, sources());
     Scene scene;
     scene.players.push_back(player(LEFT, 1, Vector2D(-50.0, 0.0), Vector2D(), 0.0, true));
     driver.world.setPlayerType(LEFT, 1, 5);
@@ -698,12 +697,12 @@ TEST_F(PlayerTypeAnalyzerTest, WatchedGoalieKeepsHisToldType) {
 // An analyser built on a type set of its own judges by that set as it
 // stands at each cycle: a type added later reaches the kick check too.
 TEST_F(PlayerTypeAnalyzerTest, TypesAddedToItsOwnSetLaterReachIt) {
-    PlayerTypeSet types;
+    PlayerTypeSet types(M_server, M_player);
     for (int id = 1; id < 18; ++id) {
-        if (id != FAST_TYPE) types.insert(*PlayerTypeSet::i().get(id));
+        if (id != FAST_TYPE) types.insert(*M_types.get(id));
     }
     ASSERT_EQ(nullptr, types.find(FAST_TYPE));
-    Driver driver(NEUTRAL, ParamSources(ServerParam::i(), PlayerParam::i(), types));
+    Driver driver(NEUTRAL, ParamSources(M_server, M_player, types));
     vesk::test_support::captureStdout();
     vesk::test_support::captureStderr();
     driver.world.setPlayerType(LEFT, 7, -1);
@@ -711,7 +710,7 @@ TEST_F(PlayerTypeAnalyzerTest, TypesAddedToItsOwnSetLaterReachIt) {
     // Beyond every reach the set holds, the kick counts for nobody.
     EXPECT_EQ(-1, driver.analyzer().heteroID(7));
 
-    types.insert(*PlayerTypeSet::i().get(FAST_TYPE));
+    types.insert(*M_types.get(FAST_TYPE));
     driver.world.setPlayerType(LEFT, 7, -1);
     showTypeFourteen(driver, 8);
     EXPECT_EQ("[12, 0] Opp Coach: determined opponent 7 type = 14\n",

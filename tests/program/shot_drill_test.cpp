@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <boost/shared_ptr.hpp>
 #include <cmath>
 #include <cstdio>
 #include <list>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,13 +17,15 @@
 #include "program/drill_commands.h"
 #include "program/drill_options.h"
 #include "tests/common/data_files.h"
-#include "tests/common/param_restorer.h"
 #include "vesk/param/cmd_line_parser.h"
 #include "vesk/param/param_map.h"
+#include "vesk/param/player_param.h"
 #include "vesk/param/server_param.h"
 #include "vesk/world/audio_memory.h"
 #include "vesk/world/game_mode.h"
 #include "vesk/world/global_visual_sensor.h"
+#include "vesk/world/param_sources.h"
+#include "vesk/world/player_type_set.h"
 
 namespace vesk {
 namespace {
@@ -102,7 +104,7 @@ class WorldFeed {
   public:
     WorldFeed() {
         world.init(NEUTRAL);
-        world.setAudioMemory(boost::shared_ptr<AudioMemory>(new AudioMemory));
+        world.setAudioMemory(std::make_shared<AudioMemory>());
     }
 
     // True when `msg` was a see_global: the trainer then decides.
@@ -523,13 +525,15 @@ TEST(ShotDrillTest, AMeasuredRunHearsTheReferee) {
         {{"--trials", "1"}, true, true, false, ""},
         {{}, false, false, false, ""},
     };
-    const ParamRestorer restore;
-    ASSERT_TRUE(ServerParam::instance().parse("(server_param (coach_w_referee 1))", 9.4));
+    ServerParam server;
+    PlayerParam player;
+    PlayerTypeSet types(server, player);
+    ASSERT_TRUE(server.parse("(server_param (coach_w_referee 1))", 9.4));
     for (const Case & c : cases) {
         RecordingCommands commands;
         std::ostringstream out;
         std::ostringstream err;
-        ShotDrill drill(commands, out, err);
+        ShotDrill drill(commands, out, err, ParamSources(server, player, types));
         ShotDrill::Setup setup;
         setup.team_name = TEAM;
         setup.use_ear = c.use_ear;

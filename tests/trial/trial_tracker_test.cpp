@@ -6,7 +6,8 @@
 #include <sstream>
 #include <string>
 
-#include "tests/common/param_restorer.h"
+#include "vesk/param/player_param.h"
+#include "vesk/param/server_param.h"
 #include "vesk/world/game_mode.h"
 #include "vesk/world/global_visual_sensor.h"
 #include "vesk/world/global_world_model.h"
@@ -25,7 +26,8 @@ std::string number(double v) {
 }
 
 // A world fed see_global snapshots and referee decisions as the trainer
-// would feed it; the trained player is left player 1 of "Alpha".
+// would feed it, on parameter sets of its own with the defaults; the trained
+// player is left player 1 of "Alpha".
 struct Scene {
     Scene() { tracker.setTrainedPlayer("Alpha", 1); }
 
@@ -54,17 +56,15 @@ struct Scene {
         tracker.start(world, Vector2D(20.0, 0.0), Vector2D(0.0, 0.0), Vector2D(2.0, 0.0));
     }
 
-    GlobalWorldModel world;
+    ServerParam server;
+    PlayerParam player;
+    PlayerTypeSet types{server, player};
+    GlobalWorldModel world{ParamSources(server, player, types)};
     GlobalVisualSensor sensor;
     TrialTracker tracker;
 };
 
-class TrialTrackerTest : public testing::Test {
-  protected:
-    void SetUp() override { PlayerTypeSet::instance(); }
-
-    ParamRestorer M_restorer;
-};
+class TrialTrackerTest : public testing::Test {};
 
 // With the referee on, the ball is put back on the line before any
 // see_global shows it beyond, so the decision is all there is to see; the
@@ -145,6 +145,30 @@ TEST_F(TrialTrackerTest, FirstSeenVelocityAndThePlayerAtTheShot) {
     EXPECT_DOUBLE_EQ(std::hypot(19.5, 1.5), r.dist_at_shot);
     EXPECT_EQ(LEFT, r.kicker_side);
     EXPECT_EQ(4, r.cycles);
+}
+
+// The ball's decay and size are those of the world model's parameters, not
+// the process's: the first step and the lines are judged by them.
+TEST_F(TrialTrackerTest, BallDecayAndSizeAreTheWorldModelsOwn) {
+    Scene scene;
+    ASSERT_TRUE(scene.server.parse("(server_param (ball_decay 0.5)(ball_size 1))", 9.4));
+    ASSERT_EQ(0.94, ServerParam::i().ballDecay());
+    scene.tracker.setTrialCycles(30);
+    scene.shoot();
+    scene.see(11, 2, 0, 1, 0, 19.5, 1.5);
+    scene.tracker.observe(scene.world);
+    // 0.6 m beyond the goal line: out for a ball of 0.085 m, not of 1 m.
+    scene.see(12, 53.1, 20, 0, 0, 19.5, 1.5);
+    EXPECT_EQ(TRIAL_NONE, scene.tracker.check(scene.world));
+    scene.see(13, 53.6, 20, 0, 0, 19.5, 1.5);
+    ASSERT_EQ(TRIAL_OUT, scene.tracker.check(scene.world));
+    EXPECT_NEAR(2.0, scene.tracker.finish(TRIAL_OUT, scene.world).seen_shot_speed, 1e-9);
+
+    Scene defaults;
+    defaults.tracker.setTrialCycles(30);
+    defaults.shoot();
+    defaults.see(12, 53.1, 20, 0, 0, 19.5, 1.5);
+    EXPECT_EQ(TRIAL_OUT, defaults.tracker.check(defaults.world));
 }
 
 TEST_F(TrialTrackerTest, NotSeenLeavesTheFieldsUnknown) {

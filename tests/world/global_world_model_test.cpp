@@ -6,14 +6,13 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/common/data_files.h"
-#include "tests/common/param_restorer.h"
-#include "tests/common/player_type_set_restorer.h"
 #include "tests/common/stream_capture.h"
 #include "vesk/param/player_param.h"
 #include "vesk/param/server_param.h"
@@ -50,13 +49,13 @@ std::string number(double v) {
     return os.str();
 }
 
-// Every test starts from the default parameters and leaves them so.
+// Every test starts from parameter sets and a type set of its own, with the
+// defaults.
 class GlobalWorldModelTest : public testing::Test {
   protected:
-    void SetUp() override {
-        PlayerTypeSet::instance();  // its default type comes from the defaults
-        M_world.setTypeWitness(&M_analyzer);
-    }
+    void SetUp() override { M_world.setTypeWitness(&M_analyzer); }
+
+    ParamSources sources() const { return ParamSources(M_server, M_player, M_types); }
 
     // Merges a see_global message given from the ball on.
     void see(long cycle, const std::string & body, long stopped = 0) {
@@ -71,8 +70,10 @@ class GlobalWorldModelTest : public testing::Test {
         M_world.updatePlayMode(GameMode(type, NEUTRAL, t), t);
     }
 
-    ParamRestorer M_restorer;
-    GlobalWorldModel M_world;
+    ServerParam M_server;
+    PlayerParam M_player;
+    PlayerTypeSet M_types{M_server, M_player};
+    GlobalWorldModel M_world{sources()};
     PlayerTypeAnalyzer M_analyzer{M_world};
     GlobalVisualSensor M_sensor;
 };
@@ -108,7 +109,7 @@ TEST_F(GlobalWorldModelTest, Initial) {
     EXPECT_EQ(GlobalWorldModel::TYPE_UNKNOWN, M_world.playerTypeSource(NEUTRAL, 1));
     EXPECT_EQ(GlobalWorldModel::TYPE_UNKNOWN, M_world.playerTypeSource(LEFT, 12));
 
-    boost::shared_ptr<AudioMemory> memory(new AudioMemory);
+    std::shared_ptr<AudioMemory> memory = std::make_shared<AudioMemory>();
     M_world.setAudioMemory(memory);
     EXPECT_EQ(memory.get(), M_world.audioMemory().get());
     EXPECT_EQ(2, memory.use_count());
@@ -180,7 +181,7 @@ TEST_F(GlobalWorldModelTest, MissedCycleLine) {
     };
     for (const Case & c : cases) {
         SCOPED_TRACE(testing::Message() << c.last << " -> " << c.current);
-        GlobalWorldModel world;
+        GlobalWorldModel world(sources());
         GlobalVisualSensor sensor;
         if (c.last.cycle() >= 0) {
             vesk::test_support::captureStderr();
@@ -232,22 +233,22 @@ TEST_F(GlobalWorldModelTest, ExistKickablePlayerUsesTheStoredType) {
     const std::vector<std::string> lines =
         test_support::readDataLines("worldmodel_player_types_v9.txt");
     ASSERT_EQ(19u, lines.size());
-    ASSERT_TRUE(PlayerParam::instance().parse(lines[0].c_str(), 9.4));
+    ASSERT_TRUE(M_player.parse(lines[0].c_str(), 9.4));
     for (std::size_t i = 1; i < lines.size(); ++i) {
-        const PlayerType type(ServerParam::i(), lines[i].c_str(), 9.4);
-        if (type.id() <= 13 && PlayerTypeSet::i().playerTypeMap().count(type.id()) == 0) {
-            PlayerTypeSet::instance().insert(type);
+        const PlayerType type(M_server, lines[i].c_str(), 9.4);
+        if (type.id() <= 13 && M_types.playerTypeMap().count(type.id()) == 0) {
+            M_types.insert(type);
         }
     }
-    ASSERT_TRUE(ServerParam::instance().parse("(server_param (kickable_margin 0.9))", 9.4));
-    ASSERT_DOUBLE_EQ(1.285, ServerParam::i().defaultKickableArea());
+    ASSERT_TRUE(M_server.parse("(server_param (kickable_margin 0.9))", 9.4));
+    ASSERT_DOUBLE_EQ(1.285, M_server.defaultKickableArea());
 
     struct Case {
         int type;
         double reach;
     };
     const Case cases[] = {
-        {12, PlayerTypeSet::i().get(12)->kickableArea()},
+        {12, M_types.get(12)->kickableArea()},
         {0, 1.085},
         {-1, 1.285},  // unknown: the server's default
         {15, 1.285},  // not sent, as below protocol 7: the default, without a word
@@ -256,7 +257,7 @@ TEST_F(GlobalWorldModelTest, ExistKickablePlayerUsesTheStoredType) {
         SCOPED_TRACE(c.type);
         for (bool inside : {false, true}) {
             const double dist = inside ? std::nextafter(c.reach, 0.0) : c.reach;
-            GlobalWorldModel world;
+            GlobalWorldModel world(sources());
             GlobalVisualSensor sensor;
             world.setPlayerType(RIGHT, 5, c.type);
             world.setPlayerType(LEFT, 5, 13);  // far away
@@ -271,7 +272,7 @@ TEST_F(GlobalWorldModelTest, ExistKickablePlayerUsesTheStoredType) {
         }
     }
 
-    GlobalWorldModel world;
+    GlobalWorldModel world(sources());
     EXPECT_FALSE(world.existKickablePlayer());
 }
 
@@ -370,7 +371,7 @@ TEST_F(GlobalWorldModelTest, ErrorLines) {
     };
     for (const Case & c : cases) {
         SCOPED_TRACE(c.line);
-        GlobalWorldModel world;
+        GlobalWorldModel world(sources());
         world.setTeamName(LEFT, "L");
         vesk::test_support::captureStderr();
         c.call(world);
@@ -384,7 +385,7 @@ TEST_F(GlobalWorldModelTest, ErrorLines) {
         }
     }
 
-    GlobalWorldModel world;
+    GlobalWorldModel world(sources());
     world.setTeamName(LEFT, "L");
     world.setTeamName(RIGHT, "R");
     vesk::test_support::captureStderr();
@@ -411,7 +412,7 @@ TEST_F(GlobalWorldModelTest, TypesToldRestartTheAnalysisOfTheWatchedSideOnly) {
     };
     for (const Case & c : cases) {
         SCOPED_TRACE(testing::Message() << c.our_side << " " << c.side);
-        GlobalWorldModel world;
+        GlobalWorldModel world(sources());
         PlayerTypeAnalyzer analyzer(world);
         world.setTypeWitness(&analyzer);
         world.init(c.our_side);
@@ -430,15 +431,14 @@ TEST_F(GlobalWorldModelTest, TypesToldRestartTheAnalysisOfTheWatchedSideOnly) {
         EXPECT_EQ(!c.analysed, analyzer.watching(3));
         EXPECT_EQ(-1, analyzer.heteroID(3));
         // The reach of a type nobody told is the server's default.
-        EXPECT_DOUBLE_EQ(ServerParam::i().defaultKickableArea(), world.kickableArea(c.side, 3));
+        EXPECT_DOUBLE_EQ(M_server.defaultKickableArea(), world.kickableArea(c.side, 3));
     }
 }
 
 // Types told for both sides, the goalies' among them, stay as told through
 // cycles of play that show nothing against them.
 TEST_F(GlobalWorldModelTest, KnownTypesOutlastTheAnalysis) {
-    const test_support::PlayerTypeSetRestorer restore_types;
-    ASSERT_TRUE(PlayerParam::instance().parse("(player_param (player_types 18))", 9.4));
+    ASSERT_TRUE(M_player.parse("(player_param (player_types 18))", 9.4));
     vesk::test_support::captureStdout();
     vesk::test_support::captureStderr();
     M_world.setPlayerType(LEFT, 1, 5);
@@ -471,17 +471,18 @@ TEST_F(GlobalWorldModelTest, KnownTypesOutlastTheAnalysis) {
 
 namespace {
 
-// Loads the player types one real simulator drew into the process-wide set.
-void loadRealTypesV19() {
+// Loads the parameters and player types one real simulator drew into the
+// given sets; types follows server and player.
+void loadRealTypesV19(ServerParam & server, PlayerParam & player, PlayerTypeSet & types) {
     const std::vector<std::string> lines = test_support::readDataLines("playertype_real_v19.txt");
     ASSERT_EQ(20u, lines.size());
-    ASSERT_TRUE(ServerParam::instance().parse(lines[0].c_str(), 19.0));
-    ASSERT_TRUE(PlayerParam::instance().parse(lines[1].c_str(), 19.0));
-    PlayerTypeSet::instance().clear();
+    ASSERT_TRUE(server.parse(lines[0].c_str(), 19.0));
+    ASSERT_TRUE(player.parse(lines[1].c_str(), 19.0));
+    types.clear();
     for (std::size_t i = 2; i < lines.size(); ++i) {
-        const PlayerType type(ServerParam::i(), lines[i].c_str(), 19.0);
-        if (PlayerTypeSet::i().find(type.id()) == nullptr) {
-            PlayerTypeSet::instance().insert(type);
+        const PlayerType type(server, lines[i].c_str(), 19.0);
+        if (types.find(type.id()) == nullptr) {
+            types.insert(type);
         }
     }
 }
@@ -492,8 +493,7 @@ void loadRealTypesV19() {
 // 0.3 + 0.793864 + 0.085, type 0 1.085 between them: a ball between type 0's
 // reach and a player's own is judged by his own, on either side.
 TEST_F(GlobalWorldModelTest, KickJudgementsUseEachPlayersOwnReach) {
-    const test_support::PlayerTypeSetRestorer restore_types;
-    loadRealTypesV19();
+    loadRealTypesV19(M_server, M_player, M_types);
     const double short_reach = 1.017544;
     const double long_reach = 1.178864;
     struct Case {
@@ -511,7 +511,7 @@ TEST_F(GlobalWorldModelTest, KickJudgementsUseEachPlayersOwnReach) {
     };
     for (const Case & c : cases) {
         SCOPED_TRACE(testing::Message() << c.side << " type " << c.type << " at " << c.dist);
-        GlobalWorldModel world;
+        GlobalWorldModel world(sources());
         GlobalVisualSensor sensor;
         if (c.type != 0) {
             world.setPlayerType(c.side, 4, c.type);
@@ -537,7 +537,7 @@ TEST_F(GlobalWorldModelTest, KickJudgementsUseEachPlayersOwnReach) {
     }
 
     // The nearer player cannot reach the ball, the farther one can.
-    GlobalWorldModel world;
+    GlobalWorldModel world(sources());
     GlobalVisualSensor sensor;
     world.setPlayerType(LEFT, 4, 1);
     world.setPlayerType(RIGHT, 4, 15);
@@ -567,7 +567,7 @@ TEST_F(GlobalWorldModelTest, FreeformAllowanceAtTheEndOfNormalTime) {
     };
     for (const Case & c : cases) {
         SCOPED_TRACE(c.cycle);
-        GlobalWorldModel world;
+        GlobalWorldModel world(sources());
         vesk::test_support::captureStderr();
         world.updatePlayMode(GameMode(c.mode, NEUTRAL, GameTime(c.cycle, 0)), GameTime(c.cycle, 0));
         const std::string err = vesk::test_support::capturedStderr();
@@ -586,7 +586,7 @@ TEST_F(GlobalWorldModelTest, FreeformAllowanceAtTheEndOfNormalTime) {
     }
 
     // No normal time at all: nothing to add, and no division by zero.
-    ASSERT_TRUE(ServerParam::instance().parse("(server_param (nr_normal_halfs 0))", 9.4));
+    ASSERT_TRUE(M_server.parse("(server_param (nr_normal_halfs 0))", 9.4));
     vesk::test_support::captureStderr();
     setPlayMode(GameMode::BeforeKickOff, 600);
     EXPECT_EQ("", vesk::test_support::capturedStderr());
@@ -604,7 +604,7 @@ TEST_F(GlobalWorldModelTest, CanSendFreeformInTheWindowAfterTheWait) {
     };
     for (const Case & c : cases) {
         SCOPED_TRACE(c.elapsed);
-        GlobalWorldModel world;
+        GlobalWorldModel world(sources());
         GlobalVisualSensor sensor;
         world.updatePlayMode(GameMode(GameMode::PlayOn, NEUTRAL, GameTime(100, 0)),
                              GameTime(100, 0));
@@ -618,17 +618,17 @@ TEST_F(GlobalWorldModelTest, CanSendFreeformInTheWindowAfterTheWait) {
     EXPECT_TRUE(M_world.canSendFreeform());
 
     // ... unless his allowance is used up.
-    ASSERT_TRUE(ServerParam::instance().parse("(server_param (say_coach_cnt_max 0))", 9.4));
+    ASSERT_TRUE(M_server.parse("(server_param (say_coach_cnt_max 0))", 9.4));
     M_world.initFreeformCount();
     EXPECT_FALSE(M_world.canSendFreeform());
 
     // A negative allowance means no limit.
-    ASSERT_TRUE(ServerParam::instance().parse("(server_param (say_coach_cnt_max -1))", 9.4));
+    ASSERT_TRUE(M_server.parse("(server_param (say_coach_cnt_max -1))", 9.4));
     M_world.initFreeformCount();
     EXPECT_TRUE(M_world.canSendFreeform());
 
     // No wait period: never during play on, and no division by zero.
-    ASSERT_TRUE(ServerParam::instance().parse("(server_param (freeform_wait_period 0))", 9.4));
+    ASSERT_TRUE(M_server.parse("(server_param (freeform_wait_period 0))", 9.4));
     setPlayMode(GameMode::PlayOn, 100);
     vesk::test_support::captureStderr();
     see(701, "((b) 0 0 0 0)");
@@ -691,8 +691,7 @@ TEST_F(GlobalWorldModelTest, BallStatus) {
     check();
 
     // The regions stay as they were first built.
-    ASSERT_TRUE(
-        ServerParam::instance().parse("(server_param (ball_size 1.0)(goal_width 20))", 9.4));
+    ASSERT_TRUE(M_server.parse("(server_param (ball_size 1.0)(goal_width 20))", 9.4));
     check();
 }
 

@@ -10,24 +10,12 @@
 #include <vector>
 
 #include "tests/common/data_files.h"
-#include "tests/common/param_restorer.h"
 #include "tests/common/stream_capture.h"
 #include "vesk/param/player_param.h"
 #include "vesk/param/server_param.h"
 
 namespace vesk {
 namespace {
-
-void setPlayerTypes(int n) {
-    const std::string msg = "(player_param (player_types " + std::to_string(n) + "))";
-    ASSERT_TRUE(PlayerParam::instance().parse(msg.c_str(), 9.4));
-    ASSERT_EQ(n, PlayerParam::i().playerTypes());
-}
-
-PlayerType makeType(int id, double speed_max, double decay, double dash_power_rate) {
-    return PlayerType(ServerParam::i(), id, speed_max, 45.0, decay, 5.0, dash_power_rate, 0.3, 0.7,
-                      0.0, 0.0, 1.0, 0.6);
-}
 
 // The values of one "(player_type ...)" message, read with the C library
 // alone, whatever the form.
@@ -51,24 +39,37 @@ MessageValues readNamed(const std::string & msg) {
     return v;
 }
 
+// Every set follows the test's own parameter sets.
 class PlayerTypeSetTest : public testing::Test {
   protected:
-    ParamRestorer M_restorer;
+    void setPlayerTypes(int n) {
+        const std::string msg = "(player_param (player_types " + std::to_string(n) + "))";
+        ASSERT_TRUE(M_player.parse(msg.c_str(), 9.4));
+        ASSERT_EQ(n, M_player.playerTypes());
+    }
+
+    PlayerType makeType(int id, double speed_max, double decay, double dash_power_rate) const {
+        return PlayerType(M_server, M_player, id, speed_max, 45.0, decay, 5.0, dash_power_rate, 0.3,
+                          0.7, 0.0, 0.0, 1.0, 0.6);
+    }
+
+    ServerParam M_server;
+    PlayerParam M_player;
 };
 
 TEST_F(PlayerTypeSetTest, StartsWithTheDefaultType) {
-    PlayerTypeSet set;
+    PlayerTypeSet set(M_server, M_player);
     ASSERT_EQ(1u, set.playerTypeMap().size());
     const PlayerType * t0 = set.get(0);
     ASSERT_NE(nullptr, t0);
-    EXPECT_EQ(PlayerType(ServerParam::i()).toStr(), t0->toStr());
+    EXPECT_EQ(PlayerType(M_server).toStr(), t0->toStr());
     const PlayerType * dummy = set.get(-1);
     ASSERT_NE(nullptr, dummy);
     EXPECT_EQ(t0->toStr(), dummy->toStr());
 }
 
 TEST_F(PlayerTypeSetTest, GetOfAnUnknownIdReportsAndReturnsNull) {
-    PlayerTypeSet set;
+    PlayerTypeSet set(M_server, M_player);
     struct Case {
         int id;
         std::string error;
@@ -87,10 +88,10 @@ TEST_F(PlayerTypeSetTest, GetOfAnUnknownIdReportsAndReturnsNull) {
 
 TEST_F(PlayerTypeSetTest, GetHandsOutTheStoredTypeOfEveryId) {
     setPlayerTypes(80);
-    PlayerTypeSet set;
+    PlayerTypeSet set(M_server, M_player);
     for (int id : {5, 2, 63, 64, 79, 2}) set.insert(makeType(id, 1.0 + id / 100.0, 0.4, 0.006));
-    ServerParam::instance().parse("(server_param (player_speed_max 1.2))", 9.4);
-    set.resetDefaultType(ServerParam::i());
+    M_server.parse("(server_param (player_speed_max 1.2))", 9.4);
+    set.resetDefaultType(M_server);
 
     const std::map<int, PlayerType> & stored = set.playerTypeMap();
     for (int id = -3; id < 90; ++id) {
@@ -113,7 +114,7 @@ TEST_F(PlayerTypeSetTest, GetHandsOutTheStoredTypeOfEveryId) {
 }
 
 TEST_F(PlayerTypeSetTest, InsertKeepsTheFirstTypeOfAnId) {
-    PlayerTypeSet set;
+    PlayerTypeSet set(M_server, M_player);
     set.insert(makeType(3, 1.1, 0.45, 0.0055));
     set.insert(makeType(3, 0.9, 0.35, 0.0065));
     ASSERT_EQ(2u, set.playerTypeMap().size());
@@ -122,14 +123,14 @@ TEST_F(PlayerTypeSetTest, InsertKeepsTheFirstTypeOfAnId) {
 }
 
 TEST_F(PlayerTypeSetTest, ClearLeavesTheSetAsNew) {
-    PlayerTypeSet set;
+    PlayerTypeSet set(M_server, M_player);
     set.insert(makeType(3, 1.1, 0.45, 0.0055));
     set.clear();
     ASSERT_EQ(1u, set.playerTypeMap().size());
     vesk::test_support::captureStderr();
     EXPECT_EQ(nullptr, set.get(3));
     vesk::test_support::capturedStderr();
-    EXPECT_EQ(PlayerType(ServerParam::i()).toStr(), set.get(0)->toStr());
+    EXPECT_EQ(PlayerType(M_server).toStr(), set.get(0)->toStr());
     EXPECT_EQ(set.get(0)->toStr(), set.get(-1)->toStr());
     // A type stored again after the clear is found again.
     set.insert(makeType(3, 0.9, 0.35, 0.0065));
@@ -138,7 +139,7 @@ TEST_F(PlayerTypeSetTest, ClearLeavesTheSetAsNew) {
 
 TEST_F(PlayerTypeSetTest, RefusesTypesBeyondPlayerTypes) {
     setPlayerTypes(2);
-    PlayerTypeSet set;
+    PlayerTypeSet set(M_server, M_player);
     vesk::test_support::captureStderr();
     set.insert(makeType(1, 1.1, 0.45, 0.0055));
     EXPECT_EQ("", vesk::test_support::capturedStderr());
@@ -146,7 +147,7 @@ TEST_F(PlayerTypeSetTest, RefusesTypesBeyondPlayerTypes) {
     vesk::test_support::captureStderr();
     set.insert(makeType(5, 1.1, 0.45, 0.0055));
     // Building the type already reports the id out of range.
-    set.insert(PlayerType(ServerParam::i(), "(player_type (id 1)(player_speed_max 0.9))", 9.4));
+    set.insert(PlayerType(M_server, "(player_type (id 1)(player_speed_max 0.9))", 9.4));
     EXPECT_EQ(
         "PlayerType. Invalid player type id 5\n"
         "player types over flow\n"
@@ -158,7 +159,7 @@ TEST_F(PlayerTypeSetTest, RefusesTypesBeyondPlayerTypes) {
 
 TEST_F(PlayerTypeSetTest, CompletingTheSetChoosesTheFastestType) {
     setPlayerTypes(4);
-    PlayerTypeSet set;
+    PlayerTypeSet set(M_server, M_player);
     // Type 1 has the highest limit; type 2 is within 0.01 of it and reaches
     // its top speed 1.0 after 3 dashes (1 - 0.2^k) instead of 6 (1 - 0.4^k).
     set.insert(makeType(3, 1.1, 0.4, 0.006));
@@ -177,7 +178,7 @@ TEST_F(PlayerTypeSetTest, CompletingTheSetChoosesTheFastestType) {
 
 TEST_F(PlayerTypeSetTest, ATypeThatNeverReachesItsTopSpeedIsNotTheQuickest) {
     setPlayerTypes(3);
-    PlayerTypeSet set;
+    PlayerTypeSet set(M_server, M_player);
     // Decay 0.95 and accel 0.01: 0.2 * (1 - 0.95^k) reaches 0.19 only after
     // 59 dashes, beyond the table.
     set.insert(makeType(1, 1.3, 0.95, 0.0001));
@@ -187,17 +188,28 @@ TEST_F(PlayerTypeSetTest, ATypeThatNeverReachesItsTopSpeedIsNotTheQuickest) {
 }
 
 TEST_F(PlayerTypeSetTest, DefaultTypeFollowsTheServerParameters) {
-    PlayerTypeSet set;
+    PlayerTypeSet set(M_server, M_player);
     ASSERT_EQ(1.2, set.get(0)->playerSpeedMax());
-    ASSERT_TRUE(ServerParam::instance().parse("(server_param (player_speed_max 1.05))", 9.4));
-    set.resetDefaultType(ServerParam::i());
+    ASSERT_TRUE(M_server.parse("(server_param (player_speed_max 1.05))", 9.4));
+    set.resetDefaultType(M_server);
     EXPECT_EQ(1u, set.playerTypeMap().size());
     EXPECT_EQ(1.05, set.get(0)->playerSpeedMax());
     EXPECT_EQ(1.05, set.get(-1)->playerSpeedMax());
 }
 
+// A set built on given parameter sets takes its default type from them, not
+// from the process's.
+TEST_F(PlayerTypeSetTest, ClearTakesTheDefaultTypeOfItsOwnServerParam) {
+    PlayerTypeSet set(M_server, M_player);
+    ASSERT_TRUE(M_server.parse("(server_param (player_speed_max 1.05))", 9.4));
+    ASSERT_EQ(1.2, ServerParam::i().defaultPlayerSpeedMax());
+    set.clear();
+    EXPECT_EQ(1.05, set.get(0)->playerSpeedMax());
+    EXPECT_EQ(1.05, set.get(-1)->playerSpeedMax());
+}
+
 TEST_F(PlayerTypeSetTest, PrintListsEveryTypeInIdOrder) {
-    PlayerTypeSet set;
+    PlayerTypeSet set(M_server, M_player);
     set.insert(makeType(4, 1.1, 0.45, 0.0055));
     set.insert(makeType(2, 1.0, 0.5, 0.005));
     std::ostringstream expected;
@@ -229,7 +241,8 @@ int cyclesByClosedForm(double accel, double decay, double speed_max) {
 // player types, as protocol 9.4 and protocol 7 send them.
 class RealMessagesTest : public testing::TestWithParam<const char *> {
   protected:
-    ParamRestorer M_restorer;
+    ServerParam M_server;
+    PlayerParam M_player;
 };
 
 TEST_P(RealMessagesTest, TheSetHoldsEveryTypeAndTheFastestStandsIn) {
@@ -239,15 +252,15 @@ TEST_P(RealMessagesTest, TheSetHoldsEveryTypeAndTheFastestStandsIn) {
     ASSERT_EQ(20u, lines.size());
 
     vesk::test_support::captureStderr();
-    ServerParam::instance().parse(lines[0].c_str(), version);
-    PlayerParam::instance().parse(lines[1].c_str(), version);
-    PlayerTypeSet set;  // as if first used now
-    set.resetDefaultType(ServerParam::i());
+    M_server.parse(lines[0].c_str(), version);
+    M_player.parse(lines[1].c_str(), version);
+    PlayerTypeSet set(M_server, M_player);  // as if first used now
+    set.resetDefaultType(M_server);
     for (int i = 2; i < 20; ++i) {
-        set.insert(PlayerType(ServerParam::i(), lines[i].c_str(), version));
+        set.insert(PlayerType(M_server, lines[i].c_str(), version));
     }
     EXPECT_EQ("", vesk::test_support::capturedStderr());
-    ASSERT_EQ(18, PlayerParam::i().playerTypes());
+    ASSERT_EQ(18, M_player.playerTypes());
     ASSERT_EQ(18u, set.playerTypeMap().size());
 
     int expected_dummy = 0;
@@ -308,12 +321,13 @@ TEST(RealPlayerTypeMessagesTest, NamedFormIsReadToTheDigit) {
 // Protocol 19 (and 14 on) adds fields after the eleven of the older
 // protocols; the type keeps every one of them.
 TEST(RealPlayerTypeMessagesTest, Protocol19FormIsReadToTheDigit) {
-    ParamRestorer restorer;
+    ServerParam sp;
+    PlayerParam pp;
     const std::vector<std::string> lines = test_support::readDataLines("playertype_real_v19.txt");
     ASSERT_EQ(20u, lines.size());
     vesk::test_support::captureStderr();
-    ServerParam::instance().parse(lines[0].c_str(), 19.0);
-    PlayerParam::instance().parse(lines[1].c_str(), 19.0);
+    sp.parse(lines[0].c_str(), 19.0);
+    pp.parse(lines[1].c_str(), 19.0);
     EXPECT_EQ("", vesk::test_support::capturedStderr());
     typedef double (PlayerType::*Reader)() const;
     const std::map<std::string, Reader> readers = {
@@ -350,7 +364,7 @@ TEST(RealPlayerTypeMessagesTest, Protocol19FormIsReadToTheDigit) {
     for (int i = 2; i < 20; ++i) {
         SCOPED_TRACE(lines[i]);
         vesk::test_support::captureStderr();
-        const PlayerType t(ServerParam::i(), lines[i].c_str(), 19.0);
+        const PlayerType t(sp, lines[i].c_str(), 19.0);
         EXPECT_EQ("", vesk::test_support::capturedStderr());
 
         const MessageValues v = readNamed(lines[i]);
@@ -364,7 +378,7 @@ TEST(RealPlayerTypeMessagesTest, Protocol19FormIsReadToTheDigit) {
     }
 
     // print shows the later fields after the older ones.
-    const PlayerType t6(ServerParam::i(), lines[2 + 6].c_str(), 19.0);
+    const PlayerType t6(sp, lines[2 + 6].c_str(), 19.0);
     std::ostringstream printed;
     t6.print(printed);
     const std::string text = printed.str();

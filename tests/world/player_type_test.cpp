@@ -7,10 +7,10 @@
 #include <sstream>
 #include <string>
 
-#include "tests/common/param_restorer.h"
 #include "tests/common/stream_capture.h"
 #include "vesk/geometry/angle_deg.h"
 #include "vesk/geometry/vector_2d.h"
+#include "vesk/param/player_param.h"
 #include "vesk/param/server_param.h"
 
 namespace vesk {
@@ -32,11 +32,12 @@ double distanceAfter(double a, double decay, int k) {
 }
 
 // Builds a type with id 1 that differs from the server defaults only where
-// given.
+// given, on the server parameters sp.
 PlayerType makeType(double speed_max, double decay, double dash_power_rate,
-                    double stamina_inc_max = 45.0, double effort_max = 1.0) {
-    return PlayerType(ServerParam::i(), 1, speed_max, stamina_inc_max, decay, 5.0, dash_power_rate,
-                      0.3, 0.7, 0.0, 0.0, effort_max, 0.6);
+                    double stamina_inc_max = 45.0, double effort_max = 1.0,
+                    const ServerParam & sp = ServerParam::i()) {
+    return PlayerType(sp, 1, speed_max, stamina_inc_max, decay, 5.0, dash_power_rate, 0.3, 0.7, 0.0,
+                      0.0, effort_max, 0.6);
 }
 
 TEST(PlayerTypeTest, DefaultTypeTakesTheServerParameters) {
@@ -93,10 +94,10 @@ TEST(PlayerTypeTest, DashTableCutsTheAccelerationAtTheSpeedLimit) {
 }
 
 TEST(PlayerTypeTest, DashTableStopsWhenTheStaminaIsGone) {
-    ParamRestorer restorer;
-    ASSERT_TRUE(ServerParam::instance().parse("(server_param (stamina_max 300))", 9.4));
+    ServerParam sp;
+    ASSERT_TRUE(sp.parse("(server_param (stamina_max 300))", 9.4));
     // No recovery at all: 300 -> 200 -> 100 -> 0 after the third dash.
-    const PlayerType t = makeType(1.2, DECAY, 0.006, 0.0);
+    const PlayerType t = makeType(1.2, DECAY, 0.006, 0.0, 1.0, sp);
     const std::vector<double> & table = t.dashDistanceTable();
     ASSERT_EQ(3u, table.size());
     for (int k = 1; k <= 3; ++k) EXPECT_NEAR(distanceAfter(ACCEL, DECAY, k), table[k - 1], 1e-9);
@@ -406,6 +407,30 @@ TEST(PlayerTypeTest, ExplicitValuesReportAnIdOutOfRange) {
         EXPECT_EQ(1.1, t.playerSpeedMax());
         EXPECT_EQ(0.5, t.effortMin());
         EXPECT_DOUBLE_EQ(0.085 + 0.3 + 0.65, t.kickableArea());
+    }
+}
+
+// The count a type's id is checked against is the given set's, not the
+// process's.
+TEST(PlayerTypeTest, ExplicitValuesCheckTheIdAgainstTheGivenPlayerParam) {
+    PlayerParam pp;
+    ASSERT_TRUE(pp.parse("(player_param (player_types 18))", 9.4));
+    ASSERT_EQ(7, PlayerParam::i().playerTypes());
+    struct Case {
+        int id;
+        std::string error;
+    };
+    const Case cases[] = {
+        {7, ""},
+        {17, ""},
+        {18, "PlayerType. Invalid player type id 18\n"},
+    };
+    for (const Case & c : cases) {
+        vesk::test_support::captureStderr();
+        const PlayerType t(ServerParam::i(), pp, c.id, 1.1, 44, 0.45, 6, 0.0055, 0.3, 0.65, 0.05,
+                           60, 0.9, 0.5);
+        EXPECT_EQ(c.error, vesk::test_support::capturedStderr()) << c.id;
+        EXPECT_EQ(c.id, t.id());
     }
 }
 

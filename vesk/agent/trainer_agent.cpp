@@ -1,9 +1,9 @@
 #include "vesk/agent/trainer_agent.h"
 
-#include <boost/shared_ptr.hpp>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <memory>
 #include <string>
 
 #include "vesk/agent/cycle_reader.h"
@@ -58,7 +58,7 @@ TrainerAgent::TrainerAgent()
     // A trainer belongs to no team.
     M_worldmodel.init(NEUTRAL);
     M_worldmodel.setTypeWitness(&M_type_analyzer);
-    M_worldmodel.setAudioMemory(boost::shared_ptr<AudioMemory>(new AudioMemory));
+    M_worldmodel.setAudioMemory(std::make_shared<AudioMemory>());
 }
 
 TrainerAgent::~TrainerAgent() {}

@@ -1,9 +1,9 @@
 #ifndef VESK_PARAM_LATER_PARAMS_H
 #define VESK_PARAM_LATER_PARAMS_H
 
-#include <boost/scoped_ptr.hpp>
 #include <initializer_list>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace vesk {
@@ -30,7 +30,7 @@ class LaterParams {
 
     // Nodes of a map stay where they are: the entries point into it.
     std::map<std::string, std::string> M_values;
-    boost::scoped_ptr<ParamMap> M_param_map;
+    std::unique_ptr<ParamMap> M_param_map;
 };
 
 }  // namespace vesk

@@ -1,7 +1,7 @@
 #ifndef VESK_PARAM_PARAM_ENTITY_H
 #define VESK_PARAM_PARAM_ENTITY_H
 
-#include <boost/shared_ptr.hpp>
+#include <memory>
 #include <ostream>
 #include <string>
 
@@ -55,7 +55,7 @@ class ParamEntity {
     std::string M_description;
 };
 
-typedef boost::shared_ptr<ParamEntity> ParamPtr;
+typedef std::shared_ptr<ParamEntity> ParamPtr;
 
 }  // namespace vesk
 

@@ -1,7 +1,7 @@
 #ifndef VESK_PARAM_PLAYER_PARAM_H
 #define VESK_PARAM_PLAYER_PARAM_H
 
-#include <boost/scoped_ptr.hpp>
+#include <memory>
 #include <string>
 
 namespace vesk {
@@ -13,11 +13,13 @@ struct player_params_t;
 class LaterParams;
 class ParamMap;
 
-// The client's copy of the simulator's heterogeneous-player settings, a
-// process-wide singleton with built-in defaults that every player_param
-// message overwrites. Every parameter is described once, in
-// player_param_table.h; the defaults, the named registry, the positional
-// reader and the record conversions are expanded from it.
+// The client's copy of the simulator's heterogeneous-player settings, with
+// built-in defaults that every player_param message overwrites. The program
+// reads the one instance(); a separately built set starts from the same
+// defaults and changes only through its own parse and convertFrom. Every
+// parameter is described once, in player_param_table.h; the defaults, the
+// named registry, the positional reader and the record conversions are
+// expanded from it.
 class PlayerParam {
   public:
     // One DEFAULT_ constant per parameter, from the table.
@@ -32,6 +34,9 @@ class PlayerParam {
         return instance();
     }
 
+    // The built-in defaults.
+    PlayerParam();
+    // Not copyable: the named registry points into this object's members.
     PlayerParam(const PlayerParam &) = delete;
     PlayerParam & operator=(const PlayerParam &) = delete;
     ~PlayerParam();
@@ -54,13 +59,11 @@ class PlayerParam {
     }
 
   private:
-    PlayerParam();
-
     void setDefaultParam();
     void createMap();
     bool parseV7(const char * msg);
 
-    boost::scoped_ptr<ParamMap> M_param_map;
+    std::unique_ptr<ParamMap> M_param_map;
 
     // The members M_<name>, one per row of the table.
 #define VESK_PLAYER_PARAM(name, type, ...) type M_##name;

@@ -1,7 +1,7 @@
 #ifndef VESK_PARAM_SERVER_PARAM_H
 #define VESK_PARAM_SERVER_PARAM_H
 
-#include <boost/scoped_ptr.hpp>
+#include <memory>
 #include <string>
 
 namespace vesk {
@@ -13,12 +13,14 @@ struct server_params_t;
 class LaterParams;
 class ParamMap;
 
-// The client's copy of the simulator's parameter set, a process-wide
-// singleton. It starts with built-in defaults, is overwritten from every
-// server_param message and keeps a few values derived from the others.
+// The client's copy of the simulator's parameter set. It starts with
+// built-in defaults, is overwritten from every server_param message and keeps
+// a few values derived from the others. The program reads the one instance();
+// a separately built set (a test's, a log reader's) starts from the same
+// defaults and changes only through its own parse and convertFrom.
 //
 // The defaults are compile-time constants (strings as const char *) so that
-// the singleton can be built during static construction, before main runs.
+// instance() can be built during static construction, before main runs.
 // Every parameter is described once, in server_param_table.h: its name,
 // member, default, place in the positional message and field of the binary
 // record. The defaults, the named registry, the positional reader and the
@@ -54,6 +56,9 @@ class ServerParam {
         return instance();
     }
 
+    // The built-in defaults.
+    ServerParam();
+    // Not copyable: the named registry points into this object's members.
     ServerParam(const ServerParam &) = delete;
     ServerParam & operator=(const ServerParam &) = delete;
     ~ServerParam();
@@ -272,14 +277,12 @@ class ServerParam {
     }
 
   private:
-    ServerParam();
-
     void setDefaultParam();
     void createMap();
     void setAdditionalParam();
     bool parseV7(const char * msg);
 
-    boost::scoped_ptr<ParamMap> M_param_map;
+    std::unique_ptr<ParamMap> M_param_map;
 
     // The members M_<name>, one per row of the table.
 #define VESK_SERVER_PARAM(name, type, ...) type M_##name;

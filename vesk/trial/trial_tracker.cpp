@@ -13,8 +13,8 @@ namespace {
 // Out where the simulator itself says so (its check_ball): the ball's centre
 // more than a ball's size beyond a line. The world model's own pitch, half a
 // ball's size wide, would end trials the simulator still plays.
-bool beyondTheLines(const Vector2D & ball) {
-    const double b = ServerParam::i().ballSize();
+bool beyondTheLines(const Vector2D & ball, const ServerParam & param) {
+    const double b = param.ballSize();
     return std::fabs(ball.x) > ServerParam::DEFAULT_PITCH_LENGTH * 0.5 + b ||
            std::fabs(ball.y) > ServerParam::DEFAULT_PITCH_WIDTH * 0.5 + b;
 }
@@ -92,7 +92,7 @@ void TrialTracker::observe(const GlobalWorldModel & world) {
     if (ball.vel().r() == 0.0 && ball.pos().x == M_shot_pos.x && ball.pos().y == M_shot_pos.y) {
         return;
     }
-    const double decay = ServerParam::i().ballDecay();
+    const double decay = world.params().server().ballDecay();
     const Vector2D first = decay > 0.0 ? ball.vel() * (1.0 / decay) : ball.vel();
     M_record.seen_shot_speed = first.r();
     M_record.seen_shot_dir = first.th().degree();
@@ -111,7 +111,7 @@ TrialOutcome TrialTracker::check(const GlobalWorldModel & world) const {
     if (M_record.trial_cycles <= 0) {
         return TRIAL_NONE;
     }
-    if (beyondTheLines(world.ball().pos())) {
+    if (beyondTheLines(world.ball().pos(), world.params().server())) {
         return TRIAL_OUT;
     }
     if (world.time().cycle() - M_record.shot_cycle >= M_record.trial_cycles) {

@@ -21,6 +21,7 @@ class GlobalWorldModel;
 // (timeout). The drill asks check() at every decision while a trial is under
 // way, so that call only reads the world; observe() notes what later
 // decisions no longer show, and the record is filled when the trial ends.
+// The ball's size and decay are those of the world model's parameters.
 class TrialTracker {
   public:
     TrialTracker();

@@ -1,7 +1,6 @@
 #ifndef VESK_WORLD_GLOBAL_WORLD_MODEL_H
 #define VESK_WORLD_GLOBAL_WORLD_MODEL_H
 
-#include <boost/shared_ptr.hpp>
 #include <iosfwd>
 #include <list>
 #include <memory>
@@ -61,7 +60,7 @@ class GlobalWorldModel {
     // leaves every type as told. Not owned: it must outlive this model or be
     // replaced first. Starts its look at every player of that side.
     void setTypeWitness(PlayerTypeWitness * witness);
-    void setAudioMemory(const boost::shared_ptr<AudioMemory> & memory) { M_audio_memory = memory; }
+    void setAudioMemory(const std::shared_ptr<AudioMemory> & memory) { M_audio_memory = memory; }
     // An empty name is reported but stored.
     void setTeamName(SideID side, const std::string & name);
     // A type the server stated (TYPE_SET); type -1 marks a type nobody
@@ -89,7 +88,7 @@ class GlobalWorldModel {
     const PlayerCont & players() const { return M_players; }
     const PlayerPtrCont & playersLeft() const { return M_players_left; }
     const PlayerPtrCont & playersRight() const { return M_players_right; }
-    const boost::shared_ptr<AudioMemory> & audioMemory() const { return M_audio_memory; }
+    const std::shared_ptr<AudioMemory> & audioMemory() const { return M_audio_memory; }
     const ParamSources & params() const { return M_params; }
     int freeformAllowedCount() const { return M_freeform_allowed_count; }
     int freeformSendCount() const { return M_freeform_send_count; }
@@ -150,7 +149,7 @@ class GlobalWorldModel {
 
     ParamSources M_params;
     mutable std::shared_ptr<const BallRegions> M_ball_regions;
-    boost::shared_ptr<AudioMemory> M_audio_memory;
+    std::shared_ptr<AudioMemory> M_audio_memory;
     GameTime M_time;
     GameTime M_see_time;
     SideID M_our_side;

@@ -131,6 +131,15 @@ PlayerType::PlayerType(const ServerParam & param, int id, double player_speed_ma
                        double stamina_inc_max, double player_decay, double inertia_moment,
                        double dash_power_rate, double player_size, double kickable_margin,
                        double kick_rand, double extra_stamina, double effort_max, double effort_min)
+    : PlayerType(param, PlayerParam::i(), id, player_speed_max, stamina_inc_max, player_decay,
+                 inertia_moment, dash_power_rate, player_size, kickable_margin, kick_rand,
+                 extra_stamina, effort_max, effort_min) {}
+
+PlayerType::PlayerType(const ServerParam & param, const PlayerParam & player_param, int id,
+                       double player_speed_max, double stamina_inc_max, double player_decay,
+                       double inertia_moment, double dash_power_rate, double player_size,
+                       double kickable_margin, double kick_rand, double extra_stamina,
+                       double effort_max, double effort_min)
     : M_id(id),
       M_player_speed_max(player_speed_max),
       M_stamina_inc_max(stamina_inc_max),
@@ -144,7 +153,7 @@ PlayerType::PlayerType(const ServerParam & param, int id, double player_speed_ma
       M_effort_max(effort_max),
       M_effort_min(effort_min) {
     setLaterFieldDefaults();
-    if (id < -1 || id >= PlayerParam::i().playerTypes()) {
+    if (id < -1 || id >= player_param.playerTypes()) {
         std::cerr << "PlayerType. Invalid player type id " << id << std::endl;
     }
     initAdditionalParams(param);

@@ -8,6 +8,7 @@
 namespace vesk {
 
 class AngleDeg;
+class PlayerParam;
 class ServerParam;
 class Vector2D;
 
@@ -26,7 +27,14 @@ class PlayerType {
     // The default type: id 0 with the server's own player parameters.
     explicit PlayerType(const ServerParam & param);
 
-    // An id out of [-1, player_types) is reported; the type is built anyway.
+    // An id out of [-1, player_types) of player_param is reported; the type
+    // is built anyway.
+    PlayerType(const ServerParam & param, const PlayerParam & player_param, int id,
+               double player_speed_max, double stamina_inc_max, double player_decay,
+               double inertia_moment, double dash_power_rate, double player_size,
+               double kickable_margin, double kick_rand, double extra_stamina, double effort_max,
+               double effort_min);
+    // The same, the id checked against the process's PlayerParam::i().
     PlayerType(const ServerParam & param, int id, double player_speed_max, double stamina_inc_max,
                double player_decay, double inertia_moment, double dash_power_rate,
                double player_size, double kickable_margin, double kick_rand, double extra_stamina,

@@ -32,8 +32,11 @@ PlayerTypeSet & PlayerTypeSet::instance() {
     return S_instance;
 }
 
-PlayerTypeSet::PlayerTypeSet() : M_dummy_type(ServerParam::i()) {
-    resetDefaultType(ServerParam::i());
+PlayerTypeSet::PlayerTypeSet() : PlayerTypeSet(ServerParam::i(), PlayerParam::i()) {}
+
+PlayerTypeSet::PlayerTypeSet(const ServerParam & server, const PlayerParam & player)
+    : M_server(&server), M_player(&player), M_dummy_type(server) {
+    resetDefaultType(server);
 }
 
 const PlayerType * PlayerTypeSet::get(int id) const {
@@ -54,8 +57,7 @@ const PlayerType * PlayerTypeSet::find(int id) const {
 
 void PlayerTypeSet::insert(const PlayerType & type) {
     const std::map<int, PlayerType>::size_type n_types =
-        static_cast<std::map<int, PlayerType>::size_type>(
-            std::max(PlayerParam::i().playerTypes(), 0));
+        static_cast<std::map<int, PlayerType>::size_type>(std::max(M_player->playerTypes(), 0));
     if (M_player_type_map.size() >= n_types) {
         std::cerr << "player types over flow" << std::endl;
         return;
@@ -70,7 +72,7 @@ void PlayerTypeSet::insert(const PlayerType & type) {
 void PlayerTypeSet::clear() {
     M_player_type_map.clear();
     M_by_id.clear();
-    resetDefaultType(ServerParam::i());
+    resetDefaultType(*M_server);
 }
 
 void PlayerTypeSet::resetDefaultType(const ServerParam & param) {

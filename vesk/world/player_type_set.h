@@ -9,19 +9,25 @@
 
 namespace vesk {
 
+class PlayerParam;
 class ServerParam;
 
 // The known player types by id, together with the type handed out for a
 // player whose type is not known (id -1): the default type, and once every
-// type has arrived the fastest of them. The process uses the one instance();
-// separate sets exist only for tests.
+// type has arrived the fastest of them. The program uses the one instance(),
+// which follows the process's parameter sets; a set built on given
+// parameter sets follows those.
 class PlayerTypeSet {
   public:
     static PlayerTypeSet & instance();
     static const PlayerTypeSet & i() { return instance(); }
 
-    // Holds the default type of the current ServerParam under id 0.
+    // Follows ServerParam::i() and PlayerParam::i().
     PlayerTypeSet();
+    // Holds the default type of server under id 0; server's default type
+    // and player's type count bound what clear() and insert() do. Both must
+    // outlive the set.
+    PlayerTypeSet(const ServerParam & server, const PlayerParam & player);
 
     PlayerTypeSet(const PlayerTypeSet &) = delete;
     PlayerTypeSet & operator=(const PlayerTypeSet &) = delete;
@@ -37,7 +43,7 @@ class PlayerTypeSet {
     void insert(const PlayerType & type);
 
     // Forgets every stored type: the set is as new again, holding the
-    // default type of the current ServerParam.
+    // default type of its ServerParam as it is now.
     void clear();
 
     // Makes the default type of param the type 0 and the stand-in.
@@ -55,6 +61,8 @@ class PlayerTypeSet {
     // Makes the stored type of a small id reachable without a map search.
     void index(int id);
 
+    const ServerParam * M_server;
+    const PlayerParam * M_player;
     std::map<int, PlayerType> M_player_type_map;
     PlayerType M_dummy_type;
     // The map's elements by id, for ids below MAX_INDEXED_ID; map elements
