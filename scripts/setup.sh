@@ -15,8 +15,9 @@ DEMO_PACKAGES="g++ make cmake libboost-dev zlib1g-dev nlohmann-json3-dev"
 # pkg-config for building the examples against the installed library; clang
 # (with libFuzzer) and valgrind for the fuzz targets and the valgrind run.
 TEST_PACKAGES="libgtest-dev libbenchmark-dev time pkg-config clang valgrind"
-# The format check of the C++ sources and the lint of the shell scripts.
-TEST_PACKAGES="$TEST_PACKAGES clang-format shellcheck"
+# The format check of the C++ sources and the lint of the shell scripts;
+# lintian for the Debian package's check.
+TEST_PACKAGES="$TEST_PACKAGES clang-format shellcheck lintian"
 
 missing_of() {
   local pkg
