@@ -65,7 +65,8 @@ if(CMAKE_STRIP)
                                 --remove-section=.note \"\${root}/${CMAKE_INSTALL_BINDIR}/\${program}\"
                         COMMAND_ERROR_IS_FATAL ANY)
       endforeach()
-      execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-debug --enable-deterministic-archives
+      execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-debug --remove-section=.comment
+                              --remove-section=.note --enable-deterministic-archives
                               \"\${root}/${CMAKE_INSTALL_LIBDIR}/$<TARGET_FILE_NAME:vesk>\"
                       COMMAND_ERROR_IS_FATAL ANY)
     endif()")

@@ -37,10 +37,10 @@ if(NOT VESK_CHANGELOG_HEAD MATCHES
 endif()
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "client library for writing trainers of the 2D soccer simulator")
-# The long description, one paragraph; CPack indents it as control files want.
+# The long description below the summary line, one paragraph; CPack indents
+# it as control files want.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
-vesk connects to the trainer port of the RoboCup soccer simulator 2D, keeps a
+    "vesk connects to the trainer port of the RoboCup soccer simulator 2D, keeps a
 model of the whole field from its global view and lets a program derived from
 its trainer agent move the ball and the players, change play modes and player
 types, and record each trial of a drill. This package holds the static

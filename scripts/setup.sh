@@ -9,8 +9,9 @@ set -eu
 what=${1:-all}
 
 # The library, the trainer and the stand-in: compiler, build tools, Boost
-# headers, zlib and JSON for the trial records.
-DEMO_PACKAGES="g++ make cmake libboost-dev zlib1g-dev nlohmann-json3-dev"
+# headers, zlib and JSON for the trial records; dpkg-dev for the runtime
+# dependencies `make package` writes into the Debian package.
+DEMO_PACKAGES="g++ make cmake libboost-dev zlib1g-dev nlohmann-json3-dev dpkg-dev"
 # The tests and benchmarks; /usr/bin/time for the whole-process figures;
 # pkg-config for building the examples against the installed library; clang
 # (with libFuzzer) and valgrind for the fuzz targets and the valgrind run.
