@@ -85,9 +85,10 @@ bench: build
 	$(BUILD_DIR)/vesk_bench
 	bench/whole_process.sh $(BUILD_DIR)
 
-# The Debian package vesk_<version>_<arch>.deb, left in $(PACKAGE_DIR).
+# The Debian package vesk_<version>-<release>_<arch>.deb, left in
+# $(PACKAGE_DIR). The /usr prefix gives the multiarch library directory.
 package: setup-demo
-	cmake -S . -B $(PACKAGE_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	cmake -S . -B $(PACKAGE_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
 		-DVESK_BUILD_TESTS=OFF -DVESK_BUILD_BENCHMARKS=OFF
 	cmake --build $(PACKAGE_DIR) -j $(JOBS)
 	cd $(PACKAGE_DIR) && cpack

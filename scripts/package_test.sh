@@ -3,7 +3,10 @@
 # a .deb and added to a parent project with add_subdirectory. Each time the
 # examples are built on it (with find_package, and with pkg-config) and run
 # against the installed stand-in simulator for a short game; the commands the
-# stand-in received and the lines the examples printed are checked.
+# stand-in received and the lines the examples printed are checked. The
+# installed headers are exactly the public ones, each compiles on its own, a
+# user's program built on all of them needs neither Boost nor the JSON
+# library, and lintian finds no error in the .deb.
 #
 # Usage: scripts/package_test.sh [PACKAGE_DIR]   (default: build-package)
 # PACKAGE_DIR is a configured and built tree in which cpack has run
@@ -214,31 +217,159 @@ version=$(sed -n 's/^project(vesk_trainer VERSION \([0-9.]*\) .*/\1/p' "$src/CMa
 [ -n "$version" ] || die "no version in CMakeLists.txt"
 
 # ---------------------------------------------------------------------------
+# The installed headers.
+
+# The headers that must never be installed: internals a user's code must not
+# come to depend on (the pimpl, the parsers' helpers, sockets, codecs, the
+# program's output policy, macros of the number readers).
+INTERNAL_HEADERS="vesk/agent/trainer_agent_impl.h vesk/agent/init_handshake.h
+  vesk/agent/cycle_reader.h vesk/param/positional_reader.h vesk/param/later_params.h
+  vesk/param/rcg_byte_order.h vesk/param/rcg_field_codec.h vesk/param/rcg_param_records.h
+  vesk/param/param_table_checks.h vesk/world/map_holder.h vesk/compression/gz_buffered_codec.h
+  vesk/network/basic_socket.h vesk/network/udp_socket.h vesk/common/batched_stdout.h
+  vesk/common/raw_stderr.h vesk/common/scan_width.h vesk/common/decimal_reader.h
+  vesk/common/text_cursor.h"
+
+# check_header_list INCLUDE_DIR: the headers under INCLUDE_DIR are the listed
+# public ones and the generated version header, and none of the internals.
+check_header_list() {
+  local include=$1 header
+  (cd "$include" && find . -type f | sed 's|^\./||' | sort) >"$work/headers.installed"
+  { grep '^vesk/' "$src/cmake/public_headers.txt"; echo vesk/version.h; } | sort \
+    >"$work/headers.intended"
+  diff -u "$work/headers.intended" "$work/headers.installed" >&2 || return 1
+  for header in $INTERNAL_HEADERS; do
+    if [ -e "$include/$header" ]; then
+      echo "internal header installed: $header" >&2
+      return 1
+    fi
+  done
+}
+
+# check_macros INCLUDE_DIR: every macro the headers define is ours by name.
+check_macros() {
+  local foreign
+  foreign=$(grep -rhoE '^[[:space:]]*#[[:space:]]*define[[:space:]]+[A-Za-z_0-9]+' "$1" |
+    awk '{print $NF}' | grep -v '^VESK_' | sort -u)
+  [ -z "$foreign" ] || {
+    echo "macros without the VESK_ prefix: ${foreign//$'\n'/ }" >&2
+    return 1
+  }
+}
+
+STRICT_FLAGS="-std=c++17 -Wall -Wextra -Werror -pedantic"
+
+# check_headers_alone INCLUDE_DIR: each header compiles as the only include
+# of a file, with warnings as errors.
+check_headers_alone() {
+  local include=$1 header status=0
+  while read -r header; do
+    # shellcheck disable=SC2086
+    if ! echo "#include \"$header\"" |
+      g++ $STRICT_FLAGS -I"$include" -x c++ -fsyntax-only - 2>"$work/alone.log"; then
+      echo "$header does not compile on its own:" >&2
+      cat "$work/alone.log" >&2
+      status=1
+    fi
+  done <"$work/headers.installed"
+  return $status
+}
+
+# check_consumer INCLUDE_DIR LIB_DIR OUT: a user's program that includes every
+# installed header, linked with the library and zlib alone, runs; no header
+# of Boost, the JSON library or zlib was read to compile it.
+check_consumer() {
+  local include=$1 lib=$2 out=$3 header
+  {
+    while read -r header; do
+      echo "#include \"$header\""
+    done <"$work/headers.installed"
+    cat <<'CPP'
+#include <iostream>
+#include <sstream>
+#include <vector>
+
+int main() {
+    vesk::BasicClient client;
+    const int old_level = client.setCompressionLevel(6);  // zlib inside
+    std::istringstream in("{not a record\n");
+    std::ostringstream err;
+    vesk::TrialRecordReader reader(err);  // the JSON library inside
+    std::vector<vesk::TrialRecord> records;
+    reader.read(in, "consumer", &records);
+    std::cout << VESK_VERSION_STRING << ' ' << vesk::Vector2D(3.0, 4.0).r() << ' ' << old_level
+              << ' ' << records.size() << ' ' << reader.errorCount() << std::endl;
+    return 0;
+}
+CPP
+  } >"$out.cpp"
+  # shellcheck disable=SC2086
+  g++ $STRICT_FLAGS -H -I"$include" -o "$out" "$out.cpp" -L"$lib" -lvesk -lz \
+    2>"$out.log" || {
+    cat "$out.log" >&2
+    return 1
+  }
+  if grep -qE '/(boost|nlohmann)/|/zlib\.h$' "$out.log"; then
+    echo "headers of Boost, the JSON library or zlib are included by:" >&2
+    grep -rlE '^#include <(boost/|nlohmann/|zlib\.h)' "$include" >&2
+    return 1
+  fi
+  [ "$("$out")" = "$version 5 0 0 1" ]
+}
+
+# ---------------------------------------------------------------------------
 # 1. cmake --install into a temporary prefix.
 
 prefix="$work/prefix"
 cmake --install "$package_dir" --prefix "$prefix" >"$work/install.log" 2>&1 ||
   die "cmake --install"
+libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$package_dir/CMakeCache.txt")
+[ -n "$libdir" ] || die "no CMAKE_INSTALL_LIBDIR in $package_dir/CMakeCache.txt"
 missing=
-for file in lib/libvesk.a include/vesk/version.h include/vesk/agent/trainer_agent.h \
-  include/vesk/world/global_world_model.h bin/trainer bin/vesk-standin-simulator \
-  lib/cmake/vesk/veskConfig.cmake lib/cmake/vesk/veskConfigVersion.cmake \
-  lib/cmake/vesk/veskTargets.cmake lib/pkgconfig/vesk.pc; do
+for file in "$libdir/libvesk.a" include/vesk/version.h include/vesk/agent/trainer_agent.h \
+  include/vesk/world/global_world_model.h bin/vesk-trainer bin/vesk-drill-report \
+  bin/vesk-standin-simulator "$libdir/cmake/vesk/veskConfig.cmake" \
+  "$libdir/cmake/vesk/veskConfigVersion.cmake" "$libdir/cmake/vesk/veskTargets.cmake" \
+  "$libdir/pkgconfig/vesk.pc" share/doc/vesk/copyright share/doc/vesk/changelog.Debian.gz; do
   [ -e "$prefix/$file" ] || missing="$missing $file"
 done
-# Every header of the tree, at its tree path.
-for header in $(cd "$src" && find vesk -name '*.h'); do
-  [ -e "$prefix/include/$header" ] || missing="$missing include/$header"
-done
+[ -e "$prefix/bin/trainer" ] && missing="$missing (bin/trainer is installed)"
 if [ -z "$missing" ]; then
-  pass "install puts the library, all headers, the programs and both package files"
+  pass "install puts the library, the headers, the programs, both package files and the documents"
 else
   fail "install lacks:$missing"
 fi
 
+if check_header_list "$prefix/include"; then
+  pass "the installed headers are the public ones"
+else
+  fail "the installed headers are not the public ones"
+fi
+if check_macros "$prefix/include"; then
+  pass "the installed headers define VESK_ macros only"
+else
+  fail "the installed headers define macros of other names"
+fi
+if check_headers_alone "$prefix/include"; then
+  pass "each installed header compiles on its own ($STRICT_FLAGS)"
+else
+  fail "an installed header does not compile on its own"
+fi
+if check_consumer "$prefix/include" "$prefix/$libdir" "$work/consumer"; then
+  pass "a program on all installed headers builds and runs with -lvesk -lz alone"
+else
+  fail "a program on all installed headers: see $work/consumer.log"
+fi
+if ! cat "$prefix/$libdir/cmake/vesk/"*.cmake "$prefix/$libdir/pkgconfig/vesk.pc" |
+  grep -v '^[[:space:]]*#' | grep -qiE 'boost|nlohmann'; then
+  pass "the CMake package and vesk.pc name neither Boost nor the JSON library"
+else
+  fail "the CMake package or vesk.pc names Boost or the JSON library"
+fi
+
 header_version=$(sed -n 's/^#define VESK_VERSION_STRING "\(.*\)"$/\1/p' \
   "$prefix/include/vesk/version.h")
-pc_version=$(PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config --modversion vesk)
+pc_version=$(PKG_CONFIG_PATH="$prefix/$libdir/pkgconfig" pkg-config --modversion vesk)
 if [ "$header_version" = "$version" ] && [ "$pc_version" = "$version" ]; then
   pass "version $version in vesk/version.h and vesk.pc"
 else
@@ -249,7 +380,7 @@ cmake_example passing_drill "$prefix" "$work/passing-cmake" ||
   die "passing drill with find_package: see $work/passing-cmake.log"
 cmake_example penalty_drill "$prefix" "$work/penalty-cmake" ||
   die "penalty drill with find_package"
-pkgconfig_example penalty_drill "$prefix/lib/pkgconfig" "$work/penalty-pc" ||
+pkgconfig_example penalty_drill "$prefix/$libdir/pkgconfig" "$work/penalty-pc" ||
   die "penalty drill with pkg-config"
 pass "examples build against the prefix (find_package and pkg-config)"
 
@@ -261,30 +392,69 @@ penalty_games "$standin" "$work/penalty-pc" installed-pkg-config
 # ---------------------------------------------------------------------------
 # 2. The Debian package, extracted into a temporary root (never installed).
 
+# The package's full version is the first entry of its changelog.
+deb_version=$(sed -n '1s/^vesk (\([^)]*\)).*/\1/p' "$src/packaging/changelog")
 arch=$(dpkg --print-architecture)
-deb="$package_dir/vesk_${version}_${arch}.deb"
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+deb="$package_dir/vesk_${deb_version}_${arch}.deb"
 [ -f "$deb" ] || die "no $deb; run 'make package'"
 contents=$(dpkg-deb --contents "$deb")
 missing=
-for file in ./usr/lib/libvesk.a ./usr/include/vesk/version.h \
-  ./usr/include/vesk/agent/trainer_agent.h ./usr/bin/trainer ./usr/bin/vesk-standin-simulator \
-  ./usr/lib/cmake/vesk/veskConfig.cmake ./usr/lib/pkgconfig/vesk.pc; do
+for file in "./usr/lib/$multiarch/libvesk.a" ./usr/include/vesk/version.h \
+  ./usr/include/vesk/agent/trainer_agent.h ./usr/bin/vesk-trainer ./usr/bin/vesk-drill-report \
+  ./usr/bin/vesk-standin-simulator "./usr/lib/$multiarch/cmake/vesk/veskConfig.cmake" \
+  "./usr/lib/$multiarch/pkgconfig/vesk.pc" ./usr/share/doc/vesk/copyright \
+  ./usr/share/doc/vesk/changelog.Debian.gz; do
   grep -q " $file\$" <<<"$contents" || missing="$missing $file"
 done
+# zlib for the link, Boost only while a public header includes it, never the
+# JSON library; the C++ runtime for the programs.
 depends=$(dpkg-deb --field "$deb" Depends)
-deb_version=$(dpkg-deb --field "$deb" Version)
-if [ -z "$missing" ] && [ "$deb_version" = "$version" ] &&
-  [ "$depends" = "libboost-dev, zlib1g-dev, nlohmann-json3-dev" ]; then
+expected_depends="zlib1g-dev"
+if grep -rq '^#include <boost/' "$prefix/include"; then
+  expected_depends="zlib1g-dev, libboost-dev"
+fi
+if [ -z "$missing" ] && [ "$(dpkg-deb --field "$deb" Version)" = "$version-${deb_version#*-}" ] &&
+  [ "${depends%%, libc6*}" = "$expected_depends" ] && grep -q 'libstdc++6' <<<"$depends"; then
   pass "$(basename "$deb") holds the installed files, version and dependencies"
 else
-  fail "package: missing$missing; version $deb_version; depends $depends"
+  fail "package: missing$missing; version $(dpkg-deb --field "$deb" Version); depends $depends"
 fi
 
+# Debug information stays out of the package: the programs are stripped, the
+# library keeps only the symbols users link against.
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
+unstripped=
+for file in "$root"/usr/bin/* "$root/usr/lib/$multiarch/libvesk.a"; do
+  if objdump -h "$file" 2>/dev/null | grep -q ' \.debug_'; then
+    unstripped="$unstripped ${file#"$root"}"
+  fi
+done
+if [ -z "$unstripped" ] && nm "$root/usr/lib/$multiarch/libvesk.a" 2>/dev/null |
+  grep -q ' T .*TrainerAgent'; then
+  pass "the package's programs and library carry no debug information"
+else
+  fail "debug information in:$unstripped (or the library lost its symbols)"
+fi
+
+if ! command -v lintian >/dev/null 2>&1; then
+  fail "lintian is not installed (scripts/setup.sh installs it)"
+elif lintian --fail-on error "$deb" >"$work/lintian.log" 2>&1; then
+  pass "lintian finds no error in $(basename "$deb")"
+else
+  cat "$work/lintian.log" >&2
+  fail "lintian finds errors in $(basename "$deb")"
+fi
+
+if check_consumer "$root/usr/include" "$root/usr/lib/$multiarch" "$work/deb-consumer"; then
+  pass "a program on all the package's headers builds and runs with -lvesk -lz alone"
+else
+  fail "a program on all the package's headers: see $work/deb-consumer.log"
+fi
 cmake_example passing_drill "$root/usr" "$work/deb-passing" ||
   die "passing drill against the extracted package"
-pkgconfig_example penalty_drill "$root/usr/lib/pkgconfig" "$work/deb-penalty" ||
+pkgconfig_example penalty_drill "$root/usr/lib/$multiarch/pkgconfig" "$work/deb-penalty" ||
   die "penalty drill with pkg-config against the extracted package"
 pass "examples build against the extracted package"
 passing_games "$root/usr/bin/vesk-standin-simulator" "$work/deb-passing/passing_drill" package

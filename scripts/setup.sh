@@ -9,14 +9,16 @@ set -eu
 what=${1:-all}
 
 # The library, the trainer and the stand-in: compiler, build tools, Boost
-# headers, zlib and JSON for the trial records.
-DEMO_PACKAGES="g++ make cmake libboost-dev zlib1g-dev nlohmann-json3-dev"
+# headers, zlib and JSON for the trial records; dpkg-dev for the runtime
+# dependencies `make package` writes into the Debian package.
+DEMO_PACKAGES="g++ make cmake libboost-dev zlib1g-dev nlohmann-json3-dev dpkg-dev"
 # The tests and benchmarks; /usr/bin/time for the whole-process figures;
 # pkg-config for building the examples against the installed library; clang
 # (with libFuzzer) and valgrind for the fuzz targets and the valgrind run.
 TEST_PACKAGES="libgtest-dev libbenchmark-dev time pkg-config clang valgrind"
-# The format check of the C++ sources and the lint of the shell scripts.
-TEST_PACKAGES="$TEST_PACKAGES clang-format shellcheck"
+# The format check of the C++ sources and the lint of the shell scripts;
+# lintian for the Debian package's check.
+TEST_PACKAGES="$TEST_PACKAGES clang-format shellcheck lintian"
 
 missing_of() {
   local pkg

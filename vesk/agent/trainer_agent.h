@@ -1,7 +1,7 @@
 #ifndef VESK_AGENT_TRAINER_AGENT_H
 #define VESK_AGENT_TRAINER_AGENT_H
 
-#include <boost/scoped_ptr.hpp>
+#include <memory>
 #include <string>
 
 #include "vesk/agent/trainer_config.h"
@@ -119,7 +119,7 @@ class TrainerAgent : public SoccerAgent {
     void endWakeUp() const;
 
   private:
-    boost::scoped_ptr<TrainerAgentImpl> M_impl;
+    std::unique_ptr<TrainerAgentImpl> M_impl;
     TrainerConfig M_config;
     GlobalWorldModel M_worldmodel;
     // Reads the world model above and tells it the types it concludes.

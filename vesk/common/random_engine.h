@@ -1,8 +1,8 @@
 #ifndef VESK_COMMON_RANDOM_ENGINE_H
 #define VESK_COMMON_RANDOM_ENGINE_H
 
-#include <boost/random/mersenne_twister.hpp>
 #include <cstdint>
+#include <random>
 
 namespace vesk {
 
@@ -15,7 +15,7 @@ namespace vesk {
 // it back repeats the run.
 class RandomEngine {
   public:
-    typedef boost::random::mt19937 Engine;
+    typedef std::mt19937 Engine;
 
     static Engine & instance();
 

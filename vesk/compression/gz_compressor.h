@@ -1,7 +1,7 @@
 #ifndef VESK_COMPRESSION_GZ_COMPRESSOR_H
 #define VESK_COMPRESSION_GZ_COMPRESSOR_H
 
-#include <boost/scoped_ptr.hpp>
+#include <memory>
 #include <string>
 
 namespace vesk {
@@ -31,7 +31,7 @@ class GZCompressor {
     GZCompressor(const GZCompressor &) = delete;
     GZCompressor & operator=(const GZCompressor &) = delete;
 
-    boost::scoped_ptr<GZCompressorImpl> M_impl;
+    std::unique_ptr<GZCompressorImpl> M_impl;
 };
 
 }  // namespace vesk

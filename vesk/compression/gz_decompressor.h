@@ -1,7 +1,7 @@
 #ifndef VESK_COMPRESSION_GZ_DECOMPRESSOR_H
 #define VESK_COMPRESSION_GZ_DECOMPRESSOR_H
 
-#include <boost/scoped_ptr.hpp>
+#include <memory>
 #include <string>
 
 namespace vesk {
@@ -26,7 +26,7 @@ class GZDecompressor {
     GZDecompressor(const GZDecompressor &) = delete;
     GZDecompressor & operator=(const GZDecompressor &) = delete;
 
-    boost::scoped_ptr<GZDecompressorImpl> M_impl;
+    std::unique_ptr<GZDecompressorImpl> M_impl;
 };
 
 }  // namespace vesk
