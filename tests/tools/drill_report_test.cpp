@@ -605,8 +605,8 @@ TEST_F(DrillReportTest, TheRateIsDrawnAgainstADrillsOwnVar) {
         bool labelled = false;
         for (const Element & e : elements) {
             titled = titled || (e.name == "text" && e.text == "Reach rate by distance");
-            labelled = labelled || (e.name == "text" && e.text == "distance" &&
-                                    e.at("y") == bottom + 38);
+            labelled =
+                labelled || (e.name == "text" && e.text == "distance" && e.at("y") == bottom + 38);
             if (e.name == "text" && e.at("y") == bottom + 18 && e.at("x") >= frame.at("x") &&
                 e.at("x") <= frame.at("x") + frame.at("width")) {
                 ticks.push_back(std::stod(e.text));
@@ -614,8 +614,8 @@ TEST_F(DrillReportTest, TheRateIsDrawnAgainstADrillsOwnVar) {
             double low = 0.0, high = 0.0;
             long reached = 0, of = 0;
             if (e.name == "rect" &&
-                std::sscanf(e.title.c_str(), "distance %lf to %lf: %ld of %ld reached", &low,
-                            &high, &reached, &of) == 4) {
+                std::sscanf(e.title.c_str(), "distance %lf to %lf: %ld of %ld reached", &low, &high,
+                            &reached, &of) == 4) {
                 // The fixture's own account of the bar's trials.
                 long mine = 0, mine_reached = 0;
                 for (double d : distances) {
@@ -646,10 +646,9 @@ TEST_F(DrillReportTest, TheRateIsDrawnAgainstADrillsOwnVar) {
 // strictly inside its chart, in its place, and its tooltip names the
 // drill's own values.
 TEST_F(DrillReportTest, PlacementsOfAnyPairStayInsideTheirChart) {
-    writeRecords(M_dir.file("a.jsonl"),
-                 {ownTrial(1, 17.5, 35.0, -20.0, vesk::TRIAL_REACHED),
-                  ownTrial(2, 0.5, 52.0, 20.0, vesk::TRIAL_TIMEOUT),
-                  ownTrial(3, 8.0, 44.5, 0.0, vesk::TRIAL_REACHED)});
+    writeRecords(M_dir.file("a.jsonl"), {ownTrial(1, 17.5, 35.0, -20.0, vesk::TRIAL_REACHED),
+                                         ownTrial(2, 0.5, 52.0, 20.0, vesk::TRIAL_TIMEOUT),
+                                         ownTrial(3, 8.0, 44.5, 0.0, vesk::TRIAL_REACHED)});
     for (const char * option : {"", " --place ball_start_x,ball_start_y"}) {
         const ToolRun run = runReport(
             "'" + M_dir.file("a.jsonl") + "' -o '" + M_dir.file("r.svg") + "'" + option, M_dir);

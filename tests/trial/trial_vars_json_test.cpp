@@ -83,41 +83,37 @@ TEST_P(TrialVarsRoundTripTest, WrittenAndReadBackExactly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, TrialVarsRoundTripTest,
-    ::testing::Values(
-        VarsCase{"none", false, [](TrialVars *) {}, ""},
-        VarsCase{"none_on_a_shot", true, [](TrialVars *) {}, ""},
-        VarsCase{"numbers",
-                 false,
-                 [](TrialVars * v) {
-                     v->set("distance", 7.5);
-                     v->set("offset_y", -0.1);
-                     v->set("third", 1.0 / 3.0);
-                     v->set("tiny", -2.5e-300);
-                     v->set("count", -4);
-                     v->set("big", 1e15);
-                 },
-                 "{\"distance\":7.5,\"offset_y\":-0.1,\"third\":0.3333333333333333,"
-                 "\"tiny\":-2.5e-300,\"count\":-4,\"big\":1000000000000000}"},
-        VarsCase{"texts",
-                 false,
-                 [](TrialVars * v) {
-                     v->set("zone", "left");
-                     v->set("quoted", "say \"go\"\\now");
-                     v->set("unicode", "Gr\xc3\xbc\xc3\x9f \xe2\x9a\xbd");
-                     v->set("control", std::string("tab\there\nnul\x01", 13));
-                     v->set("empty", "");
-                 },
-                 "{\"zone\":\"left\",\"quoted\":\"say \\\"go\\\"\\\\now\","
-                 "\"unicode\":\"Gr\xc3\xbc\xc3\x9f \xe2\x9a\xbd\","
-                 "\"control\":\"tab\\there\\nnul\\u0001\",\"empty\":\"\"}"},
-        VarsCase{"on_a_shot_in_the_order_set",
-                 true,
-                 [](TrialVars * v) {
-                     v->set("zone", "right");
-                     v->set("a", 2.0);
-                     v->set("zone", "left");  // keeps its place
-                 },
-                 "{\"zone\":\"left\",\"a\":2}"}),
+    ::testing::Values(VarsCase{"none", false, [](TrialVars *) {}, ""},
+                      VarsCase{"none_on_a_shot", true, [](TrialVars *) {}, ""},
+                      VarsCase{"numbers", false,
+                               [](TrialVars * v) {
+                                   v->set("distance", 7.5);
+                                   v->set("offset_y", -0.1);
+                                   v->set("third", 1.0 / 3.0);
+                                   v->set("tiny", -2.5e-300);
+                                   v->set("count", -4);
+                                   v->set("big", 1e15);
+                               },
+                               "{\"distance\":7.5,\"offset_y\":-0.1,\"third\":0.3333333333333333,"
+                               "\"tiny\":-2.5e-300,\"count\":-4,\"big\":1000000000000000}"},
+                      VarsCase{"texts", false,
+                               [](TrialVars * v) {
+                                   v->set("zone", "left");
+                                   v->set("quoted", "say \"go\"\\now");
+                                   v->set("unicode", "Gr\xc3\xbc\xc3\x9f \xe2\x9a\xbd");
+                                   v->set("control", std::string("tab\there\nnul\x01", 13));
+                                   v->set("empty", "");
+                               },
+                               "{\"zone\":\"left\",\"quoted\":\"say \\\"go\\\"\\\\now\","
+                               "\"unicode\":\"Gr\xc3\xbc\xc3\x9f \xe2\x9a\xbd\","
+                               "\"control\":\"tab\\there\\nnul\\u0001\",\"empty\":\"\"}"},
+                      VarsCase{"on_a_shot_in_the_order_set", true,
+                               [](TrialVars * v) {
+                                   v->set("zone", "right");
+                                   v->set("a", 2.0);
+                                   v->set("zone", "left");  // keeps its place
+                               },
+                               "{\"zone\":\"left\",\"a\":2}"}),
     [](const ::testing::TestParamInfo<VarsCase> & info) { return info.param.label; });
 
 TEST(TrialVarsJsonTest, NumbersTheReaderRefusesAreLeftOutAndNamed) {
@@ -174,7 +170,8 @@ TEST(TrialVarsJsonTest, BadVarsAreRefusedWithTheReason) {
          "var \"a b\" is not named by up to 64 letters, digits and '_' (not first a digit)"},
         {withVars("{\"" + std::string(65, 'n') + "\":1}"),
          "a var is not named by up to 64 letters, digits and '_' (not first a digit)"},
-        {withVars("{\"t\":\"" + std::string(257, 'x') + "\"}"), "var \"t\" is longer than 256 bytes"},
+        {withVars("{\"t\":\"" + std::string(257, 'x') + "\"}"),
+         "var \"t\" is longer than 256 bytes"},
         {withVars("{\"d\":1e16}"), "var \"d\" is outside [-1e+15, 1e+15]"},
         {withVars("{\"d\":null}"), "var \"d\" is neither a number nor a text"},
         {withVars("{\"d\":true}"), "var \"d\" is neither a number nor a text"},

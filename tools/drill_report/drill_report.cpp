@@ -35,6 +35,8 @@ const double DOT_OPACITY = 0.75;
 // A bar of 0 % still shows: a bar this tall (pixels) on the baseline.
 const double MIN_BAR_HEIGHT = 2.0;
 const char * const WARNING_COLOUR = "#b00000";
+// The most of a tooltip the drill's own values take, in bytes.
+const std::size_t MAX_TOOLTIP_VARS = 200;
 
 std::string percent(double rate) {
     std::ostringstream os;
@@ -119,11 +121,13 @@ std::string trialTitle(const RecordSet & set, std::size_t i) {
         os << std::setprecision(1) << ", direction " << r.shot_dir << " degrees";
         if (seen) os << " (seen " << r.seen_shot_dir << ')';
     }
-    const char * separator = r.shot ? ", " : ": ";
+    // The values, cut short when many or long: a tooltip stays a line.
+    std::string vars;
     for (const vesk::TrialVars::Entry & entry : r.vars.entries()) {
-        os << separator << entry.name << ' ' << varText(entry);
-        separator = ", ";
+        vars += (vars.empty() ? "" : ", ") + entry.name + ' ' + varText(entry);
     }
+    if (vars.size() > MAX_TOOLTIP_VARS) vars = vars.substr(0, MAX_TOOLTIP_VARS) + "...";
+    if (!vars.empty()) os << (r.shot ? ", " : ": ") << vars;
     os << (r.shot || !r.vars.empty() ? ", " : ": ") << vesk::trialOutcomeName(r.outcome) << ", "
        << r.cycles << " cycles";
     return os.str();
@@ -159,8 +163,9 @@ bool DrillReport::anyShot() const {
 DrillReport::RateChart DrillReport::rateChart(const std::string & name) const {
     const double inf = std::numeric_limits<double>::infinity();
     if (name == "shot_speed") {
-        return RateChart{"Reach rate by shot speed", "shot speed (m/cycle)", "m/cycle", 0.1, 0.0,
-                         10.0, RecordValue(name)};
+        return RateChart{
+            "Reach rate by shot speed", "shot speed (m/cycle)", "m/cycle", 0.1, 0.0, 10.0,
+            RecordValue(name)};
     }
     if (name == "angle_to_bearing") {
         return RateChart{"Reach rate by angle between shot and bearing",
@@ -436,9 +441,8 @@ void DrillReport::drawCycles(SvgCanvas & canvas) const {
     const double y_top = std::ceil(top_count / y_step) * y_step;
     const double x_top = static_cast<double>(bins * width);
     PlotArea plot(canvas, 590, SECOND_ROW_TOP, PANEL_W, PANEL_H, 0, x_top, 0, y_top);
-    plot.drawFrame(anyShot() ? "Cycles from shot to reach" : "Cycles from start to reach",
-                   "cycles", "trials reached",
-                   static_cast<double>(width) * std::max(1L, bins / 8), y_step);
+    plot.drawFrame(anyShot() ? "Cycles from shot to reach" : "Cycles from start to reach", "cycles",
+                   "trials reached", static_cast<double>(width) * std::max(1L, bins / 8), y_step);
     for (long i = 0; i < bins; ++i) {
         const long c = counts[static_cast<std::size_t>(i)];
         if (c == 0) continue;

@@ -146,8 +146,7 @@ int main(int argc, char ** argv) {
     // A name given but met nowhere is a slip: drawn, it would be an empty chart.
     const std::string missing = missingName(set, {asked.x, asked.place_x, asked.place_y});
     if (!missing.empty()) {
-        std::cerr << "drill_report: no record has a number named \"" << missing << '"'
-                  << std::endl;
+        std::cerr << "drill_report: no record has a number named \"" << missing << '"' << std::endl;
         return 1;
     }
     for (const std::string & warning :

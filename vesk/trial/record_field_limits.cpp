@@ -27,11 +27,9 @@ struct RealLimits {
 };
 
 const WholeLimits WHOLE_FIELDS[] = {
-    {"trial", 1, CYCLE_MAX},  {"shot_cycle", 0, CYCLE_MAX},
-    {"cycles", 0, CYCLE_MAX}, {"trial_cycles", 0, CYCLE_MAX},
-    {"start_cycle", 0, CYCLE_MAX},
-    {"unum", 1, 11},          {"kicker_unum", 1, 11},
-    {"player_type", 0, 999},  {"seed", -1, LLONG_MAX},
+    {"trial", 1, CYCLE_MAX},        {"shot_cycle", 0, CYCLE_MAX},  {"cycles", 0, CYCLE_MAX},
+    {"trial_cycles", 0, CYCLE_MAX}, {"start_cycle", 0, CYCLE_MAX}, {"unum", 1, 11},
+    {"kicker_unum", 1, 11},         {"player_type", 0, 999},       {"seed", -1, LLONG_MAX},
 };
 
 const RealLimits REAL_FIELDS[] = {

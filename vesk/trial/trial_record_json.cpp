@@ -26,11 +26,10 @@ const char * const THRESHOLD_FIELDS[] = {"threshold", "threshold_low", "threshol
 
 // The fields of a shot: only the shooting drill's records have them.
 const char * const SHOT_FIELDS[] = {
-    "shot_cycle",       "place_x",          "place_y",        "shot_speed",     "shot_dir",
-    "angle_to_bearing", "seen_shot_speed",  "seen_shot_dir",  "player_x_at_shot",
-    "player_y_at_shot", "dist_at_shot",     "shot_speed_min", "shot_speed_max", "adapt_speed",
-    "threshold",        "threshold_low",    "threshold_high", "slope",          "ceiling",
-    "adapt_note",
+    "shot_cycle",       "place_x",         "place_y",        "shot_speed",       "shot_dir",
+    "angle_to_bearing", "seen_shot_speed", "seen_shot_dir",  "player_x_at_shot", "player_y_at_shot",
+    "dist_at_shot",     "shot_speed_min",  "shot_speed_max", "adapt_speed",      "threshold",
+    "threshold_low",    "threshold_high",  "slope",          "ceiling",          "adapt_note",
 };
 
 // Where any other drill's trial started: only its records have them.
@@ -383,9 +382,7 @@ bool trialRecordFromJson(const std::string & line, TrialRecord * record, std::st
     record->omitted = omitted;
     FieldReader in(j, omitted, error);
     // A line without either start is taken for a shot's, whose start it lacks.
-    const auto has = [&](const char * name) {
-        return j.contains(name) || record->omits(name);
-    };
+    const auto has = [&](const char * name) { return j.contains(name) || record->omits(name); };
     record->shot = has("shot_cycle") || !has("start_cycle");
     checkKind(j, record->shot, &in);
     in.number("trial", &record->trial);

@@ -81,16 +81,15 @@ bool readTrialVars(const ordered_json & line, const std::vector<std::string> & o
                      " letters, digits and '_' (not first a digit)";
             return false;
         }
-        if (std::find(omitted.begin(), omitted.end(), OMITTED_VAR_PREFIX + name) !=
-            omitted.end()) {
+        if (std::find(omitted.begin(), omitted.end(), OMITTED_VAR_PREFIX + name) != omitted.end()) {
             *error = varName(name) + " is both given and omitted";
             return false;
         }
         if (it->is_string()) {
             const std::string text = it->get<std::string>();
             if (!acceptsVarText(text)) {
-                *error = varName(name) + " is longer than " +
-                         std::to_string(MAX_VAR_TEXT_LENGTH) + " bytes";
+                *error = varName(name) + " is longer than " + std::to_string(MAX_VAR_TEXT_LENGTH) +
+                         " bytes";
                 return false;
             }
             vars->set(name, text);
