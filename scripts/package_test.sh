@@ -136,9 +136,9 @@ check_lines() {
   done < <(sed -E 's/.* after ([0-9]+) cycles.*/\1/' "$out/lines")
 }
 
-# check_commands OUTDIR COMMAND...: the stand-in received the init, eye and
-# ear, then the given commands once for each trial (and once more for the
-# trial under way when the game ended).
+# check_commands OUTDIR PATTERN...: the stand-in received the init, eye and
+# ear, then commands matching the given extended regular expressions once
+# for each trial (and once more for the trial under way when the game ended).
 check_commands() {
   local out=$1
   shift
@@ -146,12 +146,16 @@ check_commands() {
   trials=$(wc -l <"$out/lines")
   for blocks in $((trials + 1)) "$trials"; do
     {
-      printf '%s\n' "(init (version 9.4))" "(eye on)" "(ear on)"
+      printf '%s\n' "\(init \(version 9\.4\)\)" "\(eye on\)" "\(ear on\)"
       for _ in $(seq 1 "$blocks"); do
         printf '%s\n' "$@"
       done
     } >"$out/expected_commands"
-    if cmp -s "$out/expected_commands" "$out/commands"; then
+    if [ "$(wc -l <"$out/expected_commands")" -eq "$(wc -l <"$out/commands")" ] &&
+      paste -d '\n' "$out/expected_commands" "$out/commands" |
+      while IFS= read -r pattern && IFS= read -r command; do
+        [[ $command =~ ^$pattern$ ]] || exit 1
+      done; then
       return 0
     fi
   done
@@ -159,10 +163,14 @@ check_commands() {
   return 1
 }
 
-PASSING_COMMANDS=("(move (ball) -9.3 0 0 0 0)" "(move (player ORVANE2007 2) -10 0 0)"
-  "(move (player ORVANE2007 3) 5 0 180)" "(change_mode play_on)")
-PENALTY_COMMANDS=("(move (ball) 41.5 0 0 0 0)" "(move (player ORVANE2007 1) 40.5 0 0)"
-  "(move (player Opp 1) 52.5 0 180)" "(change_mode play_on)")
+# A number as the trainer writes it in a command.
+NUM='-?[0-9]+(\.[0-9]+)?'
+# The receiver stands at a drawn distance and side, facing the passer.
+PASSING_COMMANDS=("\(move \(ball\) -9\.3 0 0 0 0\)" "\(move \(player ORVANE2007 2\) -10 0 0\)"
+  "\(move \(player ORVANE2007 3\) $NUM $NUM $NUM\)" "\(change_mode play_on\)")
+# The ball at a drawn distance straight out from the goal, the shooter behind.
+PENALTY_COMMANDS=("\(move \(ball\) $NUM 0 0 0 0\)" "\(move \(player ORVANE2007 1\) $NUM 0 0\)"
+  "\(move \(player Opp 1\) 52\.5 0 180\)" "\(change_mode play_on\)")
 
 # passing_games STANDIN DRILL LABEL: the receiver walks to the ball (each pass
 # arrives), then an opponent does (each pass is lost).
@@ -211,6 +219,36 @@ penalty_games() {
   else
     fail "$label: penalty drill, no kick"
   fi
+}
+
+# penalty_trials STANDIN DRILL REPORT LABEL: a seeded run of three trials with
+# records: it ends after the third with the summary, its records hold the
+# distance the stand-in's ball moves put the ball at, the same seed draws the
+# same distances, and the report tool draws the rate against the distance.
+penalty_trials() {
+  local standin=$1 drill=$2 report=$3 label=$4 out run
+  for run in a b; do
+    out="$work/$label-penalty-trials-$run"
+    run_game "$standin" "$drill" "$out" --chasers l1 --chaser-kick 2.5 --goals \
+      --right-goalie -- --trials 3 --random_seed 5 --stats_file "$out/stats.jsonl" || return 1
+  done
+  out="$work/$label-penalty-trials-a"
+  grep "^penalty_drill: trial" "$out/out" >"$out/lines"
+  [ "$(wc -l <"$out/lines")" -eq 3 ] || { cat "$out/out" >&2; return 1; }
+  grep -qx "drill summary:" "$out/out" && grep -qx "  trials ended: 3" "$out/out" &&
+    grep -qx "  reached: 3 (100.0 %)" "$out/out" || { cat "$out/out" >&2; return 1; }
+  # The ball's x in each move the stand-in received, and 52.5 minus each
+  # record's distance.
+  sed -nE 's/^\(move \(ball\) ([^ ]+) .*/\1/p' "$out/commands" | head -n 3 >"$out/ball_x"
+  sed -E 's/.*"vars":\{"distance":([0-9.]+)\}.*/\1/' "$out/stats.jsonl" |
+    awk '{ print 52.5 - $1 }' >"$out/record_x"
+  [ "$(wc -l <"$out/record_x")" -eq 3 ] && cmp -s "$out/ball_x" "$out/record_x" ||
+    { paste "$out/ball_x" "$out/record_x" "$out/stats.jsonl" >&2; return 1; }
+  cmp -s "$out/commands" "$work/$label-penalty-trials-b/commands" ||
+    { diff "$out/commands" "$work/$label-penalty-trials-b/commands" >&2; return 1; }
+  "$report" "$out/stats.jsonl" -o "$out/report.svg" >"$out/report.out" 2>&1 &&
+    grep -q ">Reach rate by distance<" "$out/report.svg" ||
+    { cat "$out/report.out" >&2; return 1; }
 }
 
 version=$(sed -n 's/^project(vesk_trainer VERSION \([0-9.]*\) .*/\1/p' "$src/CMakeLists.txt")
@@ -387,6 +425,14 @@ pass "examples build against the prefix (find_package and pkg-config)"
 standin="$prefix/bin/vesk-standin-simulator"
 passing_games "$standin" "$work/passing-cmake/passing_drill" installed
 penalty_games "$standin" "$work/penalty-cmake/penalty_drill" installed
+# The report tool: installed under its own name, or the build tree's.
+report="$prefix/bin/vesk-drill-report"
+[ -x "$report" ] || report="$package_dir/drill_report"
+if penalty_trials "$standin" "$work/penalty-cmake/penalty_drill" "$report" installed; then
+  pass "installed: penalty drill, three seeded trials with records drawn by the report"
+else
+  fail "installed: penalty drill, three seeded trials with records drawn by the report"
+fi
 penalty_games "$standin" "$work/penalty-pc" installed-pkg-config
 
 # ---------------------------------------------------------------------------

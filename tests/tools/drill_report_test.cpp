@@ -558,4 +558,150 @@ TEST_F(DrillReportTest, WhyTheFitIsDoubtfulIsOnThePicture) {
     EXPECT_NE(std::string::npos, readFile(M_dir.file("r.svg")).find(">" + fit.note() + "<"));
 }
 
+// A trial of a drill that shoots no ball: the ball put at `x, y`, the
+// distance it was put at among the drill's own values.
+vesk::TrialRecord ownTrial(long number, double distance, double x, double y,
+                           vesk::TrialOutcome outcome) {
+    vesk::TrialRecord r;
+    r.shot = false;
+    r.trial = number;
+    r.seed = 11;
+    r.team = "ORVANE2007";
+    r.start_cycle = 60 * number;
+    r.ball_start_x = x;
+    r.ball_start_y = y;
+    r.outcome = outcome;
+    r.cycles = outcome == vesk::TRIAL_REACHED ? 9 : 50;
+    r.trial_cycles = 50;
+    r.version = 19;
+    r.vars.set("distance", distance);
+    r.vars.set("zone", y < 0 ? "left" : "right");
+    return r;
+}
+
+// The reach rate by a var of the drill's own: the default when no record is
+// a shot's, or named with --x. The chart names it, its axis spans the
+// distances met, and each bar holds the trials of its own distances.
+TEST_F(DrillReportTest, TheRateIsDrawnAgainstADrillsOwnVar) {
+    const double distances[] = {8.0, 9.5, 11.0, 12.5, 14.0, 16.0, 9.0, 15.5};
+    std::vector<vesk::TrialRecord> records;
+    for (long k = 0; k < 8; ++k) {
+        const double d = distances[k];
+        records.push_back(ownTrial(k + 1, d, 52.5 - d, k % 2 ? 3.0 : -3.0,
+                                   d < 12 ? vesk::TRIAL_REACHED : vesk::TRIAL_TIMEOUT));
+    }
+    writeRecords(M_dir.file("a.jsonl"), records);
+    for (const char * option : {"", " --x distance"}) {
+        const ToolRun run = runReport(
+            "'" + M_dir.file("a.jsonl") + "' -o '" + M_dir.file("r.svg") + "'" + option, M_dir);
+        ASSERT_EQ(0, run.status) << run.err;
+        EXPECT_EQ(summaryOf(records) + "report: " + M_dir.file("r.svg") + "\n", run.out);
+        const std::vector<Element> elements = elementsOf(readFile(M_dir.file("r.svg")));
+        const Element frame = framesOf(elements).at(1);  // the rate chart
+        const double bottom = frame.at("y") + frame.at("height");
+        std::vector<double> ticks;
+        long counted = 0;
+        bool titled = false;
+        bool labelled = false;
+        for (const Element & e : elements) {
+            titled = titled || (e.name == "text" && e.text == "Reach rate by distance");
+            labelled =
+                labelled || (e.name == "text" && e.text == "distance" && e.at("y") == bottom + 38);
+            if (e.name == "text" && e.at("y") == bottom + 18 && e.at("x") >= frame.at("x") &&
+                e.at("x") <= frame.at("x") + frame.at("width")) {
+                ticks.push_back(std::stod(e.text));
+            }
+            double low = 0.0, high = 0.0;
+            long reached = 0, of = 0;
+            if (e.name == "rect" &&
+                std::sscanf(e.title.c_str(), "distance %lf to %lf: %ld of %ld reached", &low, &high,
+                            &reached, &of) == 4) {
+                // The fixture's own account of the bar's trials.
+                long mine = 0, mine_reached = 0;
+                for (double d : distances) {
+                    if (d >= low - 1e-9 && d < high - 1e-9) {
+                        ++mine;
+                        mine_reached += d < 12 ? 1 : 0;
+                    }
+                }
+                EXPECT_EQ(mine, of) << e.title;
+                EXPECT_EQ(mine_reached, reached) << e.title;
+                counted += of;
+            }
+        }
+        EXPECT_TRUE(titled);
+        EXPECT_TRUE(labelled);
+        EXPECT_EQ(8, counted);
+        ASSERT_GE(ticks.size(), 2u);
+        EXPECT_LE(*std::min_element(ticks.begin(), ticks.end()), 8.0);
+        EXPECT_GE(*std::max_element(ticks.begin(), ticks.end()), 16.0);
+        EXPECT_LE(*std::max_element(ticks.begin(), ticks.end()) -
+                      *std::min_element(ticks.begin(), ticks.end()),
+                  12.0);
+        EXPECT_EQ(std::string::npos, readFile(M_dir.file("r.svg")).find("off the axis"));
+    }
+}
+
+// Placements at x 35 to 52 (where a penalty drill puts the ball): every dot
+// strictly inside its chart, in its place, and its tooltip names the
+// drill's own values.
+TEST_F(DrillReportTest, PlacementsOfAnyPairStayInsideTheirChart) {
+    writeRecords(M_dir.file("a.jsonl"), {ownTrial(1, 17.5, 35.0, -20.0, vesk::TRIAL_REACHED),
+                                         ownTrial(2, 0.5, 52.0, 20.0, vesk::TRIAL_TIMEOUT),
+                                         ownTrial(3, 8.0, 44.5, 0.0, vesk::TRIAL_REACHED)});
+    for (const char * option : {"", " --place ball_start_x,ball_start_y"}) {
+        const ToolRun run = runReport(
+            "'" + M_dir.file("a.jsonl") + "' -o '" + M_dir.file("r.svg") + "'" + option, M_dir);
+        ASSERT_EQ(0, run.status) << run.err;
+        const std::vector<Element> elements = elementsOf(readFile(M_dir.file("r.svg")));
+        const Element frame = framesOf(elements).at(0);
+        const double left = frame.at("x");
+        const double right = left + frame.at("width");
+        const double top = frame.at("y");
+        const double bottom = top + frame.at("height");
+        std::map<std::string, Element> dots;
+        for (const Element & e : elements) {
+            if (e.name != "circle" || e.title.empty()) continue;
+            EXPECT_GT(e.at("cx") - 4, left) << e.title;
+            EXPECT_LT(e.at("cx") + 4, right) << e.title;
+            EXPECT_GT(e.at("cy") - 4, top) << e.title;
+            EXPECT_LT(e.at("cy") + 4, bottom) << e.title;
+            dots[e.title.substr(0, 7)] = e;
+        }
+        ASSERT_EQ(3u, dots.size());
+        EXPECT_LT(dots["trial 1"].at("cx"), dots["trial 3"].at("cx"));
+        EXPECT_LT(dots["trial 3"].at("cx"), dots["trial 2"].at("cx"));
+        // y down the screen, as the simulator's.
+        EXPECT_LT(dots["trial 1"].at("cy"), dots["trial 3"].at("cy"));
+        EXPECT_LT(dots["trial 3"].at("cy"), dots["trial 2"].at("cy"));
+        EXPECT_EQ("trial 1, seed 11: distance 17.5, zone left, reached, 9 cycles",
+                  dots["trial 1"].title);
+        EXPECT_NE(std::string::npos,
+                  readFile(M_dir.file("r.svg"))
+                      .find(">Placements (ball_start_x, ball_start_y), by outcome<"));
+    }
+}
+
+TEST_F(DrillReportTest, ANameNoRecordHasIsRefused) {
+    writeRecords(M_dir.file("a.jsonl"), {ownTrial(1, 8.0, 44.5, 0.0, vesk::TRIAL_REACHED)});
+    const std::string input = "'" + M_dir.file("a.jsonl") + "' -o '" + M_dir.file("r.svg") + "'";
+    struct Case {
+        const char * options;
+        const char * error;
+    };
+    for (const Case & c :
+         {Case{" --x speed", "drill_report: no record has a number named \"speed\"\n"},
+          Case{" --x zone", "drill_report: no record has a number named \"zone\"\n"},
+          Case{" --x shot_speed", "drill_report: no record has a number named \"shot_speed\"\n"},
+          Case{" --place distance", "drill_report: --place needs two names X,Y\n"},
+          Case{" --place distance,", "drill_report: --place needs two names X,Y\n"},
+          Case{" --place distance,ball_y,x", "drill_report: --place needs two names X,Y\n"},
+          Case{" --x", "drill_report: --x needs the name of a number\n"}}) {
+        const ToolRun run = runReport(input + c.options, M_dir);
+        EXPECT_EQ(1, run.status) << c.options;
+        EXPECT_EQ(c.error, run.err) << c.options;
+        EXPECT_EQ("", run.out) << c.options;
+    }
+}
+
 }  // namespace

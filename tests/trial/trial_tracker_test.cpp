@@ -208,5 +208,67 @@ TEST_F(TrialTrackerTest, RecordsTheTypeInForceAndTheRunsSettings) {
     EXPECT_EQ(2.8, r.shot_speed_max);
 }
 
+// A drill of its own: its start and values in the record instead of a
+// shot's, its own end condition before the built-in ends, and the built-in
+// ends it leaves out never ending a trial.
+TEST_F(TrialTrackerTest, AnyDrillsStartValuesAndOwnEnd) {
+    Scene scene;
+    scene.tracker.setTrialCycles(20);
+    scene.tracker.setBuiltInEnds(TrialTracker::END_ALL & ~TrialTracker::END_KICKABLE);
+    // A "goal": the ball over the right goal line between the posts.
+    scene.tracker.setEndCondition([](const GlobalWorldModel & w) {
+        const Vector2D & b = w.ball().pos();
+        return b.x > 52.5 && std::fabs(b.y) < 7.0 ? TRIAL_REACHED : TRIAL_NONE;
+    });
+    scene.referee(GameMode::PlayOn, 5);
+    scene.see(10, 40, 0, 0, 0, 39.5, 0);  // the ball in the trained player's reach
+    TrialTracker::Start start;
+    start.ball_pos = Vector2D(40.0, 0.0);
+    start.ball_vel = Vector2D(0.5, -0.25);
+    start.vars.set("distance", 12.5);
+    scene.tracker.start(scene.world, start);
+    scene.tracker.vars().set("lane", "centre");  // added while under way
+    EXPECT_EQ(TRIAL_NONE, scene.tracker.check(scene.world));
+    // Beyond the line: the drill's own end comes before "out".
+    scene.see(15, 53, 0, 0, 0, 45, 0);
+    ASSERT_EQ(TRIAL_REACHED, scene.tracker.check(scene.world));
+    const TrialRecord first = scene.tracker.finish(TRIAL_REACHED, scene.world);
+    EXPECT_FALSE(first.shot);
+    EXPECT_EQ(1, first.trial);
+    EXPECT_EQ(10, first.start_cycle);
+    EXPECT_EQ(5, first.cycles);
+    EXPECT_DOUBLE_EQ(40.0, first.ball_start_x);
+    EXPECT_DOUBLE_EQ(0.0, first.ball_start_y);
+    EXPECT_DOUBLE_EQ(0.5, first.ball_start_vx);
+    EXPECT_DOUBLE_EQ(-0.25, first.ball_start_vy);
+    EXPECT_DOUBLE_EQ(53.0, first.ball_x);
+    EXPECT_DOUBLE_EQ(8.0, first.player_dist);
+    TrialVars expected;
+    expected.set("distance", 12.5);
+    expected.set("lane", "centre");
+    EXPECT_TRUE(expected == first.vars);
+
+    // The next trial has only its own values; off the pitch beside the
+    // goal is out, and the cycle limit still counts from its start.
+    scene.see(20, 40, 0, 0, 0, 39.5, 0);
+    start.vars = TrialVars();
+    start.vars.set("distance", 9);
+    scene.tracker.start(scene.world, start);
+    EXPECT_EQ(2, scene.tracker.record().trial);
+    EXPECT_EQ(1u, scene.tracker.record().vars.size());
+    scene.see(39, 50, 20, 0, 0, 39.5, 0);
+    EXPECT_EQ(TRIAL_NONE, scene.tracker.check(scene.world));
+    scene.see(40, 50, 20, 0, 0, 39.5, 0);
+    EXPECT_EQ(TRIAL_TIMEOUT, scene.tracker.check(scene.world));
+    scene.tracker.setBuiltInEnds(TrialTracker::END_REFEREE | TrialTracker::END_OFF_PITCH);
+    EXPECT_EQ(TRIAL_NONE, scene.tracker.check(scene.world));
+    scene.see(41, 53, 20, 0, 0, 39.5, 0);
+    EXPECT_EQ(TRIAL_OUT, scene.tracker.check(scene.world));
+    // With every built-in end left out, only the drill's own ends a trial.
+    scene.tracker.setBuiltInEnds(0);
+    scene.referee(GameMode::GoalKick, 41);
+    EXPECT_EQ(TRIAL_NONE, scene.tracker.check(scene.world));
+}
+
 }  // namespace
 }  // namespace vesk

@@ -1,7 +1,12 @@
 // drill_report: reads the statistics files of one or more drill runs, prints
 // their summary (the trainer's own lines) and draws them as one SVG picture.
 //
-//   drill_report FILE... [-o report.svg] [--max-line BYTES]
+//   drill_report FILE... [-o report.svg] [--max-line BYTES] [--x NAME]
+//                [--place X,Y]
+//
+// --x names the number the reach rate is drawn against, --place the pair of
+// numbers the placements are drawn at: each a var of the drill's own or a
+// number field of the records (see record_value.h).
 //
 // Runs whose settings differ are named in one warning line on standard error
 // and on the picture; so are records that repeat a trial already read (each
@@ -17,6 +22,7 @@
 #include "tools/drill_report/drill_report.h"
 #include "tools/drill_report/output_file.h"
 #include "tools/drill_report/record_set.h"
+#include "tools/drill_report/record_value.h"
 #include "tools/drill_report/run_settings.h"
 #include "vesk/trial/trial_record_reader.h"
 #include "vesk/trial/trial_summary.h"
@@ -30,7 +36,34 @@ void usage(std::ostream & os) {
        << "Reads trial records (one JSON object a line, as the trainer's --stats_file\n"
        << "writes them), prints their summary and writes a picture of them\n"
        << "(default " << DEFAULT_OUTPUT << "). Lines longer than BYTES (default "
-       << vesk::TrialRecordReader::DEFAULT_MAX_LINE_LENGTH << ") are refused unread.\n";
+       << vesk::TrialRecordReader::DEFAULT_MAX_LINE_LENGTH << ") are refused unread.\n"
+       << "  --x NAME     draw the reach rate against the number NAME: a var of the\n"
+       << "               records or a number field (default: shot_speed when a record\n"
+       << "               is a shot's, else the first numeric var, else trial)\n"
+       << "  --place X,Y  draw the placements at the numbers X and Y (default:\n"
+       << "               place_x,place_y when the records have them, else\n"
+       << "               ball_start_x,ball_start_y)\n";
+}
+
+// "X,Y" as two names; false when it is not two non-empty names.
+bool namePair(const std::string & text, std::string * x, std::string * y) {
+    const std::string::size_type comma = text.find(',');
+    if (comma == std::string::npos || text.find(',', comma + 1) != std::string::npos) {
+        return false;
+    }
+    *x = text.substr(0, comma);
+    *y = text.substr(comma + 1);
+    return !x->empty() && !y->empty();
+}
+
+// The name of the first of `names` that no record has as a number; empty
+// when every one is found. Empty names (not asked for) are not looked up.
+std::string missingName(const drill_report::RecordSet & set,
+                        const std::vector<std::string> & names) {
+    for (const std::string & name : names) {
+        if (!name.empty() && !drill_report::RecordValue(name).anyOf(set.records())) return name;
+    }
+    return "";
 }
 
 // A whole number of bytes from 1 to 1 GiB; 0 when the text is not one.
@@ -50,6 +83,7 @@ int main(int argc, char ** argv) {
     std::vector<std::string> inputs;
     std::string output = DEFAULT_OUTPUT;
     std::size_t max_line = vesk::TrialRecordReader::DEFAULT_MAX_LINE_LENGTH;
+    drill_report::DrillReport::Axes asked;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "-h" || arg == "--help") {
@@ -68,6 +102,17 @@ int main(int argc, char ** argv) {
                 std::cerr << "drill_report: --max-line needs a number of bytes from 1 to "
                              "1073741824"
                           << std::endl;
+                return 1;
+            }
+        } else if (arg == "--x") {
+            asked.x = i + 1 < argc ? argv[++i] : "";
+            if (asked.x.empty()) {
+                std::cerr << "drill_report: --x needs the name of a number" << std::endl;
+                return 1;
+            }
+        } else if (arg == "--place") {
+            if (i + 1 >= argc || !namePair(argv[++i], &asked.place_x, &asked.place_y)) {
+                std::cerr << "drill_report: --place needs two names X,Y" << std::endl;
                 return 1;
             }
         } else {
@@ -97,6 +142,13 @@ int main(int argc, char ** argv) {
         std::cerr << "drill_report: no trial records to report" << std::endl;
         return 1;
     }
+    const drill_report::DrillReport::Axes axes = drill_report::DrillReport::chosen(set, asked);
+    // A name given but met nowhere is a slip: drawn, it would be an empty chart.
+    const std::string missing = missingName(set, {asked.x, asked.place_x, asked.place_y});
+    if (!missing.empty()) {
+        std::cerr << "drill_report: no record has a number named \"" << missing << '"' << std::endl;
+        return 1;
+    }
     for (const std::string & warning :
          {drill_report::RunSettings(set).warning(), set.duplicateWarning()}) {
         if (!warning.empty()) std::cerr << "drill_report: " << warning << std::endl;
@@ -110,7 +162,7 @@ int main(int argc, char ** argv) {
     summary.print(std::cout);
 
     std::string error;
-    if (!drill_report::writeWhole(output, drill_report::DrillReport(set).svg(), &error)) {
+    if (!drill_report::writeWhole(output, drill_report::DrillReport(set, axes).svg(), &error)) {
         std::cerr << "drill_report: cannot write " << output << ": " << error << std::endl;
         return 1;
     }

@@ -72,7 +72,11 @@ RunSettings::RunSettings(const RecordSet & set) {
                  {"shot speed", true, &speedText},
                  {"player type", true, &typeText},
                  {"protocol", true, &versionText}};
+    // A drill that shoots no ball has no speed range to name.
+    const bool shots = std::any_of(set.records().begin(), set.records().end(),
+                                   [](const vesk::TrialRecord & r) { return r.shot; });
     for (const auto & kind : kinds) {
+        if (!shots && kind.text == &speedText) continue;
         Setting setting;
         setting.name = kind.name;
         setting.compared = kind.compared;

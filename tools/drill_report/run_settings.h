@@ -9,9 +9,10 @@
 namespace drill_report {
 
 // What the runs behind a set of records were set up with, as their records
-// say: seed, cycle limit, shot speed range, player type (how it is known and
-// its reach in that game) and protocol version. Numbers measured with other
-// settings do not mix, so a report over merged files says where they differ.
+// say: seed, cycle limit, shot speed range (when a record is a shot's),
+// player type (how it is known and its reach in that game) and protocol
+// version. Numbers measured with other settings do not mix, so a report over
+// merged files says where they differ.
 class RunSettings {
   public:
     explicit RunSettings(const RecordSet & set);

@@ -27,10 +27,9 @@ struct RealLimits {
 };
 
 const WholeLimits WHOLE_FIELDS[] = {
-    {"trial", 1, CYCLE_MAX},  {"shot_cycle", 0, CYCLE_MAX},
-    {"cycles", 0, CYCLE_MAX}, {"trial_cycles", 0, CYCLE_MAX},
-    {"unum", 1, 11},          {"kicker_unum", 1, 11},
-    {"player_type", 0, 999},  {"seed", -1, LLONG_MAX},
+    {"trial", 1, CYCLE_MAX},        {"shot_cycle", 0, CYCLE_MAX},  {"cycles", 0, CYCLE_MAX},
+    {"trial_cycles", 0, CYCLE_MAX}, {"start_cycle", 0, CYCLE_MAX}, {"unum", 1, 11},
+    {"kicker_unum", 1, 11},         {"player_type", 0, 999},       {"seed", -1, LLONG_MAX},
 };
 
 const RealLimits REAL_FIELDS[] = {
@@ -40,6 +39,10 @@ const RealLimits REAL_FIELDS[] = {
     {"ball_y", -POSITION_MAX, POSITION_MAX},
     {"player_x_at_shot", -POSITION_MAX, POSITION_MAX},
     {"player_y_at_shot", -POSITION_MAX, POSITION_MAX},
+    {"ball_start_x", -POSITION_MAX, POSITION_MAX},
+    {"ball_start_y", -POSITION_MAX, POSITION_MAX},
+    {"ball_start_vx", -SPEED_MAX, SPEED_MAX},
+    {"ball_start_vy", -SPEED_MAX, SPEED_MAX},
     {"shot_speed", 0.0, SPEED_MAX},
     {"seen_shot_speed", 0.0, SPEED_MAX},
     {"adapt_speed", 0.0, SPEED_MAX},
@@ -60,7 +63,7 @@ const RealLimits REAL_FIELDS[] = {
 };
 
 const char * const TEXT_FIELDS[] = {
-    "team", "outcome", "kicker_side", "player_type_source", "adapt_note", "omitted",
+    "team", "outcome", "kicker_side", "player_type_source", "adapt_note", "omitted", "vars",
 };
 
 const WholeLimits * wholeLimits(const std::string & name) {
@@ -128,6 +131,29 @@ bool withinSpeedRange(double value, double min, double max) {
     // The estimator's arithmetic may land a rounding beyond an end.
     const double slack = 1e-9 * std::fmax(1.0, std::fabs(max));
     return min - slack <= value && value <= max + slack;
+}
+
+bool isVarName(const std::string & name) {
+    if (name.empty() || name.size() > MAX_VAR_NAME_LENGTH) return false;
+    if (name[0] >= '0' && name[0] <= '9') return false;
+    for (char c : name) {
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (!letter && !(c >= '0' && c <= '9') && c != '_') return false;
+    }
+    return true;
+}
+
+bool acceptsVarText(const std::string & text) {
+    return text.size() <= MAX_VAR_TEXT_LENGTH;
+}
+
+bool acceptsVarNumber(double value) {
+    // NaN fails both comparisons; an infinity one of them.
+    return -VAR_NUMBER_MAX <= value && value <= VAR_NUMBER_MAX;
+}
+
+std::string varBoundsText() {
+    return boundsText(-VAR_NUMBER_MAX, VAR_NUMBER_MAX);
 }
 
 bool isPlayerTypeSource(const std::string & source) {

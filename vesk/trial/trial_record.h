@@ -7,13 +7,23 @@
 
 #include "vesk/common/side_id.h"
 #include "vesk/trial/trial_outcome.h"
+#include "vesk/trial/trial_vars.h"
 
 namespace vesk {
 
-// What one trial of a shooting drill was and how it ended: one line of a
-// statistics file. Distances in metres, angles in degrees, times in cycles.
+// What one trial of a drill was and how it ended: one line of a statistics
+// file. Distances in metres, angles in degrees, times in cycles.
+//
+// Every drill's trial has the fields below but those of the shot; a trial of
+// the shooting drill (`shot`, the default) starts with its shot and carries
+// the shot's fields, any other drill's trial starts where the drill put the
+// ball (start_cycle, ball_start_*) instead. Any trial may carry the drill's
+// own values in `vars`.
 struct TrialRecord {
-    long trial = 0;        // 1 for the first trial of a run
+    long trial = 0;  // 1 for the first trial of a run
+    bool shot = true;
+    // The shot's fields: shot_cycle to angle_to_bearing, seen_shot_speed to
+    // dist_at_shot, the speed range and the adaptive fields.
     long shot_cycle = 0;   // the cycle the ball was shot in
     double place_x = 0.0;  // where the trained player was put
     double place_y = 0.0;
@@ -50,6 +60,17 @@ struct TrialRecord {
     std::string team;     // the trained team
     int unum = 1;         // the trained player
 
+    // Only when not `shot`: the cycle the trial started in, and the ball's
+    // position and velocity the drill started it with.
+    long start_cycle = 0;
+    double ball_start_x = 0.0;
+    double ball_start_y = 0.0;
+    double ball_start_vx = 0.0;
+    double ball_start_vy = 0.0;
+
+    // The drill's own values of this trial.
+    TrialVars vars;
+
     // The run's settings, so that a report over merged files can name them:
     // the cycle limit (0: none), the shot speed range and the protocol
     // version. -1 (0 for the version): not recorded (older files).
@@ -76,7 +97,8 @@ struct TrialRecord {
 
     // The number fields left out because no real run could have measured
     // their values (a broken or hostile simulator): such a field holds its
-    // default here and means nothing.
+    // default here and means nothing. A var's number left out is named
+    // "vars.NAME" and is missing from `vars`.
     std::vector<std::string> omitted;
 
     bool hasKicker() const { return kicker_side != NEUTRAL; }

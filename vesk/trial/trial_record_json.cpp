@@ -9,18 +9,33 @@
 
 #include "vesk/trial/json_nesting.h"
 #include "vesk/trial/record_field_limits.h"
+#include "vesk/trial/trial_vars_json.h"
 
 namespace vesk {
 
 namespace {
 
-using nlohmann::json;
+// Parsed in order: a record's vars are written back in the order they came.
+using json = nlohmann::ordered_json;
 
-// A record is an object; its deepest part, the list of omitted fields, sits
-// one level below.
+// A record is an object; its deepest parts, the list of omitted fields and
+// the vars, sit one level below.
 const int RECORD_DEPTH = 2;
 
 const char * const THRESHOLD_FIELDS[] = {"threshold", "threshold_low", "threshold_high"};
+
+// The fields of a shot: only the shooting drill's records have them.
+const char * const SHOT_FIELDS[] = {
+    "shot_cycle",       "place_x",         "place_y",        "shot_speed",       "shot_dir",
+    "angle_to_bearing", "seen_shot_speed", "seen_shot_dir",  "player_x_at_shot", "player_y_at_shot",
+    "dist_at_shot",     "shot_speed_min",  "shot_speed_max", "adapt_speed",      "threshold",
+    "threshold_low",    "threshold_high",  "slope",          "ceiling",          "adapt_note",
+};
+
+// Where any other drill's trial started: only its records have them.
+const char * const START_FIELDS[] = {
+    "start_cycle", "ball_start_x", "ball_start_y", "ball_start_vx", "ball_start_vy",
+};
 
 const char * sideName(SideID side) {
     return side == LEFT ? "l" : side == RIGHT ? "r" : "";
@@ -64,6 +79,8 @@ class FieldWriter {
             real(name, value);
         }
     }
+
+    void omit(const std::string & name) { M_omitted.push_back(name); }
 
     // Ends the line with the names of the fields left out.
     void finish() {
@@ -192,7 +209,7 @@ bool readOmitted(const json & j, std::vector<std::string> * omitted, std::string
             return false;
         }
         const std::string name = entry.get<std::string>();
-        if (!isNumberField(name)) {
+        if (!isNumberField(name) && !isOmittedVar(name)) {
             *error = quoted("omitted") + " names \"" + name + "\", which cannot be left out";
             return false;
         }
@@ -203,6 +220,19 @@ bool readOmitted(const json & j, std::vector<std::string> * omitted, std::string
         omitted->push_back(name);
     }
     return true;
+}
+
+// A shot's fields belong to a shot's record, a start's to any other.
+void checkKind(const json & j, bool shot, FieldReader * in) {
+    if (shot) {
+        for (const char * name : START_FIELDS) {
+            if (j.contains(name)) in->fail(quoted(name) + " beside \"shot_cycle\"");
+        }
+    } else {
+        for (const char * name : SHOT_FIELDS) {
+            if (j.contains(name)) in->fail(quoted(name) + " without \"shot_cycle\"");
+        }
+    }
 }
 
 void readAdaptive(const json & j, FieldReader * in, TrialRecord * record) {
@@ -244,6 +274,48 @@ void readAdaptive(const json & j, FieldReader * in, TrialRecord * record) {
     }
 }
 
+// The shot that started a shooting drill's trial.
+void writeShot(const TrialRecord & r, FieldWriter & out) {
+    out.whole("shot_cycle", r.shot_cycle);
+    out.real("place_x", r.place_x);
+    out.real("place_y", r.place_y);
+    out.real("shot_speed", r.shot_speed);
+    out.real("shot_dir", r.shot_dir);
+    out.real("angle_to_bearing", r.angle_to_bearing);
+}
+
+// Where any other drill started its trial.
+void writeStart(const TrialRecord & r, FieldWriter & out) {
+    out.whole("start_cycle", r.start_cycle);
+    out.real("ball_start_x", r.ball_start_x);
+    out.real("ball_start_y", r.ball_start_y);
+    out.real("ball_start_vx", r.ball_start_vx);
+    out.real("ball_start_vy", r.ball_start_vy);
+}
+
+// The ball as first seen after the shot, and the player at the shot.
+void writeShotSeen(const TrialRecord & r, FieldWriter & out) {
+    // A pair stands or falls with its first part's mark; a part left out
+    // does not take the other with it.
+    const bool seen_shot = !(r.seen_shot_speed < 0.0) || r.omits("seen_shot_speed");
+    out.real("seen_shot_speed", r.seen_shot_speed, seen_shot);
+    out.real("seen_shot_dir", r.seen_shot_dir, seen_shot);
+    const bool seen_at_shot = !(r.dist_at_shot < 0.0) || r.omits("dist_at_shot");
+    out.real("player_x_at_shot", r.player_x_at_shot, seen_at_shot);
+    out.real("player_y_at_shot", r.player_y_at_shot, seen_at_shot);
+    out.real("dist_at_shot", r.dist_at_shot, seen_at_shot);
+}
+
+void writeAdaptive(const TrialRecord & r, FieldWriter & out, nlohmann::ordered_json & j) {
+    out.real("adapt_speed", r.adapt_speed);
+    out.threshold("threshold", r.threshold);
+    out.threshold("threshold_low", r.threshold_low);
+    out.threshold("threshold_high", r.threshold_high);
+    out.real("slope", r.slope);
+    out.real("ceiling", r.ceiling);
+    if (!r.adapt_note.empty()) j["adapt_note"] = r.adapt_note;
+}
+
 }  // namespace
 
 std::string trialRecordToJson(const TrialRecord & r) {
@@ -254,12 +326,11 @@ std::string trialRecordToJson(const TrialRecord & r) {
     j["team"] = r.team;
     out.whole("unum", r.unum);
     out.whole("seed", r.seed);
-    out.whole("shot_cycle", r.shot_cycle);
-    out.real("place_x", r.place_x);
-    out.real("place_y", r.place_y);
-    out.real("shot_speed", r.shot_speed);
-    out.real("shot_dir", r.shot_dir);
-    out.real("angle_to_bearing", r.angle_to_bearing);
+    if (r.shot) {
+        writeShot(r, out);
+    } else {
+        writeStart(r, out);
+    }
     j["outcome"] = trialOutcomeName(r.outcome);
     if (r.hasKicker()) j["kicker_side"] = sideName(r.kicker_side);
     out.whole("kicker_unum", r.kicker_unum, r.hasKicker());
@@ -275,28 +346,15 @@ std::string trialRecordToJson(const TrialRecord & r) {
         j["player_type_source"] = r.player_type_source;
     }
     out.real("kickable_area", r.kickable_area, !(r.kickable_area < 0.0));
-    // A pair stands or falls with its first part's mark; a part left out
-    // does not take the other with it.
-    const bool seen_shot = !(r.seen_shot_speed < 0.0) || r.omits("seen_shot_speed");
-    out.real("seen_shot_speed", r.seen_shot_speed, seen_shot);
-    out.real("seen_shot_dir", r.seen_shot_dir, seen_shot);
-    const bool seen_at_shot = !(r.dist_at_shot < 0.0) || r.omits("dist_at_shot");
-    out.real("player_x_at_shot", r.player_x_at_shot, seen_at_shot);
-    out.real("player_y_at_shot", r.player_y_at_shot, seen_at_shot);
-    out.real("dist_at_shot", r.dist_at_shot, seen_at_shot);
+    if (r.shot) writeShotSeen(r, out);
     out.whole("trial_cycles", r.trial_cycles, r.trial_cycles >= 0);
-    out.real("shot_speed_min", r.shot_speed_min, !(r.shot_speed_min < 0.0));
-    out.real("shot_speed_max", r.shot_speed_max, !(r.shot_speed_max < 0.0));
-    out.real("version", r.version, !(r.version <= 0.0));
-    if (r.adaptive) {
-        out.real("adapt_speed", r.adapt_speed);
-        out.threshold("threshold", r.threshold);
-        out.threshold("threshold_low", r.threshold_low);
-        out.threshold("threshold_high", r.threshold_high);
-        out.real("slope", r.slope);
-        out.real("ceiling", r.ceiling);
-        if (!r.adapt_note.empty()) j["adapt_note"] = r.adapt_note;
+    if (r.shot) {
+        out.real("shot_speed_min", r.shot_speed_min, !(r.shot_speed_min < 0.0));
+        out.real("shot_speed_max", r.shot_speed_max, !(r.shot_speed_max < 0.0));
     }
+    out.real("version", r.version, !(r.version <= 0.0));
+    if (r.shot && r.adaptive) writeAdaptive(r, out, j);
+    for (const std::string & name : writeTrialVars(r, &j)) out.omit(name);
     out.finish();
     return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
@@ -323,16 +381,28 @@ bool trialRecordFromJson(const std::string & line, TrialRecord * record, std::st
     *record = TrialRecord();
     record->omitted = omitted;
     FieldReader in(j, omitted, error);
+    // A line without either start is taken for a shot's, whose start it lacks.
+    const auto has = [&](const char * name) { return j.contains(name) || record->omits(name); };
+    record->shot = has("shot_cycle") || !has("start_cycle");
+    checkKind(j, record->shot, &in);
     in.number("trial", &record->trial);
     in.text("team", &record->team);
     in.number("unum", &record->unum);
     in.number("seed", &record->seed);
-    in.number("shot_cycle", &record->shot_cycle);
-    in.number("place_x", &record->place_x);
-    in.number("place_y", &record->place_y);
-    in.number("shot_speed", &record->shot_speed);
-    in.number("shot_dir", &record->shot_dir);
-    in.number("angle_to_bearing", &record->angle_to_bearing);
+    if (record->shot) {
+        in.number("shot_cycle", &record->shot_cycle);
+        in.number("place_x", &record->place_x);
+        in.number("place_y", &record->place_y);
+        in.number("shot_speed", &record->shot_speed);
+        in.number("shot_dir", &record->shot_dir);
+        in.number("angle_to_bearing", &record->angle_to_bearing);
+    } else {
+        in.number("start_cycle", &record->start_cycle);
+        in.number("ball_start_x", &record->ball_start_x);
+        in.number("ball_start_y", &record->ball_start_y);
+        in.number("ball_start_vx", &record->ball_start_vx);
+        in.number("ball_start_vy", &record->ball_start_vy);
+    }
     std::string outcome;
     in.text("outcome", &outcome);
     if (in.ok() && !parseTrialOutcome(outcome, &record->outcome)) {
@@ -369,6 +439,7 @@ bool trialRecordFromJson(const std::string & line, TrialRecord * record, std::st
     }
     record->adaptive = j.contains("adapt_speed") || record->omits("adapt_speed");
     readAdaptive(j, &in, record);
+    if (in.ok() && !readTrialVars(j, omitted, &record->vars, error)) return false;
     return in.ok();
 }
 

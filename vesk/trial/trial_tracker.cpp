@@ -27,7 +27,12 @@ bool isAfter(const GameTime & t, const GameTime & than) {
 }  // namespace
 
 TrialTracker::TrialTracker()
-    : M_record(), M_shot_time(-1, 0), M_shot_pos(0.0, 0.0), M_under_way(false), M_ended(0) {
+    : M_record(),
+      M_shot_time(-1, 0),
+      M_shot_pos(0.0, 0.0),
+      M_built_in_ends(END_ALL),
+      M_under_way(false),
+      M_ended(0) {
     M_record.trial_cycles = 0;
 }
 
@@ -47,10 +52,8 @@ void TrialTracker::setSpeedRange(double min_speed, double max_speed) {
 
 void TrialTracker::start(const GlobalWorldModel & world, const Vector2D & placement,
                          const Vector2D & ball_pos, const Vector2D & ball_vel) {
-    // Fields are set one by one: the team name keeps its storage.
-    M_record.trial = M_ended + 1;
-    M_shot_time = world.time();
-    M_shot_pos = ball_pos;
+    begin(world, ball_pos);
+    M_record.shot = true;
     M_record.shot_cycle = world.time().cycle();
     M_record.place_x = placement.x;
     M_record.place_y = placement.y;
@@ -68,6 +71,25 @@ void TrialTracker::start(const GlobalWorldModel & world, const Vector2D & placem
         M_record.player_y_at_shot = trained->pos().y;
         M_record.dist_at_shot = trained->pos().dist(ball_pos);
     }
+}
+
+void TrialTracker::start(const GlobalWorldModel & world, const Start & start) {
+    begin(world, start.ball_pos);
+    M_record.shot = false;
+    M_record.start_cycle = world.time().cycle();
+    M_record.ball_start_x = start.ball_pos.x;
+    M_record.ball_start_y = start.ball_pos.y;
+    M_record.ball_start_vx = start.ball_vel.x;
+    M_record.ball_start_vy = start.ball_vel.y;
+    M_record.vars = start.vars;
+}
+
+void TrialTracker::begin(const GlobalWorldModel & world, const Vector2D & ball_pos) {
+    // Fields are set one by one: the team name keeps its storage.
+    M_record.trial = M_ended + 1;
+    M_shot_time = world.time();
+    M_shot_pos = ball_pos;
+    M_record.vars.clear();
     M_record.outcome = TRIAL_NONE;
     M_record.kicker_side = NEUTRAL;
     M_record.kicker_unum = 0;
@@ -85,7 +107,8 @@ void TrialTracker::start(const GlobalWorldModel & world, const Vector2D & placem
 // decays the velocity: the first see_global shows the noisy velocity times
 // ball_decay. A ball still at rest on the shot point has not been shot yet.
 void TrialTracker::observe(const GlobalWorldModel & world) {
-    if (!M_under_way || M_record.seen_shot_speed >= 0.0 || !isAfter(world.time(), M_shot_time)) {
+    if (!M_under_way || !M_record.shot || M_record.seen_shot_speed >= 0.0 ||
+        !isAfter(world.time(), M_shot_time)) {
         return;
     }
     const GlobalBallObject & ball = world.ball();
@@ -102,19 +125,34 @@ TrialOutcome TrialTracker::check(const GlobalWorldModel & world) const {
     if (!M_under_way) {
         return TRIAL_NONE;
     }
-    if (refereeStopped(world)) {
+    if (M_end) {
+        const TrialOutcome own = M_end(world);
+        if (own != TRIAL_NONE) return own;
+    }
+    return checkBuiltIn(world);
+}
+
+TrialOutcome TrialTracker::checkBuiltIn(const GlobalWorldModel & world) const {
+    if ((M_built_in_ends & END_REFEREE) && refereeStopped(world)) {
         return TRIAL_OUT;
     }
-    if (const GlobalPlayerObject * kicker = world.kickablePlayer()) {
+    const GlobalPlayerObject * kicker = world.kickablePlayer();
+    if ((M_built_in_ends & END_KICKABLE) && kicker) {
         return isTrained(*kicker, world) ? TRIAL_REACHED : TRIAL_INTERCEPTED;
     }
     if (M_record.trial_cycles <= 0) {
         return TRIAL_NONE;
     }
+<<<<<<< HEAD
     if (beyondTheLines(world.ball().pos(), world.params().server())) {
+=======
+    if ((M_built_in_ends & END_OFF_PITCH) && beyondTheLines(world.ball().pos())) {
+>>>>>>> h/vars
         return TRIAL_OUT;
     }
-    if (world.time().cycle() - M_record.shot_cycle >= M_record.trial_cycles) {
+    const long start_cycle = M_shot_time.cycle();
+    if ((M_built_in_ends & END_TIMEOUT) &&
+        world.time().cycle() - start_cycle >= M_record.trial_cycles) {
         return TRIAL_TIMEOUT;
     }
     return TRIAL_NONE;
@@ -139,7 +177,7 @@ const TrialRecord & TrialTracker::finish(TrialOutcome outcome, const GlobalWorld
     // the trial at its own cycle.
     const bool by_referee = outcome == TRIAL_OUT && refereeStopped(world);
     const long end_cycle = by_referee ? world.gameMode().time().cycle() : world.time().cycle();
-    M_record.cycles = end_cycle - M_record.shot_cycle;
+    M_record.cycles = end_cycle - M_shot_time.cycle();
     M_record.ball_x = world.ball().pos().x;
     M_record.ball_y = world.ball().pos().y;
     if (const GlobalPlayerObject * trained = findTrained(world)) {
