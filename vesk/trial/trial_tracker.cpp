@@ -143,11 +143,8 @@ TrialOutcome TrialTracker::checkBuiltIn(const GlobalWorldModel & world) const {
     if (M_record.trial_cycles <= 0) {
         return TRIAL_NONE;
     }
-<<<<<<< HEAD
-    if (beyondTheLines(world.ball().pos(), world.params().server())) {
-=======
-    if ((M_built_in_ends & END_OFF_PITCH) && beyondTheLines(world.ball().pos())) {
->>>>>>> h/vars
+    if ((M_built_in_ends & END_OFF_PITCH) &&
+        beyondTheLines(world.ball().pos(), world.params().server())) {
         return TRIAL_OUT;
     }
     const long start_cycle = M_shot_time.cycle();
