@@ -10,9 +10,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iostream>
+#include <ostream>
 #include <limits>
 
+#include "vesk/common/diagnostics.h"
 #include "vesk/compression/gz_compressor.h"
 #include "vesk/compression/gz_decompressor.h"
 #include "vesk/network/soccer_agent.h"
@@ -79,7 +80,7 @@ void BasicClient::runOnline(SoccerAgent * agent) {
         // during a handler is waited on as well.
         const int fd = M_socket ? M_socket->fd() : -1;
         if (fd < 0 || fd >= FD_SETSIZE) {
-            std::cerr << "***ERROR*** BasicClient::run() no socket to wait on." << std::endl;
+            Diagnostics::i().error() << "***ERROR*** BasicClient::run() no socket to wait on." << std::endl;
             break;
         }
         fd_set read_fds;
@@ -97,7 +98,7 @@ void BasicClient::runOnline(SoccerAgent * agent) {
 
         const int ret = ::select(fd + 1, &read_fds, nullptr, nullptr, &timeout);
         if (ret < 0) {
-            std::cerr << "select: " << std::strerror(errno) << std::endl;
+            Diagnostics::i().error() << "select: " << std::strerror(errno) << std::endl;
             break;
         }
         if (ret > 0) {
@@ -121,7 +122,7 @@ void BasicClient::runOnline(SoccerAgent * agent) {
 }
 
 void BasicClient::runOffline(SoccerAgent * agent) {
-    std::cout << "In offline mode." << std::endl;
+    Diagnostics::i().info() << "In offline mode." << std::endl;
     while (!SoccerAgent::isOfflineFinished) {
         agent->handleMessage();
     }
@@ -130,7 +131,7 @@ void BasicClient::runOffline(SoccerAgent * agent) {
 bool BasicClient::connectTo(const char * hostname, int port, const long & interval_msec) {
     M_socket.reset(new UDPSocket(hostname, port));
     if (M_socket->fd() == -1) {
-        std::cerr << "BasicClinet::connectTo() Failed to create connection." << std::endl;
+        Diagnostics::i().error() << "BasicClinet::connectTo() Failed to create connection." << std::endl;
         // The socket without a descriptor is kept: later sends and receives
         // fail on it with the system's error instead of quietly doing nothing.
         M_server_alive = false;
@@ -207,7 +208,7 @@ int BasicClient::recvMessageFromFile() {
             // The line does not fit the buffer: skip the rest of it.
             in.clear();
             in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
-            std::cerr << "***ERROR*** BasicClient::recvMessage() skipped line "
+            Diagnostics::i().error() << "***ERROR*** BasicClient::recvMessage() skipped line "
                       << M_offline_line_number << " of " << BasicClient::OFFLINE_FILE_NAME
                       << ": longer than " << BUFFER_SIZE - 1 << " characters." << std::endl;
             continue;
@@ -230,12 +231,12 @@ int BasicClient::recvMessageFromFile() {
 
 void BasicClient::setIntervalMSec(const long & interval_msec) {
     if (interval_msec <= 0) {
-        std::cerr << "***ERROR*** interval msec must be positive value. [" << interval_msec << "]"
+        Diagnostics::i().error() << "***ERROR*** interval msec must be positive value. [" << interval_msec << "]"
                   << std::endl;
         return;
     }
     if (interval_msec < MIN_INTERVAL_MSEC) {
-        std::cerr << "***ERROR*** interval msec should be more than or equal 10. [" << interval_msec
+        Diagnostics::i().error() << "***ERROR*** interval msec should be more than or equal 10. [" << interval_msec
                   << "]" << std::endl;
         return;
     }
@@ -244,7 +245,7 @@ void BasicClient::setIntervalMSec(const long & interval_msec) {
 
 int BasicClient::setCompressionLevel(int level) {
     if (level < 0 || 9 < level) {
-        std::cerr << "***ERROR*** unsupported compression level " << level << std::endl;
+        Diagnostics::i().error() << "***ERROR*** unsupported compression level " << level << std::endl;
         return M_compression_level;
     }
     const int old_level = M_compression_level;

@@ -5,9 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iostream>
+#include <ostream>
 #include <string>
 
+#include "vesk/common/diagnostics.h"
 #include "vesk/network/basic_client.h"
 #include "vesk/param/cmd_line_parser.h"
 
@@ -38,7 +39,7 @@ bool SoccerAgent::replayFileOpens() {
         return true;
     }
     const int error = errno;
-    std::cerr << "***ERROR*** offline replay file \"" << BasicClient::OFFLINE_FILE_NAME
+    Diagnostics::i().error() << "***ERROR*** offline replay file \"" << BasicClient::OFFLINE_FILE_NAME
               << "\" cannot be opened"
               << (error != 0 ? std::string(" (") + std::strerror(error) + ")" : std::string())
               << std::endl;

@@ -21,7 +21,7 @@ class SoccerAgent {
 
     // client must not be null. The parser built here lives only for this call.
     // False when initImpl refuses, and offline when the replay file cannot
-    // be opened (said in one line on standard error).
+    // be opened (said in one line on Diagnostics::error()).
     bool init(BasicClient * client, int argc, const char * const * argv);
 
   protected:

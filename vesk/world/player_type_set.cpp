@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
+#include <ostream>
 #include <limits>
 
+#include "vesk/common/diagnostics.h"
 #include "vesk/param/player_param.h"
 #include "vesk/param/server_param.h"
 
@@ -39,7 +40,7 @@ PlayerTypeSet::PlayerTypeSet() : M_dummy_type(ServerParam::i()) {
 const PlayerType * PlayerTypeSet::get(int id) const {
     const PlayerType * type = find(id);
     if (type == nullptr) {
-        std::cerr << "PlayerTypeSet: get : player type id error " << id << std::endl;
+        Diagnostics::i().error() << "PlayerTypeSet: get : player type id error " << id << std::endl;
     }
     return type;
 }
@@ -57,7 +58,7 @@ void PlayerTypeSet::insert(const PlayerType & type) {
         static_cast<std::map<int, PlayerType>::size_type>(
             std::max(PlayerParam::i().playerTypes(), 0));
     if (M_player_type_map.size() >= n_types) {
-        std::cerr << "player types over flow" << std::endl;
+        Diagnostics::i().error() << "player types over flow" << std::endl;
         return;
     }
 
