@@ -8,7 +8,7 @@
 #include <string>
 
 #include "tests/common/data_files.h"
-#include "tests/common/stream_capture.h"
+#include "tests/common/diagnostics_capture.h"
 #include "vesk/param/later_params.h"
 
 namespace vesk {
@@ -70,19 +70,19 @@ TEST(PlayerParamDefaultsTest, ConstantsHaveTheirNamesAndValues) {
 class PlayerParamTest : public testing::Test {
   protected:
     void SetUp() override {
-        vesk::test_support::captureStderr();
+        vesk::test_support::captureErrors();
         const bool result = PlayerParam::instance().parse(
             expectedPlayerText("param_player_defaults.txt").c_str(), 8.0);
-        ASSERT_EQ("", vesk::test_support::capturedStderr());
+        ASSERT_EQ("", vesk::test_support::capturedErrors());
         ASSERT_TRUE(result);
         ASSERT_EQ(expectedPlayerText("param_player_defaults.txt"), PlayerParam::i().toStr());
     }
 
     // Parses and returns what was written to std::cerr.
     static std::string parse(const std::string & msg, double version, bool * result) {
-        vesk::test_support::captureStderr();
+        vesk::test_support::captureErrors();
         *result = PlayerParam::instance().parse(msg.c_str(), version);
-        return vesk::test_support::capturedStderr();
+        return vesk::test_support::capturedErrors();
     }
 };
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "tests/common/data_files.h"
+#include "tests/common/diagnostics_capture.h"
 #include "tests/common/param_restorer.h"
-#include "tests/common/stream_capture.h"
 #include "tests/param/rcg_record_bytes.h"
 #include "vesk/param/player_param.h"
 #include "vesk/param/rcg_byte_order.h"
@@ -34,10 +34,10 @@ class RcgParamRecordsTest : public testing::Test {
         const std::vector<std::string> lines =
             test_support::readDataLines("playertype_real_v9.txt");
         ASSERT_EQ(20u, lines.size());
-        vesk::test_support::captureStderr();
+        vesk::test_support::captureErrors();
         ServerParam::instance().parse(lines[0].c_str(), 9.4);
         PlayerParam::instance().parse(lines[1].c_str(), 9.4);
-        ASSERT_EQ("", vesk::test_support::capturedStderr());
+        ASSERT_EQ("", vesk::test_support::capturedErrors());
     }
 
     ParamRestorer M_restorer;
