@@ -35,11 +35,14 @@ std::string maskLines(const std::string & text) {
     }
 }
 
+// What the library's error stream receives while it lives.
 class ErrorCapture {
   public:
-    ErrorCapture() { vesk::test_support::captureErrors(); }
-    std::string text() { return vesk::test_support::capturedErrors(); }
-    std::string masked() { return maskLines(text()); }
+    std::string text() const { return M_capture.err(); }
+    std::string masked() const { return maskLines(text()); }
+
+  private:
+    vesk::test_support::DiagnosticsCapture M_capture;
 };
 
 std::string valueOf(const ParamPtr & param) {

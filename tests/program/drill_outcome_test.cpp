@@ -738,11 +738,15 @@ TEST(DrillAgainstStandinTest, LogCommandsOffPrintsNoCommandOrReplyLineAndMeasure
     const StandinRun quiet = runAgainstStandin(dir, "quiet", {}, {"--log_commands", "off"});
     std::vector<std::string> drill_lines;
     int log_lines = 0;
+    bool after_log_line = false;
     for (const std::string & line : splitLines(logged.out)) {
-        if (isCommandLogLine(line)) {
+        // A reply that ends in a newline of its own leaves an empty line.
+        if (isCommandLogLine(line) || (after_log_line && line.empty())) {
             ++log_lines;
+            after_log_line = true;
         } else {
             drill_lines.push_back(line);
+            after_log_line = false;
         }
     }
     // With the log on there is a line for each command and reply.
