@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "tests/common/data_files.h"
+#include "tests/common/diagnostics_capture.h"
 #include "tests/common/param_restorer.h"
 #include "tests/common/stream_capture.h"
+#include "vesk/common/diagnostics.h"
 #include "vesk/param/player_param.h"
 #include "vesk/param/server_param.h"
 #include "vesk/world/game_mode.h"
@@ -677,6 +679,19 @@ TEST_F(PlayerTypeAnalyzerTest, SearchedTypeIsTakenAsEstimated) {
     EXPECT_EQ(FAST_TYPE, driver.world.heteroID(LEFT, 7));
     EXPECT_EQ(GlobalWorldModel::TYPE_ESTIMATED, driver.world.playerTypeSource(LEFT, 7));
     EXPECT_FALSE(driver.analyzer().watching(7));
+}
+
+// With the command log off the search decides the same without its notes.
+TEST_F(PlayerTypeAnalyzerTest, SearchWithTheCommandLogOffDecidesWithoutNotes) {
+    Driver driver;
+    test_support::DiagnosticsCapture capture;
+    Diagnostics::i().setCommandLog(false);
+    driver.world.setPlayerType(LEFT, 7, -1);
+    showTypeFourteen(driver, 0);
+    EXPECT_EQ("", capture.info());
+    EXPECT_EQ("", capture.err());
+    EXPECT_EQ(FAST_TYPE, driver.world.heteroID(LEFT, 7));
+    EXPECT_EQ(GlobalWorldModel::TYPE_ESTIMATED, driver.world.playerTypeSource(LEFT, 7));
 }
 
 // A goalie's type is not assumed while it is checked: a goalie told another
