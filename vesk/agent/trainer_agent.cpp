@@ -12,6 +12,7 @@
 #include "vesk/agent/trainer_command.h"
 #include "vesk/agent/trainer_move_ball_command.h"
 #include "vesk/agent/trainer_move_player_command.h"
+#include "vesk/common/diagnostics.h"
 #include "vesk/common/raw_stderr.h"
 #include "vesk/common/scan_width.h"
 #include "vesk/network/basic_client.h"
@@ -21,7 +22,6 @@
 #include "vesk/world/audio_memory.h"
 #include "vesk/world/player_type.h"
 #include "vesk/world/player_type_set.h"
-#include "vesk/common/diagnostics.h"
 
 namespace vesk {
 
@@ -216,7 +216,8 @@ bool TrainerAgent::handleStart() {
 
 void TrainerAgent::handleMessage() {
     if (!M_client) {
-        Diagnostics::i().error() << "TrainerAgent::handleMessage(). Client is not registered." << std::endl;
+        Diagnostics::i().error() << "TrainerAgent::handleMessage(). Client is not registered."
+                                 << std::endl;
         return;
     }
 
@@ -252,7 +253,8 @@ void TrainerAgent::action() {
 
 void TrainerAgent::handleTimeout(int /*timeout_count*/, int waited_msec) {
     if (!M_client) {
-        Diagnostics::i().error() << "TrainerAgent::handleTimeout(). Client is not registered." << std::endl;
+        Diagnostics::i().error() << "TrainerAgent::handleTimeout(). Client is not registered."
+                                 << std::endl;
         return;
     }
 
@@ -260,12 +262,12 @@ void TrainerAgent::handleTimeout(int /*timeout_count*/, int waited_msec) {
     const long long limit_msec = static_cast<long long>(config().serverWaitSeconds()) * 1000LL;
     if (limit_msec < waited_msec) {
         if (!M_impl->M_handshake.isAccepted() && !M_impl->M_handshake.isRefused()) {
-            Diagnostics::i().error() << "trainer: ***ERROR*** "
-                      << (M_impl->M_handshake.hasReply() ? "no (init ok)" : "no reply") << " from "
-                      << config().host() << ':' << config().port() << " within "
-                      << config().serverWaitSeconds()
-                      << (config().serverWaitSeconds() == 1 ? " second." : " seconds.")
-                      << std::endl;
+            Diagnostics::i().error()
+                << "trainer: ***ERROR*** "
+                << (M_impl->M_handshake.hasReply() ? "no (init ok)" : "no reply") << " from "
+                << config().host() << ':' << config().port() << " within "
+                << config().serverWaitSeconds()
+                << (config().serverWaitSeconds() == 1 ? " second." : " seconds.") << std::endl;
         }
         M_client->setServerAlive(false);
         return;
@@ -332,12 +334,13 @@ void TrainerAgent::parse(const char * msg) {
     } else if (startsWith(msg, "(warning ")) {
         analyzeWarning(msg);
     } else if (startsWith(msg, "(score ")) {
-        Diagnostics::i().error() << "trainer: " << currentTime() << " recv score " << msg << std::endl;
+        Diagnostics::i().error() << "trainer: " << currentTime() << " recv score " << msg
+                                 << std::endl;
     } else if (startsWith(msg, "(init ") || startsWith(msg, "(reconnect ")) {
         analyzeInit(msg);
     } else {
-        Diagnostics::i().error() << "trainer:" << currentTime() << " received unsupported Message : [" << msg
-                  << "]" << std::endl;
+        Diagnostics::i().error() << "trainer:" << currentTime()
+                                 << " received unsupported Message : [" << msg << "]" << std::endl;
     }
     if (startsWith(msg, "(ok ") || startsWith(msg, "(error ") || startsWith(msg, "(warning ")) {
         handleReply(msg);
@@ -381,8 +384,9 @@ void TrainerAgent::analyzeHear(const char * msg) {
         std::sscanf(msg, "(hear %ld %" HEAD_W "s ", &cycle, sender) != 2 &&
         std::sscanf(msg, "(hear (%" HEAD_W "[^()]) %ld ", sender, &cycle) != 2 &&
         std::sscanf(msg, "(hear %" HEAD_W "s %ld ", sender, &cycle) != 2) {
-        Diagnostics::i().error() << "trainer: " << currentTime() << " *** ERROR *** failed to parse hear sender. ["
-                  << msg << std::endl;
+        Diagnostics::i().error() << "trainer: " << currentTime()
+                                 << " *** ERROR *** failed to parse hear sender. [" << msg
+                                 << std::endl;
         return;
     }
 
@@ -396,7 +400,8 @@ void TrainerAgent::analyzeHearReferee(const char * msg) {
     char text[REFEREE_SIZE];
     if (std::sscanf(msg, "(hear %ld referee %" REFEREE_W "[^)]", &cycle, text) != 2 &&
         std::sscanf(msg, "(hear referee %ld %" REFEREE_W "[^)]", &cycle, text) != 2) {
-        Diagnostics::i().error() << "trainer: " << currentTime() << " playmode scan error. " << msg << std::endl;
+        Diagnostics::i().error() << "trainer: " << currentTime() << " playmode scan error. " << msg
+                                 << std::endl;
         return;
     }
 
@@ -415,8 +420,8 @@ void TrainerAgent::analyzeHearReferee(const char * msg) {
 
 void TrainerAgent::analyzeInit(const char * msg) {
     if (!startsWith(msg, "(init ok)")) {
-        Diagnostics::i().error() << "trainer: Failed to init trainer.. init reply message=[" << msg << "]"
-                  << std::endl;
+        Diagnostics::i().error() << "trainer: Failed to init trainer.. init reply message=[" << msg
+                                 << "]" << std::endl;
         M_impl->M_handshake.refused();
         sendByeCommand();
         return;
@@ -438,21 +443,24 @@ void TrainerAgent::analyzeInit(const char * msg) {
 }
 
 void TrainerAgent::analyzeInitRefusal(const char * msg) {
-    Diagnostics::i().error() << "trainer: ***ERROR*** the simulator refused the init: " << msg << std::endl;
+    Diagnostics::i().error() << "trainer: ***ERROR*** the simulator refused the init: " << msg
+                             << std::endl;
     M_impl->M_handshake.refused();
     sendByeCommand();
 }
 
 void TrainerAgent::analyzeOK(const char * msg) {
     if (startsWith(msg, "(ok look ")) {
-        Diagnostics::i().commands() << "trainer: " << currentTime() << " recv (ok look ..." << std::endl;
+        Diagnostics::i().commands()
+            << "trainer: " << currentTime() << " recv (ok look ..." << std::endl;
     } else if (startsWith(msg, "(ok check_ball ")) {
-        Diagnostics::i().commands() << "trainer: " << currentTime() << " recv (ok check_ball ..." << std::endl;
+        Diagnostics::i().commands()
+            << "trainer: " << currentTime() << " recv (ok check_ball ..." << std::endl;
     } else if (startsWith(msg, "(ok compression ")) {
         int level = 0;
         if (std::sscanf(msg, "(ok compression %d)", &level) == 1) {
-            Diagnostics::i().error() << "trainer: " << currentTime() << " set compression level " << level
-                      << std::endl;
+            Diagnostics::i().error()
+                << "trainer: " << currentTime() << " set compression level " << level << std::endl;
             if (M_client) {
                 M_client->setCompressionLevel(level);
             }
@@ -515,8 +523,8 @@ void TrainerAgent::analyzeChangePlayerType(const char * msg) {
         n = std::sscanf(msg, "(change_player_type %" TEAM_NAME_W "[^ ] %d %d", name, &unum, &type);
     }
     if (n != 3 || unum < 0 || type < 0) {
-        Diagnostics::i().error() << "trainer: " << currentTime() << " ***ERROR*** parse error. " << msg
-                  << std::endl;
+        Diagnostics::i().error() << "trainer: " << currentTime() << " ***ERROR*** parse error. "
+                                 << msg << std::endl;
         return;
     }
 

@@ -33,8 +33,8 @@ void TrainerAgentImpl::updateCurrentTime(const long & new_cycle, bool by_sense) 
     const long cycle = M_current_time.cycle();
     if (cycle == LONG_MAX || new_cycle != cycle + 1) {
         Diagnostics::i().error() << "trainer: server cycle stopped mode:"
-                  << " previous server time is incorrect?? " << M_current_time << " -> "
-                  << new_cycle << std::endl;
+                                 << " previous server time is incorrect?? " << M_current_time
+                                 << " -> " << new_cycle << std::endl;
     }
     M_current_time.assign(new_cycle, 0);
 }

@@ -4,8 +4,8 @@
 #include <ostream>
 
 #include "vesk/agent/command_text.h"
-#include "vesk/param/server_param.h"
 #include "vesk/common/diagnostics.h"
+#include "vesk/param/server_param.h"
 
 namespace vesk {
 

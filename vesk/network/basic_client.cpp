@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <ostream>
 #include <limits>
+#include <ostream>
 
 #include "vesk/common/diagnostics.h"
 #include "vesk/compression/gz_compressor.h"
@@ -80,7 +80,8 @@ void BasicClient::runOnline(SoccerAgent * agent) {
         // during a handler is waited on as well.
         const int fd = M_socket ? M_socket->fd() : -1;
         if (fd < 0 || fd >= FD_SETSIZE) {
-            Diagnostics::i().error() << "***ERROR*** BasicClient::run() no socket to wait on." << std::endl;
+            Diagnostics::i().error()
+                << "***ERROR*** BasicClient::run() no socket to wait on." << std::endl;
             break;
         }
         fd_set read_fds;
@@ -131,7 +132,8 @@ void BasicClient::runOffline(SoccerAgent * agent) {
 bool BasicClient::connectTo(const char * hostname, int port, const long & interval_msec) {
     M_socket.reset(new UDPSocket(hostname, port));
     if (M_socket->fd() == -1) {
-        Diagnostics::i().error() << "BasicClinet::connectTo() Failed to create connection." << std::endl;
+        Diagnostics::i().error() << "BasicClinet::connectTo() Failed to create connection."
+                                 << std::endl;
         // The socket without a descriptor is kept: later sends and receives
         // fail on it with the system's error instead of quietly doing nothing.
         M_server_alive = false;
@@ -208,9 +210,10 @@ int BasicClient::recvMessageFromFile() {
             // The line does not fit the buffer: skip the rest of it.
             in.clear();
             in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
-            Diagnostics::i().error() << "***ERROR*** BasicClient::recvMessage() skipped line "
-                      << M_offline_line_number << " of " << BasicClient::OFFLINE_FILE_NAME
-                      << ": longer than " << BUFFER_SIZE - 1 << " characters." << std::endl;
+            Diagnostics::i().error()
+                << "***ERROR*** BasicClient::recvMessage() skipped line " << M_offline_line_number
+                << " of " << BasicClient::OFFLINE_FILE_NAME << ": longer than " << BUFFER_SIZE - 1
+                << " characters." << std::endl;
             continue;
         }
 
@@ -231,13 +234,13 @@ int BasicClient::recvMessageFromFile() {
 
 void BasicClient::setIntervalMSec(const long & interval_msec) {
     if (interval_msec <= 0) {
-        Diagnostics::i().error() << "***ERROR*** interval msec must be positive value. [" << interval_msec << "]"
-                  << std::endl;
+        Diagnostics::i().error() << "***ERROR*** interval msec must be positive value. ["
+                                 << interval_msec << "]" << std::endl;
         return;
     }
     if (interval_msec < MIN_INTERVAL_MSEC) {
-        Diagnostics::i().error() << "***ERROR*** interval msec should be more than or equal 10. [" << interval_msec
-                  << "]" << std::endl;
+        Diagnostics::i().error() << "***ERROR*** interval msec should be more than or equal 10. ["
+                                 << interval_msec << "]" << std::endl;
         return;
     }
     M_interval_msec = interval_msec;
@@ -245,7 +248,8 @@ void BasicClient::setIntervalMSec(const long & interval_msec) {
 
 int BasicClient::setCompressionLevel(int level) {
     if (level < 0 || 9 < level) {
-        Diagnostics::i().error() << "***ERROR*** unsupported compression level " << level << std::endl;
+        Diagnostics::i().error() << "***ERROR*** unsupported compression level " << level
+                                 << std::endl;
         return M_compression_level;
     }
     const int old_level = M_compression_level;

@@ -61,8 +61,9 @@ void reportIgnored(AddrImpl & addr, const sockaddr_in & from) {
     }
     char host[INET_ADDRSTRLEN] = "?";
     inet_ntop(AF_INET, &from.sin_addr, host, sizeof(host));
-    Diagnostics::i().error() << "***WARNING*** BasicSocket::receiveDatagramPacket() ignored a datagram from ["
-              << host << ':' << ntohs(from.sin_port) << "].";
+    Diagnostics::i().error()
+        << "***WARNING*** BasicSocket::receiveDatagramPacket() ignored a datagram from [" << host
+        << ':' << ntohs(from.sin_port) << "].";
     if (addr.M_ignored_count == MAX_REPORTED_IGNORED) {
         Diagnostics::i().error() << " Further ignored datagrams are not reported.";
     }
@@ -87,7 +88,8 @@ bool BasicSocket::open(SocketType type) {
             sock_type = SOCK_STREAM;
             break;
         default:
-            Diagnostics::i().error() << "***ERROR*** BasicSocket::open() unknown socket type." << std::endl;
+            Diagnostics::i().error()
+                << "***ERROR*** BasicSocket::open() unknown socket type." << std::endl;
             return false;
     }
 
@@ -99,7 +101,8 @@ bool BasicSocket::open(SocketType type) {
     M_fd = ::socket(AF_INET, sock_type, 0);
     if (M_fd == -1) {
         const int err = errno;
-        Diagnostics::i().error() << "***ERROR*** BasicSocket::open() failed to open a socket." << '\n';
+        Diagnostics::i().error() << "***ERROR*** BasicSocket::open() failed to open a socket."
+                                 << '\n';
         printSystemError("socket", err);
         Diagnostics::i().error() << err << std::endl;
         return false;
@@ -136,8 +139,8 @@ bool BasicSocket::setAddr(const char * hostname, int port) {
     const int err = ::getaddrinfo(hostname, nullptr, &hints, &res);
     if (err != 0) {
         Diagnostics::i().error() << "***ERROR*** BasicSocket::setAddr() failed to find host ["
-                  << (hostname ? hostname : "") << "]" << '\n'
-                  << "BasicSocket. error " << err << gai_strerror(err) << std::endl;
+                                 << (hostname ? hostname : "") << "]" << '\n'
+                                 << "BasicSocket. error " << err << gai_strerror(err) << std::endl;
         close();
         return false;
     }

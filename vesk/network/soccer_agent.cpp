@@ -39,10 +39,11 @@ bool SoccerAgent::replayFileOpens() {
         return true;
     }
     const int error = errno;
-    Diagnostics::i().error() << "***ERROR*** offline replay file \"" << BasicClient::OFFLINE_FILE_NAME
-              << "\" cannot be opened"
-              << (error != 0 ? std::string(" (") + std::strerror(error) + ")" : std::string())
-              << std::endl;
+    Diagnostics::i().error() << "***ERROR*** offline replay file \""
+                             << BasicClient::OFFLINE_FILE_NAME << "\" cannot be opened"
+                             << (error != 0 ? std::string(" (") + std::strerror(error) + ")"
+                                            : std::string())
+                             << std::endl;
     return false;
 }
 

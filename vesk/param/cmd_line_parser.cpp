@@ -1,7 +1,7 @@
 #include "vesk/param/cmd_line_parser.h"
 
-#include <ostream>
 #include <iterator>
+#include <ostream>
 
 #include "vesk/common/diagnostics.h"
 #include "vesk/param/param_map.h"
@@ -83,7 +83,8 @@ bool CmdLineParser::parse(ParamMap & param_map) {
 
         if (name.empty()) {
             if (!M_strict) {
-                Diagnostics::i().error() << "***ERROR*** CmdLineParser. Empty parameter name" << std::endl;
+                Diagnostics::i().error()
+                    << "***ERROR*** CmdLineParser. Empty parameter name" << std::endl;
             }
             ++it;
             continue;
@@ -107,8 +108,9 @@ bool CmdLineParser::parse(ParamMap & param_map) {
             if (M_strict) {
                 addFailure("option " + *it + ": needs a value");
             } else {
-                Diagnostics::i().error() << "***ERROR*** CmdLineParser. Value must be specified for [--" << name
-                          << "]" << std::endl;
+                Diagnostics::i().error()
+                    << "***ERROR*** CmdLineParser. Value must be specified for [--" << name << "]"
+                    << std::endl;
             }
             ++it;
             continue;
@@ -138,8 +140,8 @@ bool CmdLineParser::setValue(ParamEntity & param, const std::string & option,
     if (param.analyze(value)) {
         return true;
     }
-    Diagnostics::i().error() << "***ERROR*** CmdLineParser. Invalid option. name=[" << name << "] value=[" << value
-              << "]" << std::endl;
+    Diagnostics::i().error() << "***ERROR*** CmdLineParser. Invalid option. name=[" << name
+                             << "] value=[" << value << "]" << std::endl;
     return false;
 }
 

@@ -44,8 +44,9 @@ bool ConfFileParser::parse(ParamMap & param_map) {
             addFailure(where(0) + ": cannot be opened" +
                        (error != 0 ? std::string(" (") + std::strerror(error) + ")" : ""));
         } else {
-            Diagnostics::i().error() << "***ERROR*** ConfFileParser. "
-                      << "Failed to open config file [" << M_file_path << "]" << std::endl;
+            Diagnostics::i().error()
+                << "***ERROR*** ConfFileParser. "
+                << "Failed to open config file [" << M_file_path << "]" << std::endl;
         }
         return false;
     }
@@ -67,9 +68,9 @@ bool ConfFileParser::parse(ParamMap & param_map) {
         if (M_strict) {
             addFailure(where(0) + ": cannot be read to its end");
         } else {
-            Diagnostics::i().error() << "***ERROR*** ConfFileParser. "
-                      << "Parser did not reach the end of file. [" << M_file_path << "]"
-                      << std::endl;
+            Diagnostics::i().error()
+                << "***ERROR*** ConfFileParser. "
+                << "Parser did not reach the end of file. [" << M_file_path << "]" << std::endl;
         }
     }
     fin.close();
@@ -125,8 +126,8 @@ void ConfFileParser::parseLine(ParamMap & param_map, std::string & line, int lin
         }
     } else if (!param->analyze(value)) {
         Diagnostics::i().error() << "***ERROR*** ConfFileParser. "
-                  << "Parse error at line " << line_number << " name=[" << name << "] value=["
-                  << value << "]" << std::endl;
+                                 << "Parse error at line " << line_number << " name=[" << name
+                                 << "] value=[" << value << "]" << std::endl;
     }
 }
 

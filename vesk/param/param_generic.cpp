@@ -5,8 +5,8 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
-#include <ostream>
 #include <limits>
+#include <ostream>
 
 #include "vesk/common/diagnostics.h"
 
@@ -47,7 +47,8 @@ bool isNumberText(const std::string & text) {
 
 // The converter's own words, as every failed number has written them.
 void reportCastFailure(const std::string & value) {
-    Diagnostics::i().error() << boost::bad_lexical_cast().what() << "  [" << value << "]" << std::endl;
+    Diagnostics::i().error() << boost::bad_lexical_cast().what() << "  [" << value << "]"
+                             << std::endl;
 }
 
 }  // namespace

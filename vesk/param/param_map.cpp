@@ -99,7 +99,8 @@ ParamMap::Registrar & ParamMap::Registrar::registerEntry(const std::string & lon
                                                          const std::string & short_name,
                                                          T * value_ptr, const char * description) {
     if (!value_ptr) {
-        Diagnostics::i().error() << "***ERROR*** detected null pointer for the option " << long_name << std::endl;
+        Diagnostics::i().error() << "***ERROR*** detected null pointer for the option " << long_name
+                                 << std::endl;
         return *this;
     }
     M_param_map.add(ParamPtr(new Entry(long_name, short_name, value_ptr, description)));

@@ -38,7 +38,8 @@ bool RCSSParamParser::init(const char * msg) {
     int head_len = -1;
     if (std::sscanf(msg, " ( %" VESK_SCAN_WIDTH(VESK_KIND_WIDTH) "s %n", kind, &head_len) != 1 ||
         head_len < 0) {
-        Diagnostics::i().error() << ERROR_HEAD << "Failed to parse parameter type name. " << text << std::endl;
+        Diagnostics::i().error() << ERROR_HEAD << "Failed to parse parameter type name. " << text
+                                 << std::endl;
         return false;
     }
 
@@ -46,15 +47,16 @@ bool RCSSParamParser::init(const char * msg) {
     while (i != std::string::npos) {
         const std::string::size_type j = text.find(' ', i);
         if (j == std::string::npos) {
-            Diagnostics::i().error() << ERROR_HEAD << "Failed to parse parameter name. " << text << std::endl;
+            Diagnostics::i().error()
+                << ERROR_HEAD << "Failed to parse parameter name. " << text << std::endl;
             return false;
         }
         const std::string name = text.substr(i + 1, j - i - 1);
 
         const std::string::size_type k = text.find_first_of(")\"", j);
         if (k == std::string::npos) {
-            Diagnostics::i().error() << ERROR_HEAD << "Failed to parse parameter value for [" << name << "] in "
-                      << text << std::endl;
+            Diagnostics::i().error() << ERROR_HEAD << "Failed to parse parameter value for ["
+                                     << name << "] in " << text << std::endl;
             return false;
         }
 
@@ -63,8 +65,9 @@ bool RCSSParamParser::init(const char * msg) {
         if (text[k] == '"') {
             const std::string::size_type e = text.find('"', k + 1);
             if (e == std::string::npos) {
-                Diagnostics::i().error() << ERROR_HEAD << "Failed to parse string parameter value for [" << name
-                          << "] in " << text << std::endl;
+                Diagnostics::i().error()
+                    << ERROR_HEAD << "Failed to parse string parameter value for [" << name
+                    << "] in " << text << std::endl;
                 return false;
             }
             value = text.substr(k, e - k + 1);
@@ -112,8 +115,9 @@ bool RCSSParamParser::parse(ParamMap & param_map, ParamMap & later_map) {
             param = later_map.findLongName(pair.first);
         }
         if (!param || !param->analyze(pair.second)) {
-            Diagnostics::i().error() << ERROR_HEAD << "unknown parameter name or invalid value. name=["
-                      << pair.first << "] value=[" << pair.second << "]" << std::endl;
+            Diagnostics::i().error()
+                << ERROR_HEAD << "unknown parameter name or invalid value. name=[" << pair.first
+                << "] value=[" << pair.second << "]" << std::endl;
         }
     }
     return true;

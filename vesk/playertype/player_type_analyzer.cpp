@@ -131,7 +131,8 @@ const PlayerTypeAnalyzer::Data * PlayerTypeAnalyzer::opponentData(int unum) cons
 
 int PlayerTypeAnalyzer::heteroID(int unum) const {
     if (!validUnum(unum)) {
-        Diagnostics::i().error() << "PlayerTypeAnalyzer::heteroID() Illegal unum " << unum << std::endl;
+        Diagnostics::i().error() << "PlayerTypeAnalyzer::heteroID() Illegal unum " << unum
+                                 << std::endl;
         return -1;
     }
     return M_opponent_data[unum - 1].M_type;
@@ -253,15 +254,15 @@ void PlayerTypeAnalyzer::decide() {
         if (ruled_out == n) {
             if (!d.M_quiet) {
                 Diagnostics::i().commands() << M_world.time() << ' ' << M_world.ourTeamName()
-                          << " Coach: no player type for opponent " << unum << ". restart analysis."
-                          << std::endl;
+                                            << " Coach: no player type for opponent " << unum
+                                            << ". restart analysis." << std::endl;
             }
             d.setUnknownType(analyzedTypeCount());
         } else if (ruled_out == n - 1) {
             if (!d.M_quiet) {
                 Diagnostics::i().commands() << M_world.time() << ' ' << M_world.ourTeamName()
-                          << " Coach: determined opponent " << unum << " type = " << remaining
-                          << std::endl;
+                                            << " Coach: determined opponent " << unum
+                                            << " type = " << remaining << std::endl;
             }
             d.M_type = remaining;
         }

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <ostream>
 #include <limits>
+#include <ostream>
 
 #include "vesk/common/diagnostics.h"
 
@@ -37,8 +37,8 @@ double logistic(double stimulus, double threshold, double slope) {
 PsiEstimator::PsiEstimator(double min, double max, const PsiGrid & grid)
     : M_valid(false), M_min(min), M_max(max), M_trials(0), M_successes(0) {
     if (!checkArguments(grid)) {
-        Diagnostics::i().error() << "PsiEstimator: unusable range [" << min << ", " << max << ") or grid"
-                  << std::endl;
+        Diagnostics::i().error() << "PsiEstimator: unusable range [" << min << ", " << max
+                                 << ") or grid" << std::endl;
         return;
     }
     M_valid = true;

@@ -8,9 +8,9 @@
 #include <ostream>
 
 #include "vesk/common/decimal_reader.h"
+#include "vesk/common/diagnostics.h"
 #include "vesk/common/scan_width.h"
 #include "vesk/common/text_cursor.h"
-#include "vesk/common/diagnostics.h"
 
 namespace vesk {
 
@@ -24,7 +24,8 @@ const std::size_t TEAM_TOKEN_SIZE = VESK_TEAM_TOKEN_WIDTH + 1;
 // One line: where in this file the fault was found, the fault and the part
 // of the message that was not read.
 void reportError(int line, const char * text, const char * rest) {
-    Diagnostics::i().error() << baseName(__FILE__) << ' ' << line << text << rest << "]" << std::endl;
+    Diagnostics::i().error() << baseName(__FILE__) << ' ' << line << text << rest << "]"
+                             << std::endl;
 }
 
 const char * skipTo(const char * p, char c) {

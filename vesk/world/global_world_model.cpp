@@ -150,8 +150,8 @@ void GlobalWorldModel::updateAfterSeeGlobal(const GlobalVisualSensor & sensor,
                           current.stopped() == 0);
     if (!regular) {
         Diagnostics::i().error() << baseName(__FILE__) << ' ' << __LINE__
-                  << " missed cycles? last updated time = " << M_see_time
-                  << " current = " << current << std::endl;
+                                 << " missed cycles? last updated time = " << M_see_time
+                                 << " current = " << current << std::endl;
     }
 
     M_time = current;
@@ -227,11 +227,12 @@ void GlobalWorldModel::takeAnalysedType(int unum, int id) {
         // The simulator tells the trainer nothing of a change by a team's
         // own coach: the motion is the only witness.
         if (!known.contradicted) {
-            Diagnostics::i().error() << M_time << " player type contradicted: " << sideText(side) << ' '
-                      << (side == LEFT ? M_team_name_left : M_team_name_right) << ' ' << unum
-                      << " known as type " << known.id << " (" << sourceWord(known.source)
-                      << ") moves as type " << id << "; counted as type " << id
-                      << " (estimated) from now on" << std::endl;
+            Diagnostics::i().error()
+                << M_time << " player type contradicted: " << sideText(side) << ' '
+                << (side == LEFT ? M_team_name_left : M_team_name_right) << ' ' << unum
+                << " known as type " << known.id << " (" << sourceWord(known.source)
+                << ") moves as type " << id << "; counted as type " << id
+                << " (estimated) from now on" << std::endl;
             known.contradicted = true;
         }
         known.id = id;
@@ -250,7 +251,8 @@ void GlobalWorldModel::updatePlayMode(const GameMode & mode, const GameTime & cu
             static_cast<long>(M_params.server().nrNormalHalfs()) * M_params.server().halfTime();
         // Without a normal playing time there is no end of it to reward.
         if (normal_time != 0 && current.cycle() >= 1 && current.cycle() % normal_time == 0) {
-            Diagnostics::i().error() << "coach: " << current << " add new freeform allowed" << std::endl;
+            Diagnostics::i().error()
+                << "coach: " << current << " add new freeform allowed" << std::endl;
             M_freeform_allowed_count += M_params.server().coachSayCountMax();
         }
     } else if (mode.type() == GameMode::PlayOn) {

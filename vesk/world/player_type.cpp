@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <ostream>
 #include <limits>
+#include <ostream>
 #include <sstream>
 
 #include "vesk/common/diagnostics.h"
@@ -282,7 +282,8 @@ void PlayerType::parseV8(const char * msg) {
         }
         cursor.skipSpace();
         if (name.size() > MAX_PARAM_NAME_LENGTH || !setParamByName(name, value)) {
-            Diagnostics::i().error() << "player_type: param name error " << cursor.pos() << std::endl;
+            Diagnostics::i().error()
+                << "player_type: param name error " << cursor.pos() << std::endl;
             return;
         }
     }

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <ostream>
 #include <limits>
+#include <ostream>
 
 #include "vesk/common/diagnostics.h"
 #include "vesk/param/player_param.h"
