@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <iostream>
 
+#include "vesk/common/diagnostics.h"
 #include "vesk/common/random_engine.h"
 #include "vesk/network/basic_client.h"
 #include "vesk/param/cmd_line_parser.h"
@@ -48,6 +49,7 @@ bool DastelTrainer::initImpl(vesk::CmdLineParser & cmd_parser) {
         M_client->requestStop();
         return false;
     }
+    vesk::Diagnostics::i().setCommandLog(M_options.logCommands());
     return true;
 }
 

@@ -18,6 +18,7 @@ DrillOptions::DrillOptions()
       M_shot_speed_min(DEFAULT_SHOT_SPEED_MIN),
       M_shot_speed_max(DEFAULT_SHOT_SPEED_MAX),
       M_player_type(DEFAULT_PLAYER_TYPE),
+      M_log_commands(DEFAULT_LOG_COMMANDS),
       M_given(false) {}
 
 void DrillOptions::createParamMap(vesk::ParamMap & param_map) {
@@ -38,7 +39,10 @@ void DrillOptions::createParamMap(vesk::ParamMap & param_map) {
         ("shot_speed_max", "", &M_shot_speed_max,
          "highest shot speed, drawn or adaptive (m/cycle); 0: ball_speed_max.")
         ("player_type", "", &M_player_type,
-         "the trained player's type: an id, or random.");
+         "the trained player's type: an id, or random.")
+        ("log_commands", "", &M_log_commands,
+         "on: print every command sent and every reply received; off: only errors and the "
+         "drill's own lines.");
     // clang-format on
 }
 
@@ -49,6 +53,11 @@ void DrillOptions::load(vesk::ParamMap & param_map, const std::string & config_f
     if (!config_file.empty() && std::ifstream(config_file).good()) {
         loadFile(param_map, config_file, cmd_parser);
     }
+    // Taken first, so that the count below sees only the options that ask
+    // for a measurement.
+    vesk::ParamMap log_only("");
+    log_only.add()("log_commands", "", &M_log_commands);
+    cmd_parser.parse(log_only);
     const std::size_t before = cmd_parser.args().size();
     cmd_parser.parse(param_map);
     // An option given with its default value on the command line still asks
@@ -94,6 +103,11 @@ bool DrillOptions::check(std::ostream & err) const {
         (M_shot_speed_max > 0.0 && M_shot_speed_max <= M_shot_speed_min)) {
         err << "***ERROR*** DrillOptions. --shot_speed_max must be 0 or above --shot_speed_min: ["
             << M_shot_speed_max << "]" << std::endl;
+        return false;
+    }
+    if (M_log_commands != "on" && M_log_commands != "off") {
+        err << "***ERROR*** DrillOptions. --log_commands must be on or off: [" << M_log_commands
+            << "]" << std::endl;
         return false;
     }
     if (M_player_type != "random" && playerType() < 0) {

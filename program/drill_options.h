@@ -11,8 +11,9 @@ class ParamMap;
 
 // The drill's own settings: a seed that makes a run repeatable, how many
 // trials a run lasts, how long a trial may wait for a kicker, the file that
-// receives one record per trial, and whether the shot speed adapts to the
-// player to measure its reach threshold.
+// receives one record per trial, whether the shot speed adapts to the
+// player to measure its reach threshold, and whether the library's command
+// log (every command sent and reply received) is printed.
 class DrillOptions {
   public:
     static constexpr int DEFAULT_RANDOM_SEED = -1;
@@ -24,6 +25,7 @@ class DrillOptions {
     static constexpr double DEFAULT_SHOT_SPEED_MIN = 2.0;
     static constexpr double DEFAULT_SHOT_SPEED_MAX = 0.0;
     static constexpr const char * DEFAULT_PLAYER_TYPE = "random";
+    static constexpr const char * DEFAULT_LOG_COMMANDS = "on";
 
     DrillOptions();
 
@@ -61,8 +63,11 @@ class DrillOptions {
     // The trained player's type: an id, or -1 for a random one.
     int playerType() const;
 
+    // Whether the command log is printed (--log_commands on).
+    bool logCommands() const { return M_log_commands == "on"; }
+
     // Whether the run was asked to measure anything: then it ends with a
-    // summary.
+    // summary. --log_commands alone does not ask for that.
     bool given() const { return M_given; }
 
   private:
@@ -79,6 +84,7 @@ class DrillOptions {
     double M_shot_speed_min;
     double M_shot_speed_max;
     std::string M_player_type;
+    std::string M_log_commands;
     bool M_given;
 };
 

@@ -8,6 +8,7 @@
 
 #include "program/dastel_trainer.h"
 #include "vesk/common/batched_stdout.h"
+#include "vesk/common/diagnostics.h"
 #include "vesk/common/raw_stderr.h"
 #include "vesk/network/basic_client.h"
 
@@ -33,16 +34,10 @@ void sig_exit_handle(int) {
     _exit(1);
 }
 
-// The build path of this file says nothing to a user; its name does.
-const char * sourceFileName() {
-    const char * slash = std::strrchr(__FILE__, '/');
-    return slash ? slash + 1 : __FILE__;
-}
-
 // Reports a failed installation with the line of its call.
 bool installHandler(int signum, const struct sigaction & action, int line) {
     if (sigaction(signum, &action, nullptr) != 0) {
-        std::cerr << sourceFileName() << ": " << line
+        std::cerr << vesk::baseName(__FILE__) << ": " << line
                   << ": could not set signal handler: " << std::strerror(errno) << std::endl;
         return false;
     }

@@ -9,11 +9,13 @@
 #include "vesk/agent/trainer_agent_impl.h"
 #include "vesk/agent/trainer_command.h"
 #include "vesk/agent/trainer_move_player_command.h"
+#include "vesk/common/diagnostics.h"
 #include "vesk/network/basic_client.h"
 
 namespace vesk {
 namespace {
 
+using test_support::captureDiagnostics;
 using test_support::captureOutput;
 using test_support::nul;
 using test_support::Output;
@@ -32,7 +34,7 @@ class TrainerAgentTest : public test_support::TrainerFixture {
         for (const std::string & msg : batch) {
             M_peer.send(msg);
         }
-        return captureOutput([&] { M_trainer.handleMessage(); });
+        return captureDiagnostics([&] { M_trainer.handleMessage(); });
     }
 };
 
@@ -54,7 +56,7 @@ TEST_F(TrainerAgentTest, StartConnectsAndSendsTheInitWithTheConfiguredVersion) {
 TEST_F(TrainerAgentTest, StartWithAnEmptyHostFails) {
     const char * argv[] = {"trainer", "--host", ""};
     bool started = true;
-    Output o = captureOutput([&] {
+    Output o = captureDiagnostics([&] {
         ASSERT_TRUE(M_trainer.init(&M_client, 3, argv));
         started = M_trainer.handleStart();
     });
@@ -67,6 +69,7 @@ TEST_F(TrainerAgentTest, StartWithAnEmptyHostFails) {
 TEST_F(TrainerAgentTest, HelpFailsTheInitialisationWithoutConnecting) {
     const char * argv[] = {"trainer", "--help", "--port", "7"};
     bool ok = true;
+    // The help the user asked for goes to standard output itself.
     Output o = captureOutput([&] { ok = M_trainer.init(&M_client, 4, argv); });
     EXPECT_FALSE(ok);
     EXPECT_FALSE(M_client.isServerAlive());
@@ -80,7 +83,7 @@ TEST_F(TrainerAgentTest, InitIsNotSentToADeadServer) {
     const char * argv[] = {"trainer"};
     ASSERT_TRUE(M_trainer.init(&M_client, 1, argv));
     bool sent = true;
-    Output o = captureOutput([&] { sent = M_trainer.sendInitCommand(); });
+    Output o = captureDiagnostics([&] { sent = M_trainer.sendInitCommand(); });
     EXPECT_FALSE(sent);
     EXPECT_EQ("trainer: server is not alive\n", o.err);
     EXPECT_EQ("", o.out);
@@ -89,18 +92,18 @@ TEST_F(TrainerAgentTest, InitIsNotSentToADeadServer) {
 TEST_F(TrainerAgentTest, CommandsAreLoggedExceptDoneAndEmptyTextsAreNotSent) {
     start();
     bool result = false;
-    Output o = captureOutput([&] { result = M_trainer.doRecover(); });
+    Output o = captureDiagnostics([&] { result = M_trainer.doRecover(); });
     EXPECT_TRUE(result);
     EXPECT_EQ("OK send command [(recover)]\n", o.out);
     EXPECT_EQ(nul("(recover)"), M_peer.receive());
 
-    o = captureOutput([&] { result = M_trainer.sendCommand(TrainerDoneCommand()); });
+    o = captureDiagnostics([&] { result = M_trainer.sendCommand(TrainerDoneCommand()); });
     EXPECT_TRUE(result);
     EXPECT_EQ("", o.out);
     EXPECT_EQ(nul("(done)"), M_peer.receive());
 
     // A move of uniform number 0 writes nothing.
-    o = captureOutput([&] { result = M_trainer.doMovePlayer("Foo", 0, Vector2D(1.0, 2.0)); });
+    o = captureDiagnostics([&] { result = M_trainer.doMovePlayer("Foo", 0, Vector2D(1.0, 2.0)); });
     EXPECT_FALSE(result);
     EXPECT_EQ("", o.out);
     EXPECT_EQ("TranierMovePlayerCommand: illegal uniform number\n", o.err);
@@ -132,7 +135,7 @@ TEST_F(TrainerAgentTest, EveryCommandOperationSendsItsText) {
     };
     for (const Case & c : cases) {
         bool result = false;
-        Output o = captureOutput([&] { result = c.op(); });
+        Output o = captureDiagnostics([&] { result = c.op(); });
         EXPECT_TRUE(result) << c.text;
         EXPECT_EQ(std::string("OK send command [") + c.text + "]\n", o.out);
         EXPECT_EQ(nul(c.text), M_peer.receive());
@@ -143,19 +146,41 @@ TEST_F(TrainerAgentTest, ACommandWithoutAConnectionIsReportedAsFailed) {
     const char * argv[] = {"trainer"};
     ASSERT_TRUE(M_trainer.init(&M_client, 1, argv));
     bool result = true;
-    Output o = captureOutput([&] { result = M_trainer.doSay("hello"); });
+    Output o = captureDiagnostics([&] { result = M_trainer.doSay("hello"); });
     EXPECT_FALSE(result);
     EXPECT_EQ("failed to send command [(say hello)]\n", o.out);
     EXPECT_EQ("", o.err);
 }
 
+// The command log off: the commands go out without a line, a command that
+// could not be sent is still said, and so are errors.
+TEST_F(TrainerAgentTest, WithTheCommandLogOffCommandsGoOutWithoutALine) {
+    start();
+    test_support::DiagnosticsCapture capture;
+    Diagnostics::i().setCommandLog(false);
+    EXPECT_TRUE(M_trainer.doRecover());
+    EXPECT_TRUE(M_trainer.doMoveBall(Vector2D(0, 0), Vector2D(1.5, -0.5)));
+    EXPECT_EQ(nul("(recover)"), M_peer.receive());
+    EXPECT_EQ(nul("(move (ball) 0 0 0 1.5 -0.5)"), M_peer.receive());
+    EXPECT_FALSE(M_trainer.doMovePlayer("Foo", 0, Vector2D(1.0, 2.0)));
+    EXPECT_EQ("", capture.info());
+    EXPECT_EQ("TranierMovePlayerCommand: illegal uniform number\n", capture.err());
+
+    test_support::TestTrainer unconnected;
+    const char * argv[] = {"trainer"};
+    BasicClient client;
+    ASSERT_TRUE(unconnected.init(&client, 1, argv));
+    EXPECT_FALSE(unconnected.doSay("hello"));
+    EXPECT_EQ("failed to send command [(say hello)]\n", capture.info());
+}
+
 TEST_F(TrainerAgentTest, SilenceEndsTheRunOnlyWhenTheWaitIsStrictlyLonger) {
     start({"--server_wait_seconds", "5"});
-    captureOutput([&] { M_trainer.parse("(init ok)"); });
+    captureDiagnostics([&] { M_trainer.parse("(init ok)"); });
     M_peer.receiveAll();
-    Output o = captureOutput([&] { M_trainer.handleTimeout(50, 5000); });
+    Output o = captureDiagnostics([&] { M_trainer.handleTimeout(50, 5000); });
     EXPECT_TRUE(M_client.isServerAlive());
-    o = captureOutput([&] { M_trainer.handleTimeout(51, 5100); });
+    o = captureDiagnostics([&] { M_trainer.handleTimeout(51, 5100); });
     EXPECT_FALSE(M_client.isServerAlive());
     EXPECT_EQ("", o.out + o.err);
     // A connected run that goes silent is no failure.
@@ -171,7 +196,7 @@ TEST_F(TrainerAgentTest, TheInitGoesOutAgainEverySecondUntilAnyReply) {
     } steps[] = {{100, false},  {900, false}, {1000, true},  {1100, false},
                  {1900, false}, {2000, true}, {2900, false}, {3100, true}};
     for (const Step & step : steps) {
-        Output o = captureOutput(
+        Output o = captureDiagnostics(
             [&] { M_trainer.handleTimeout(step.waited_msec / 100, step.waited_msec); });
         if (step.resent) {
             EXPECT_EQ(init, M_peer.receive()) << step.waited_msec;
@@ -184,12 +209,12 @@ TEST_F(TrainerAgentTest, TheInitGoesOutAgainEverySecondUntilAnyReply) {
     EXPECT_TRUE(M_peer.receiveAll().empty());
 
     // Any reply ends the repeats, even one that is not "(init ok)".
-    captureOutput([&] { M_trainer.parse("(warning message_not_null_terminated)"); });
-    Output o = captureOutput([&] { M_trainer.handleTimeout(50, 4100); });
+    captureDiagnostics([&] { M_trainer.parse("(warning message_not_null_terminated)"); });
+    Output o = captureDiagnostics([&] { M_trainer.handleTimeout(50, 4100); });
     EXPECT_EQ("", o.out + o.err);
     EXPECT_TRUE(M_peer.receiveAll().empty());
     // Without "(init ok)" the run has still failed, and says how.
-    o = captureOutput([&] { M_trainer.handleTimeout(51, 5100); });
+    o = captureDiagnostics([&] { M_trainer.handleTimeout(51, 5100); });
     EXPECT_EQ("trainer: ***ERROR*** no (init ok) from 127.0.0.1:" + std::to_string(M_peer.port()) +
                   " within 5 seconds.\n",
               o.err);
@@ -198,10 +223,10 @@ TEST_F(TrainerAgentTest, TheInitGoesOutAgainEverySecondUntilAnyReply) {
 
 TEST_F(TrainerAgentTest, NoReplyWithinTheWaitIsAFailureWithOneLine) {
     start({"--server_wait_seconds", "1"});
-    captureOutput([&] { M_trainer.handleTimeout(10, 1000); });
+    captureDiagnostics([&] { M_trainer.handleTimeout(10, 1000); });
     M_peer.receiveAll();
     EXPECT_TRUE(M_client.isServerAlive());
-    Output o = captureOutput([&] { M_trainer.handleTimeout(11, 1100); });
+    Output o = captureDiagnostics([&] { M_trainer.handleTimeout(11, 1100); });
     EXPECT_FALSE(M_client.isServerAlive());
     EXPECT_EQ("", o.out);
     EXPECT_EQ("trainer: ***ERROR*** no reply from 127.0.0.1:" + std::to_string(M_peer.port()) +
@@ -213,24 +238,26 @@ TEST_F(TrainerAgentTest, NoReplyWithinTheWaitIsAFailureWithOneLine) {
 
 TEST_F(TrainerAgentTest, ALargeWaitDoesNotOverflow) {
     start({"--server_wait_seconds", "3000000"});
-    captureOutput([&] { M_trainer.handleTimeout(1000, 2000000000); });
+    captureDiagnostics([&] { M_trainer.handleTimeout(1000, 2000000000); });
     EXPECT_TRUE(M_client.isServerAlive());
 }
 
 TEST(TrainerAgentWithoutClientTest, HandlersSayThatNoClientIsRegistered) {
     test_support::TestTrainer trainer;
-    Output o = captureOutput([&] { trainer.handleMessage(); });
+    Output o = captureDiagnostics([&] { trainer.handleMessage(); });
     EXPECT_EQ("TrainerAgent::handleMessage(). Client is not registered.\n", o.err);
-    o = captureOutput([&] { trainer.handleTimeout(1, 10); });
+    o = captureDiagnostics([&] { trainer.handleTimeout(1, 10); });
     EXPECT_EQ("TrainerAgent::handleTimeout(). Client is not registered.\n", o.err);
     bool started = true;
-    o = captureOutput([&] { started = trainer.handleStart(); });
+    o = captureDiagnostics([&] { started = trainer.handleStart(); });
     EXPECT_FALSE(started);
     EXPECT_EQ("", o.err + o.out);
 }
 
 TEST_F(TrainerAgentTest, ExitMarksTheServerDeadAndSaysFinished) {
     start();
+    // "finished." is written straight to the descriptor, as a signal
+    // handler must.
     Output o = captureOutput([&] { M_trainer.handleExit(); });
     EXPECT_FALSE(M_client.isServerAlive());
     EXPECT_EQ("trainer: finished.\n", o.err);
@@ -266,7 +293,7 @@ TEST(TrainerAgentImplTest, StoppedClockCountsDecisionsWithinOneCycle) {
          "trainer: server cycle stopped mode: previous server time is incorrect?? [3, 0] -> 2\n"},
     };
     for (const Step & s : steps) {
-        Output o = captureOutput([&] { impl.updateCurrentTime(s.cycle, s.by_sense); });
+        Output o = captureDiagnostics([&] { impl.updateCurrentTime(s.cycle, s.by_sense); });
         EXPECT_EQ(s.expected, impl.M_current_time) << s.cycle;
         EXPECT_EQ(s.err, o.err);
     }
@@ -278,9 +305,9 @@ TEST(TrainerAgentImplTest, RunningClockTakesEveryCycleSilently) {
     impl.updateServerStatus();
     ASSERT_FALSE(impl.M_server_cycle_stopped);
     impl.M_current_time.assign(10, 0);
-    Output o = captureOutput([&] { impl.updateCurrentTime(12, false); });
+    Output o = captureDiagnostics([&] { impl.updateCurrentTime(12, false); });
     EXPECT_EQ(GameTime(12, 0), impl.M_current_time);
-    o = captureOutput([&] { impl.updateCurrentTime(12, true); });
+    o = captureDiagnostics([&] { impl.updateCurrentTime(12, true); });
     EXPECT_EQ(GameTime(12, 0), impl.M_current_time);
     EXPECT_EQ("", o.err);
 

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/common/stream_capture.h"
+#include "tests/common/diagnostics_capture.h"
 #include "vesk/agent/trainer_change_player_type_command.h"
 #include "vesk/agent/trainer_move_ball_command.h"
 #include "vesk/agent/trainer_move_player_command.h"
@@ -32,10 +32,10 @@ struct Rendered {
 // Renders the command the way the agent does: into a fresh string stream.
 Rendered render(const TrainerCommand & com) {
     std::ostringstream os;
-    vesk::test_support::captureStderr();
+    vesk::test_support::DiagnosticsCapture capture;
     std::ostream & result = com.toStr(os);
     Rendered r;
-    r.err = vesk::test_support::capturedStderr();
+    r.err = capture.err();
     r.text = os.str();
     EXPECT_EQ(&os, &result) << "toStr must return its stream";
     return r;
@@ -255,9 +255,9 @@ TEST(TrainerCommandTest, MovePlayerCheckAcceptsOneToEleven) {
     const int unums[] = {-1, 0, 1, 6, 11, 12};
     for (int unum : unums) {
         const bool legal = 1 <= unum && unum <= 11;
-        vesk::test_support::captureStderr();
+        vesk::test_support::DiagnosticsCapture capture;
         EXPECT_EQ(legal, TrainerMovePlayerCommand("Foo", unum, 0.0, 0.0).check()) << unum;
-        const std::string err = vesk::test_support::capturedStderr();
+        const std::string err = capture.err();
         EXPECT_EQ(legal ? "" : "TranierMovePlayerCommand: illegal uniform number\n", err) << unum;
     }
 }

@@ -6,6 +6,7 @@
 #include "tests/common/player_type_set_restorer.h"
 #include "tests/common/trainer_fixture.h"
 #include "vesk/agent/trainer_agent.h"
+#include "vesk/common/diagnostics.h"
 #include "vesk/network/basic_client.h"
 #include "vesk/world/game_mode.h"
 #include "vesk/world/global_player_object.h"
@@ -16,7 +17,7 @@
 namespace vesk {
 namespace {
 
-using test_support::captureOutput;
+using test_support::captureDiagnostics;
 using test_support::nul;
 using test_support::Output;
 
@@ -35,7 +36,7 @@ void startFresh(test_support::LoopbackPeer & peer, BasicClient & client,
                 test_support::TestTrainer & trainer) {
     const std::string port = std::to_string(peer.port());
     const char * argv[] = {"trainer", "--host", "127.0.0.1", "--port", port.c_str()};
-    captureOutput([&] {
+    captureDiagnostics([&] {
         ASSERT_TRUE(trainer.init(&client, 5, argv));
         ASSERT_TRUE(trainer.handleStart());
     });
@@ -47,7 +48,7 @@ void startFresh(test_support::LoopbackPeer & peer, BasicClient & client,
 class TrainerDispatchTest : public test_support::TrainerFixture {
   protected:
     Output parse(const std::string & msg) {
-        return captureOutput([&] { M_trainer.parse(msg.c_str()); });
+        return captureDiagnostics([&] { M_trainer.parse(msg.c_str()); });
     }
 };
 
@@ -87,10 +88,47 @@ TEST_F(TrainerDispatchTest, HeadsThatAreOnlyLogged) {
     EXPECT_TRUE(M_peer.receiveAll().empty());
 }
 
+// With the command log off the replies are still read, and every line of the
+// error stream stays.
+TEST_F(TrainerDispatchTest, WithTheCommandLogOffRepliesAreReadWithoutALine) {
+    start();
+    parse("(init ok)");
+    M_peer.receiveAll();
+    test_support::DiagnosticsCapture capture;
+    Diagnostics::i().setCommandLog(false);
+    const char * const replies[] = {
+        "(ok look 4 ((g r) 52.5 0) ((b) 0 0 0 0))",
+        "(ok check_ball 5 in_field)",
+        "(ok eye on)",
+        "(ok move)",
+        "(ok team_names (team l ORVANE2007) (team r Opp))",
+        "(ok change_player_type Opp 1 4)",
+    };
+    for (const char * reply : replies) {
+        M_trainer.parse(reply);
+    }
+    EXPECT_EQ("", capture.info());
+    EXPECT_EQ("", capture.err());
+    EXPECT_EQ("Opp", M_trainer.world().teamNameRight());
+    EXPECT_EQ(4, M_trainer.world().heteroID(RIGHT, 1));
+
+    M_trainer.parse("(score 10 1 0)");
+    M_trainer.parse("(error unknown_command)");
+    M_trainer.parse("(warning no_team_found)");
+    M_trainer.parse("(thinking)");
+    EXPECT_EQ("", capture.info());
+    EXPECT_EQ(
+        "trainer: [0, 0] recv score (score 10 1 0)\n"
+        "trainer: [0, 0] recv (error unknown_command)\n"
+        "trainer: [0, 0] recv (warning no_team_found)\n"
+        "trainer:[0, 0] received unsupported Message : [(thinking)]\n",
+        capture.err());
+}
+
 TEST_F(TrainerDispatchTest, ThinkIsMatchedOnItsSevenCharacters) {
     start();
     EXPECT_EQ("", parse("(think) and more").err);
-    captureOutput([&] { M_trainer.action(); });
+    captureDiagnostics([&] { M_trainer.action(); });
     EXPECT_EQ(std::vector<std::string>({nul("(done)")}), M_peer.receiveAll());
 }
 
@@ -251,7 +289,7 @@ TEST_F(TrainerDispatchTest, InitOkFollowsTheConfiguration) {
         for (const std::string & a : args) {
             argv.push_back(a.c_str());
         }
-        captureOutput([&] {
+        captureDiagnostics([&] {
             ASSERT_TRUE(trainer.init(&client, static_cast<int>(argv.size()), argv.data()));
             ASSERT_TRUE(trainer.handleStart());
             trainer.parse("(init ok)");
@@ -270,7 +308,7 @@ TEST_F(TrainerDispatchTest, ARefusedInitEndsTheRun) {
         BasicClient client;
         test_support::TestTrainer trainer;
         startFresh(peer, client, trainer);
-        Output o = captureOutput([&] { trainer.parse(reply); });
+        Output o = captureDiagnostics([&] { trainer.parse(reply); });
         EXPECT_EQ(
             std::string("trainer: Failed to init trainer.. init reply message=[") + reply + "]\n",
             o.err);
@@ -290,7 +328,7 @@ TEST_F(TrainerDispatchTest, AnErrorBeforeInitOkIsARefusal) {
         test_support::TestTrainer trainer;
         startFresh(peer, client, trainer);
         EXPECT_TRUE(trainer.connectionFailed());
-        Output o = captureOutput([&] { trainer.parse(refusal); });
+        Output o = captureDiagnostics([&] { trainer.parse(refusal); });
         EXPECT_EQ(
             std::string("trainer: ***ERROR*** the simulator refused the init: ") + refusal + "\n",
             o.err);
@@ -354,12 +392,12 @@ TEST_F(TrainerDispatchTest, CompressionReplySwitchesTheCodecOn) {
     start();
     Output o = parse("(ok compression x)");
     EXPECT_EQ("", o.out + o.err);
-    captureOutput([&] { M_trainer.doLook(); });
+    captureDiagnostics([&] { M_trainer.doLook(); });
     EXPECT_EQ(nul("(look)"), M_peer.receive());
 
     o = parse("(ok compression 3)");
     EXPECT_EQ("trainer: [0, 0] set compression level 3\n", o.err);
-    captureOutput([&] { M_trainer.doLook(); });
+    captureDiagnostics([&] { M_trainer.doLook(); });
     const std::string sent = M_peer.receive();
     // A zlib stream of its own, not the plain text.
     ASSERT_GE(sent.size(), 2u);
@@ -413,8 +451,9 @@ TEST_F(TrainerDispatchTest, ChangePlayerTypeReplyTeachesTheWorldModel) {
         test_support::TestTrainer trainer;
         startFresh(peer, client, trainer);
         const GlobalWorldModel & world = trainer.world();
-        captureOutput([&] { trainer.parse("(ok team_names (team l ORVANE2007) (team r Opp))"); });
-        Output o = captureOutput([&] { trainer.parse(c.msg); });
+        captureDiagnostics(
+            [&] { trainer.parse("(ok team_names (team l ORVANE2007) (team r Opp))"); });
+        Output o = captureDiagnostics([&] { trainer.parse(c.msg); });
         EXPECT_EQ(c.out, o.out);
         EXPECT_EQ("", o.err);
         EXPECT_EQ(c.type, world.heteroID(c.side, c.unum));
@@ -429,7 +468,7 @@ TEST_F(TrainerDispatchTest, ChangePlayerTypeReplyTeachesTheWorldModel) {
 TEST_F(TrainerDispatchTest, ChangePlayerTypeCountsOnlyOnceConfirmed) {
     start();
     parse("(ok team_names (team l ORVANE2007) (team r Opp))");
-    captureOutput([&] { ASSERT_TRUE(M_trainer.doChangePlayerType("ORVANE2007", 1, 3)); });
+    captureDiagnostics([&] { ASSERT_TRUE(M_trainer.doChangePlayerType("ORVANE2007", 1, 3)); });
     EXPECT_EQ(0, M_trainer.world().heteroID(LEFT, 1));
     EXPECT_EQ(GlobalWorldModel::TYPE_START, M_trainer.world().playerTypeSource(LEFT, 1));
     parse("(ok change_player_type ORVANE2007 1 3)");
@@ -479,7 +518,7 @@ TEST_F(TrainerDispatchTest, PlayerTypeMessagesFillTheTypeSet) {
     const test_support::PlayerTypeSetRestorer restore_types;
     start();
     const PlayerType * before = nullptr;
-    captureOutput([&] { before = PlayerTypeSet::i().get(17); });
+    captureDiagnostics([&] { before = PlayerTypeSet::i().get(17); });
     ASSERT_EQ(nullptr, before);
     parse(
         "(player_type (id 17)(player_speed_max 1.1)(stamina_inc_max 40)(player_decay 0.45)"

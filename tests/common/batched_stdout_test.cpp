@@ -14,6 +14,8 @@
 #include <iostream>
 #include <string>
 
+#include "vesk/common/diagnostics.h"
+
 namespace vesk {
 
 namespace {
@@ -98,6 +100,21 @@ TEST(BatchedStdoutTest, ASignalHandlerWritesEveryHeldLineOnce) {
     });
     EXPECT_EQ(3, run.status);
     EXPECT_EQ("written\nheld 1\nheld 2\n", run.out);
+}
+
+// The library's notices and command log go to std::cout unless set
+// otherwise, and so are held with the program's own lines, in order.
+TEST(BatchedStdoutTest, HoldsTheLibrarysInfoLinesInOrder) {
+    const ChildRun run = runChild([] {
+        if (!BatchedStdout::instance().installUnlessTerminal()) _exit(2);
+        std::cout << "program" << std::endl;
+        Diagnostics::i().commands() << "OK send command [(recover)]" << std::endl;
+        Diagnostics::i().info() << "notice" << std::endl;
+        if (bytesOut() != 0) _exit(4);
+        BatchedStdout::instance().uninstall();
+    });
+    EXPECT_EQ(0, run.status);
+    EXPECT_EQ("program\nOK send command [(recover)]\nnotice\n", run.out);
 }
 
 // More than the buffer holds goes out whole and in order.

@@ -12,7 +12,7 @@ void TrainerFixture::start(const std::vector<std::string> & extra) {
         argv.push_back(a.c_str());
     }
     bool started = false;
-    M_start_output = captureOutput([&] {
+    M_start_output = captureDiagnostics([&] {
         started = M_trainer.init(&M_client, static_cast<int>(argv.size()), argv.data()) &&
                   M_trainer.handleStart();
     });

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/diagnostics_capture.h"
 #include "tests/common/loopback_peer.h"
 #include "tests/common/param_restorer.h"
-#include "tests/common/stream_capture.h"
 #include "tests/common/test_trainer.h"
 #include "vesk/network/basic_client.h"
 
@@ -20,7 +20,8 @@ namespace test_support {
 class TrainerFixture : public ::testing::Test {
   protected:
     // Loads the options and starts: from then on the client writes to the peer
-    // and the peer answers to the client. The output of the start is kept.
+    // and the peer answers to the client. What the library said during the
+    // start is kept.
     void start(const std::vector<std::string> & extra = std::vector<std::string>());
 
     ParamRestorer M_params;

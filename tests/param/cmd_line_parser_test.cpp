@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/common/stream_capture.h"
+#include "tests/common/diagnostics_capture.h"
 #include "vesk/param/param_map.h"
 
 namespace vesk {
@@ -31,19 +31,19 @@ class ArgvParser {
             argv.push_back(arg.c_str());
         }
         argv.push_back(nullptr);
-        vesk::test_support::captureStdout();
+        vesk::test_support::captureInfo();
         M_parser.reset(new CmdLineParser(static_cast<int>(argv.size()) - 1, argv.data(), M_offline,
                                          scope_name));
-        M_stdout = vesk::test_support::capturedStdout();
+        M_info = vesk::test_support::capturedInfo();
     }
 
     CmdLineParser & parser() { return *M_parser; }
     bool offline() const { return M_offline; }
-    const std::string & out() const { return M_stdout; }
+    const std::string & out() const { return M_info; }
 
   private:
     bool M_offline = false;
-    std::string M_stdout;
+    std::string M_info;
     std::unique_ptr<CmdLineParser> M_parser;
 };
 
@@ -69,9 +69,9 @@ struct ParseResult {
 };
 
 ParseResult parseCapturing(CmdLineParser & parser, ParamMap & map) {
-    vesk::test_support::captureStderr();
+    vesk::test_support::captureErrors();
     const bool ok = parser.parse(map);
-    return ParseResult{ok, vesk::test_support::capturedStderr()};
+    return ParseResult{ok, vesk::test_support::capturedErrors()};
 }
 
 }  // namespace

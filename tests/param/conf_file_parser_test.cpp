@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "tests/common/stream_capture.h"
+#include "tests/common/diagnostics_capture.h"
 #include "vesk/param/param_map.h"
 
 namespace vesk {
@@ -60,11 +60,11 @@ struct ParseResult {
 ParseResult parseFile(const std::string & path, ParamMap & map,
                       const std::string & delimiters = ":=", const std::string & scope = "") {
     ConfFileParser parser(path, delimiters, scope);
-    vesk::test_support::captureStderr();
-    vesk::test_support::captureStdout();
+    vesk::test_support::captureErrors();
+    vesk::test_support::captureInfo();
     const bool ok = parser.parse(map);
-    const std::string out = vesk::test_support::capturedStdout();
-    return ParseResult{ok, vesk::test_support::capturedStderr(), out};
+    const std::string out = vesk::test_support::capturedInfo();
+    return ParseResult{ok, vesk::test_support::capturedErrors(), out};
 }
 
 std::string maskLine(std::string text) {
@@ -278,9 +278,9 @@ TEST(ConfFileParserStrictTest, KeepsTheFirstFailureAndWritesNothing) {
         o.registerTo(map);
         ConfFileParser parser(file.path(), ":=", "");
         parser.setStrict(true);
-        vesk::test_support::captureStderr();
+        vesk::test_support::captureErrors();
         EXPECT_TRUE(parser.parse(map));
-        EXPECT_EQ("", vesk::test_support::capturedStderr());
+        EXPECT_EQ("", vesk::test_support::capturedErrors());
         const std::string where = "config file \"" + file.path() + "\"";
         EXPECT_EQ(c.failure.empty() ? "" : where + c.failure, parser.firstFailure());
         EXPECT_EQ(c.unknown.empty() ? "" : where + c.unknown, parser.firstUnknown());
@@ -295,13 +295,13 @@ TEST(ConfFileParserStrictTest, UnreadableFilesAreFailures) {
     const std::string missing = testing::TempDir() + "vesk_no_such_dir/none.conf";
     ConfFileParser absent(missing, ":=", "");
     absent.setStrict(true);
-    vesk::test_support::captureStderr();
+    vesk::test_support::captureErrors();
     EXPECT_FALSE(absent.parse(map));
     // A directory opens but cannot be read.
     ConfFileParser directory(testing::TempDir(), ":=", "");
     directory.setStrict(true);
     EXPECT_TRUE(directory.parse(map));
-    EXPECT_EQ("", vesk::test_support::capturedStderr());
+    EXPECT_EQ("", vesk::test_support::capturedErrors());
     EXPECT_EQ("config file \"" + missing + "\": cannot be opened (No such file or directory)",
               absent.firstFailure());
     EXPECT_EQ("config file \"" + testing::TempDir() + "\": cannot be read to its end",
@@ -314,9 +314,9 @@ TEST(ConfFileParserTest, UnknownNamesAreNotedButSkippedQuietly) {
     ParamMap map("Trainer options");
     o.registerTo(map);
     ConfFileParser parser(file.path(), ":=", "");
-    vesk::test_support::captureStderr();
+    vesk::test_support::captureErrors();
     EXPECT_TRUE(parser.parse(map));
-    EXPECT_EQ("", vesk::test_support::capturedStderr());
+    EXPECT_EQ("", vesk::test_support::capturedErrors());
     EXPECT_EQ(6010, o.port);
     EXPECT_EQ("config file \"" + file.path() + "\" line 2: option prot: no such option",
               parser.firstUnknown());

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "tests/common/stream_capture.h"
+#include "tests/common/diagnostics_capture.h"
 #include "vesk/param/param_generic.h"
 #include "vesk/param/param_switch.h"
 
@@ -35,11 +35,14 @@ std::string maskLines(const std::string & text) {
     }
 }
 
-class StderrCapture {
+// What the library's error stream receives while it lives.
+class ErrorCapture {
   public:
-    StderrCapture() { vesk::test_support::captureStderr(); }
-    std::string text() { return vesk::test_support::capturedStderr(); }
-    std::string masked() { return maskLines(text()); }
+    std::string text() const { return M_capture.err(); }
+    std::string masked() const { return maskLines(text()); }
+
+  private:
+    vesk::test_support::DiagnosticsCapture M_capture;
 };
 
 std::string valueOf(const ParamPtr & param) {
@@ -59,7 +62,7 @@ TEST(ParamMapAddTest, RegistersEntriesInOrderUnderBothNames) {
     std::string host = "localhost";
     bool verbose = false;
     ParamMap map("Test");
-    StderrCapture err;
+    ErrorCapture err;
     map.add()("help", "h", BoolSwitch(&help), "help")("port", "p", &port, "port")(
         "speed", "", &speed, "")("host", "", &host, "host")("verbose", "v", &verbose, "");
     EXPECT_EQ("", err.text());
@@ -126,7 +129,7 @@ TEST(ParamMapAddTest, RefusesBadEntriesWithTheirLines) {
         int value = 2;
         ParamMap map("Test");
         map.add()("port", "p", &port, "");
-        StderrCapture err;
+        ErrorCapture err;
         map.add()(c.long_name, c.short_name, &value, "");
         EXPECT_EQ(c.expected, err.masked()) << c.long_name << " / " << c.short_name;
         ASSERT_EQ(1u, map.parameters().size());
@@ -139,7 +142,7 @@ TEST(ParamMapAddTest, RefusesBadEntriesWithTheirLines) {
 
 TEST(ParamMapAddTest, LocationPrefixCarriesALineNumber) {
     ParamMap map("Test");
-    StderrCapture err;
+    ErrorCapture err;
     map.add(ParamPtr());
     const std::string text = err.text();
     const std::string head = "param_map:";
@@ -156,7 +159,7 @@ TEST(ParamMapAddTest, EmptyShortNamesMayRepeat) {
     int a = 0;
     int b = 0;
     ParamMap map("Test");
-    StderrCapture err;
+    ErrorCapture err;
     map.add()("a", "", &a, "")("b", "", &b, "");
     EXPECT_EQ("", err.text());
     EXPECT_EQ(2u, map.parameters().size());
@@ -167,7 +170,7 @@ TEST(ParamMapAddTest, NullVariableIsReportedAndTheChainGoesOn) {
     int a = 0;
     int b = 0;
     ParamMap map("Test");
-    StderrCapture err;
+    ErrorCapture err;
     map.add()("a", "", &a, "")("missing", "m", static_cast<int *>(nullptr), "")(
         "none", "", static_cast<std::string *>(nullptr), "")("b", "", &b, "");
     EXPECT_EQ(
@@ -189,7 +192,7 @@ TEST(ParamMapAddTest, AddsAnotherMapSharingItsEntries) {
     ParamMap second("Second");
     second.add()("c", "", &c, "")("b", "", &b, "")("a", "", &c, "");
 
-    StderrCapture err;
+    ErrorCapture err;
     first.add(second);
     first.add(first);
     EXPECT_EQ("param_map:N ***ERROR***  the option name [a] or [] has already been registered.\n",
@@ -227,7 +230,7 @@ TEST(ParamMapRemoveTest, DropsTheEntryFromAllIndexes) {
     EXPECT_EQ(2u, map.longNameMap().size());
 
     // The freed names can be registered again.
-    StderrCapture err;
+    ErrorCapture err;
     map.add()("b", "y", &b, "");
     EXPECT_EQ("", err.text());
     EXPECT_EQ(3u, map.parameters().size());
@@ -250,7 +253,7 @@ TEST(ParamGenericTest, IntConversion) {
     for (const Case & c : cases) {
         int value = 3;
         ParamGeneric<int> param("n", "", &value, "");
-        StderrCapture err;
+        ErrorCapture err;
         EXPECT_EQ(c.ok, param.analyze(c.text)) << c.text;
         EXPECT_EQ(c.value, value) << c.text;
         EXPECT_EQ(c.ok ? std::string() : BAD_CAST + "  [" + c.text + "]\n", err.text());
@@ -289,7 +292,7 @@ TEST(ParamGenericTest, DoubleConversion) {
     for (const Case & c : cases) {
         double value = 9.0;
         ParamGeneric<double> param("d", "", &value, "");
-        StderrCapture err;
+        ErrorCapture err;
         EXPECT_EQ(c.ok, param.analyze(c.text)) << c.text;
         EXPECT_DOUBLE_EQ(c.value, value) << c.text;
         EXPECT_EQ(c.ok ? std::string() : BAD_CAST + "  [" + c.text + "]\n", err.text());
@@ -301,7 +304,7 @@ TEST(ParamGenericTest, StringTakesAnyTextWhole) {
     ParamGeneric<std::string> param("s", "", &value, "");
     const char * const texts[] = {" two  words ", "\"quoted\" 'x'", "", "--other"};
     for (const char * text : texts) {
-        StderrCapture err;
+        ErrorCapture err;
         EXPECT_TRUE(param.analyze(text));
         EXPECT_EQ(text, value);
         EXPECT_EQ("", err.text());
@@ -339,7 +342,7 @@ TEST(ParamGenericTest, BoolWords) {
     for (const Case & c : cases) {
         bool value = c.initial;
         ParamGeneric<bool> param("b", "", &value, "");
-        StderrCapture err;
+        ErrorCapture err;
         EXPECT_EQ(c.ok, param.analyze(c.text)) << '[' << c.text << ']';
         EXPECT_EQ(c.value, value) << '[' << c.text << ']';
         EXPECT_EQ(c.error, err.masked());
@@ -368,7 +371,7 @@ TEST(ParamSwitchTest, EmptyTextTurnsOnAndWordsApply) {
     for (const Case & c : cases) {
         bool value = c.initial;
         ParamSwitch param("s", "", &value, "");
-        StderrCapture err;
+        ErrorCapture err;
         EXPECT_EQ(c.ok, param.analyze(c.text)) << '[' << c.text << ']';
         EXPECT_EQ(c.value, value) << '[' << c.text << ']';
         EXPECT_EQ(c.error, err.masked());
@@ -420,7 +423,7 @@ TEST(ParamConvertTest, SaysWhyAndWritesNothing) {
         SCOPED_TRACE(std::string("[") + c.text + "]");
         n = 3;
         d = 9.0;
-        StderrCapture err;
+        ErrorCapture err;
         std::string why = "untouched";
         EXPECT_EQ(c.why.empty(), c.param->convert(c.text, why));
         EXPECT_EQ(c.why.empty() ? "untouched" : c.why, why);

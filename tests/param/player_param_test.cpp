@@ -8,7 +8,7 @@
 #include <string>
 
 #include "tests/common/data_files.h"
-#include "tests/common/stream_capture.h"
+#include "tests/common/diagnostics_capture.h"
 #include "vesk/param/later_params.h"
 
 namespace vesk {
@@ -71,19 +71,19 @@ TEST(PlayerParamDefaultsTest, ConstantsHaveTheirNamesAndValues) {
 class PlayerParamTest : public testing::Test {
   protected:
     void SetUp() override {
-        vesk::test_support::captureStderr();
+        vesk::test_support::captureErrors();
         const bool result =
             M_param.parse(expectedPlayerText("param_player_defaults.txt").c_str(), 8.0);
-        ASSERT_EQ("", vesk::test_support::capturedStderr());
+        ASSERT_EQ("", vesk::test_support::capturedErrors());
         ASSERT_TRUE(result);
         ASSERT_EQ(expectedPlayerText("param_player_defaults.txt"), M_param.toStr());
     }
 
     // Parses and returns what was written to std::cerr.
     std::string parse(const std::string & msg, double version, bool * result) {
-        vesk::test_support::captureStderr();
+        vesk::test_support::captureErrors();
         *result = M_param.parse(msg.c_str(), version);
-        return vesk::test_support::capturedStderr();
+        return vesk::test_support::capturedErrors();
     }
 
     PlayerParam M_param;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "tests/common/data_files.h"
-#include "tests/common/stream_capture.h"
+#include "tests/common/diagnostics_capture.h"
 #include "tests/param/rcg_record_bytes.h"
 #include "vesk/param/player_param.h"
 #include "vesk/param/rcg_byte_order.h"
@@ -33,10 +33,10 @@ class RcgParamRecordsTest : public testing::Test {
         const std::vector<std::string> lines =
             test_support::readDataLines("playertype_real_v9.txt");
         ASSERT_EQ(20u, lines.size());
-        vesk::test_support::captureStderr();
+        vesk::test_support::captureErrors();
         M_server.parse(lines[0].c_str(), 9.4);
         M_player.parse(lines[1].c_str(), 9.4);
-        ASSERT_EQ("", vesk::test_support::capturedStderr());
+        ASSERT_EQ("", vesk::test_support::capturedErrors());
     }
 
     // The real simulator's sets, read into sets of the test's own.

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/common/stream_capture.h"
+#include "tests/common/diagnostics_capture.h"
 #include "vesk/param/param_map.h"
 
 namespace vesk {
@@ -23,10 +23,10 @@ class RCSSParamParserTest : public testing::Test {
 
     // Parses `msg` into the map; returns what was written to std::cerr.
     std::string parse(const char * msg, bool * result) {
-        vesk::test_support::captureStderr();
+        vesk::test_support::captureErrors();
         RCSSParamParser parser(msg);
         *result = parser.parse(M_map);
-        return vesk::test_support::capturedStderr();
+        return vesk::test_support::capturedErrors();
     }
 
     std::string M_a;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "tests/common/data_files.h"
-#include "tests/common/stream_capture.h"
+#include "tests/common/diagnostics_capture.h"
 #include "vesk/param/later_params.h"
 
 namespace vesk {
@@ -306,10 +306,10 @@ class ServerParamTest : public testing::Test {
   protected:
     void SetUp() override {
         ServerParam & param = M_param;
-        vesk::test_support::captureStderr();
+        vesk::test_support::captureErrors();
         const bool v7 = param.parse(readDataText("param_server_v7_defaults.txt").c_str(), 7.0);
         const bool v8 = param.parse(expectedText("param_server_defaults.txt").c_str(), 8.0);
-        ASSERT_EQ("", vesk::test_support::capturedStderr());
+        ASSERT_EQ("", vesk::test_support::capturedErrors());
         ASSERT_TRUE(v7);
         ASSERT_TRUE(v8);
         ASSERT_EQ(expectedText("param_server_defaults.txt"), param.toStr());
@@ -317,9 +317,9 @@ class ServerParamTest : public testing::Test {
 
     // Parses and returns what was written to std::cerr.
     std::string parse(const std::string & msg, double version, bool * result) {
-        vesk::test_support::captureStderr();
+        vesk::test_support::captureErrors();
         *result = M_param.parse(msg.c_str(), version);
-        return vesk::test_support::capturedStderr();
+        return vesk::test_support::capturedErrors();
     }
 
     const ServerParam & param() const { return M_param; }

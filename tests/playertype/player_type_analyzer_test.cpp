@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "tests/common/data_files.h"
-#include "tests/common/stream_capture.h"
+#include "tests/common/diagnostics_capture.h"
+#include "vesk/common/diagnostics.h"
 #include "vesk/param/player_param.h"
 #include "vesk/param/server_param.h"
 #include "vesk/world/game_mode.h"
@@ -195,8 +196,8 @@ TEST_F(PlayerTypeAnalyzerTest, DecayAndKickDetermineTheTypeOnce) {
         scene.players.push_back(player(our_players, 2, Vector2D(30.0, -20.0)));
         Player * opp = scene.find(c.their_side, 7);
 
-        vesk::test_support::captureStdout();
-        vesk::test_support::captureStderr();
+        vesk::test_support::captureInfo();
+        vesk::test_support::captureErrors();
         driver.world.setPlayerType(c.their_side, 7, -1);
         driver.setPlayMode(GameMode::PlayOn, NEUTRAL, 0);
         driver.see(0, scene);  // the play mode changed: nothing analysed
@@ -219,8 +220,8 @@ TEST_F(PlayerTypeAnalyzerTest, DecayAndKickDetermineTheTypeOnce) {
             roll(&scene);
             driver.see(cycle, scene);
         }
-        const std::string out = vesk::test_support::capturedStdout();
-        EXPECT_EQ("", vesk::test_support::capturedStderr());
+        const std::string out = vesk::test_support::capturedInfo();
+        EXPECT_EQ("", vesk::test_support::capturedErrors());
 
         EXPECT_EQ("[3, 0] " + std::string(c.our_name) + " Coach: determined opponent 7 type = 14\n",
                   out);
@@ -288,8 +289,8 @@ TEST_F(PlayerTypeAnalyzerTest, NoAnalysisAcrossAGapOrAPlayModeChange) {
         scene.players.push_back(player(RIGHT, 5, Vector2D(30.0, -20.0)));
         Player * opp = &scene.players[0];
 
-        vesk::test_support::captureStdout();
-        vesk::test_support::captureStderr();
+        vesk::test_support::captureInfo();
+        vesk::test_support::captureErrors();
         driver.world.setPlayerType(LEFT, 7, -1);
         driver.setPlayMode(GameMode::PlayOn, NEUTRAL, 0);
         driver.see(0, scene);
@@ -299,15 +300,15 @@ TEST_F(PlayerTypeAnalyzerTest, NoAnalysisAcrossAGapOrAPlayModeChange) {
         if (c.change_mode) driver.setPlayMode(GameMode::KickIn, LEFT, c.step_cycle);
         driver.see(c.step_cycle, scene);
         if (c.restart_cycle != c.step_cycle) {
-            EXPECT_EQ("", vesk::test_support::capturedStdout());
-            vesk::test_support::captureStdout();
+            EXPECT_EQ("", vesk::test_support::capturedInfo());
+            vesk::test_support::captureInfo();
             coast(opp, 0.2, 30.0);
             driver.see(c.step_cycle + 1, scene);
         }
         EXPECT_EQ("[" + std::to_string(c.restart_cycle) +
                       ", 0] Opp Coach: no player type for opponent 7. restart analysis.\n",
-                  vesk::test_support::capturedStdout());
-        vesk::test_support::capturedStderr();
+                  vesk::test_support::capturedInfo());
+        vesk::test_support::capturedErrors();
 
         // Under analysis again, with every type admitted.
         EXPECT_EQ(-1, driver.analyzer().heteroID(7));
@@ -432,13 +433,13 @@ TEST_F(PlayerTypeAnalyzerTest, NoDecisionWhereTheRefereeMayHaveMovedThePlayer) {
         scene.players.push_back(player(RIGHT, 7, c.opponent, Vector2D(1.0, 0.0)));
         Player * opp = scene.find(RIGHT, 7);
 
-        vesk::test_support::captureStdout();
+        vesk::test_support::captureInfo();
         driver.world.setPlayerType(RIGHT, 7, -1);
         driver.setPlayMode(c.mode, c.mode_side, 0);
         driver.see(0, scene);
         coast(opp, 0.2, 30.0);
         driver.see(1, scene);
-        const std::string out = vesk::test_support::capturedStdout();
+        const std::string out = vesk::test_support::capturedInfo();
         if (c.decided) {
             EXPECT_EQ("[1, 0] ORVANE2007 Coach: no player type for opponent 7. restart analysis.\n",
                       out);
@@ -487,13 +488,13 @@ TEST_F(PlayerTypeAnalyzerTest, PlayersThatMayHaveCollidedAreNotChecked) {
         scene.players.push_back(player(LEFT, 8, c.other_opponent));
         scene.players.push_back(player(RIGHT, 3, c.teammate));
 
-        vesk::test_support::captureStdout();
+        vesk::test_support::captureInfo();
         driver.world.setPlayerType(LEFT, 7, -1);
         driver.setPlayMode(GameMode::PlayOn, NEUTRAL, 0);
         driver.see(0, scene);
         coast(&scene.players[0], 0.2, 30.0);
         driver.see(1, scene);
-        const std::string out = vesk::test_support::capturedStdout();
+        const std::string out = vesk::test_support::capturedInfo();
         EXPECT_EQ(c.collided, driver.analyzer().opponentData(7)->M_maybe_collide);
         EXPECT_EQ(c.collided
                       ? ""
@@ -532,10 +533,10 @@ TEST_F(PlayerTypeAnalyzerTest, CollisionMarksMatchEveryPairInRandomCrowds) {
         }
         Driver driver(NEUTRAL, sources());
         driver.setPlayMode(GameMode::PlayOn, NEUTRAL, 0);
-        test_support::captureStdout();
+        test_support::captureInfo();
         driver.see(0, scene);
         driver.see(1, scene);
-        test_support::capturedStdout();
+        test_support::capturedInfo();
 
         for (const Player & a : scene.players) {
             if (a.side != LEFT) continue;
@@ -557,17 +558,17 @@ TEST_F(PlayerTypeAnalyzerTest, BadUniformNumbersAreReported) {
     Driver driver(NEUTRAL, sources());
     PlayerTypeAnalyzer analyzer(driver.world);
 
-    vesk::test_support::captureStderr();
+    vesk::test_support::captureErrors();
     EXPECT_EQ(-1, analyzer.heteroID(12));
     EXPECT_EQ(-1, analyzer.heteroID(0));
     EXPECT_EQ(
         "PlayerTypeAnalyzer::heteroID() Illegal unum 12\n"
         "PlayerTypeAnalyzer::heteroID() Illegal unum 0\n",
-        vesk::test_support::capturedStderr());
+        vesk::test_support::capturedErrors());
 
-    vesk::test_support::captureStderr();
+    vesk::test_support::captureErrors();
     analyzer.reset(12);
-    EXPECT_TRUE(matches(vesk::test_support::capturedStderr(),
+    EXPECT_TRUE(matches(vesk::test_support::capturedErrors(),
                         "player_type_analyzer\\.cpp [0-9]+ Illegal unum = 12\n"));
     EXPECT_EQ(nullptr, analyzer.opponentData(12));
     EXPECT_EQ(0, analyzer.heteroID(11));
@@ -577,9 +578,9 @@ TEST_F(PlayerTypeAnalyzerTest, BadUniformNumbersAreReported) {
     scene.players.push_back(player(LEFT, 12, Vector2D(0.0, 0.0)));
     driver.setPlayMode(GameMode::PlayOn, NEUTRAL, 0);
     driver.see(0, scene);
-    vesk::test_support::captureStderr();
+    vesk::test_support::captureErrors();
     driver.see(1, scene);
-    EXPECT_TRUE(matches(vesk::test_support::capturedStderr(),
+    EXPECT_TRUE(matches(vesk::test_support::capturedErrors(),
                         "player_type_analyzer\\.cpp [0-9]+ Illegal uniform number 12\n"));
 }
 
@@ -626,13 +627,13 @@ void showTypeFourteen(Driver & driver, long first) {
 TEST_F(PlayerTypeAnalyzerTest, EvidenceAgainstAKnownTypeIsReportedOnce) {
     Driver driver(NEUTRAL, sources());
     const GlobalWorldModel & world = driver.world;
-    vesk::test_support::captureStdout();
-    vesk::test_support::captureStderr();
+    vesk::test_support::captureInfo();
+    vesk::test_support::captureErrors();
     showTypeFourteen(driver, 0);
     EXPECT_EQ(
         "[4, 0] player type contradicted: left ORVANE2007 7 known as type 0 (start) moves as "
         "type 14; counted as type 14 (estimated) from now on\n",
-        vesk::test_support::capturedStderr());
+        vesk::test_support::capturedErrors());
     EXPECT_EQ(FAST_TYPE, world.heteroID(LEFT, 7));
     EXPECT_EQ(GlobalWorldModel::TYPE_ESTIMATED, world.playerTypeSource(LEFT, 7));
     EXPECT_DOUBLE_EQ(M_types.get(FAST_TYPE)->kickableArea(), world.kickableArea(LEFT, 7));
@@ -642,40 +643,53 @@ TEST_F(PlayerTypeAnalyzerTest, EvidenceAgainstAKnownTypeIsReportedOnce) {
 
     // The trainer's change is the word of the simulator; evidence against it
     // once more changes the type but says nothing new.
-    vesk::test_support::captureStderr();
+    vesk::test_support::captureErrors();
     driver.world.setPlayerType(LEFT, 7, 3);
     EXPECT_EQ(GlobalWorldModel::TYPE_SET, world.playerTypeSource(LEFT, 7));
     showTypeFourteen(driver, 8);
-    EXPECT_EQ("", vesk::test_support::capturedStderr());
+    EXPECT_EQ("", vesk::test_support::capturedErrors());
     EXPECT_EQ(FAST_TYPE, world.heteroID(LEFT, 7));
     EXPECT_EQ(GlobalWorldModel::TYPE_ESTIMATED, world.playerTypeSource(LEFT, 7));
 
     // Evidence that agrees with a told type leaves it told.
-    vesk::test_support::captureStderr();
+    vesk::test_support::captureErrors();
     driver.world.setPlayerType(LEFT, 7, FAST_TYPE);
     showTypeFourteen(driver, 16);
-    EXPECT_EQ("", vesk::test_support::capturedStderr());
+    EXPECT_EQ("", vesk::test_support::capturedErrors());
     EXPECT_EQ(FAST_TYPE, world.heteroID(LEFT, 7));
     EXPECT_EQ(GlobalWorldModel::TYPE_SET, world.playerTypeSource(LEFT, 7));
 
     // Checks are silent: no notes of decisions or restarts.
-    EXPECT_EQ("", vesk::test_support::capturedStdout());
+    EXPECT_EQ("", vesk::test_support::capturedInfo());
 }
 
 // A type nobody told is searched for, with notes, and the answer taken as
 // the best there is.
 TEST_F(PlayerTypeAnalyzerTest, SearchedTypeIsTakenAsEstimated) {
     Driver driver(NEUTRAL, sources());
-    vesk::test_support::captureStdout();
-    vesk::test_support::captureStderr();
+    vesk::test_support::captureInfo();
+    vesk::test_support::captureErrors();
     driver.world.setPlayerType(LEFT, 7, -1);
     showTypeFourteen(driver, 0);
-    EXPECT_EQ("", vesk::test_support::capturedStderr());
+    EXPECT_EQ("", vesk::test_support::capturedErrors());
     EXPECT_EQ("[4, 0] Opp Coach: determined opponent 7 type = 14\n",
-              vesk::test_support::capturedStdout());
+              vesk::test_support::capturedInfo());
     EXPECT_EQ(FAST_TYPE, driver.world.heteroID(LEFT, 7));
     EXPECT_EQ(GlobalWorldModel::TYPE_ESTIMATED, driver.world.playerTypeSource(LEFT, 7));
     EXPECT_FALSE(driver.analyzer().watching(7));
+}
+
+// With the command log off the search decides the same without its notes.
+TEST_F(PlayerTypeAnalyzerTest, SearchWithTheCommandLogOffDecidesWithoutNotes) {
+    Driver driver(NEUTRAL, sources());
+    test_support::DiagnosticsCapture capture;
+    Diagnostics::i().setCommandLog(false);
+    driver.world.setPlayerType(LEFT, 7, -1);
+    showTypeFourteen(driver, 0);
+    EXPECT_EQ("", capture.info());
+    EXPECT_EQ("", capture.err());
+    EXPECT_EQ(FAST_TYPE, driver.world.heteroID(LEFT, 7));
+    EXPECT_EQ(GlobalWorldModel::TYPE_ESTIMATED, driver.world.playerTypeSource(LEFT, 7));
 }
 
 // A goalie's type is not assumed while it is checked: a goalie told another
@@ -703,8 +717,8 @@ TEST_F(PlayerTypeAnalyzerTest, TypesAddedToItsOwnSetLaterReachIt) {
     }
     ASSERT_EQ(nullptr, types.find(FAST_TYPE));
     Driver driver(NEUTRAL, ParamSources(M_server, M_player, types));
-    vesk::test_support::captureStdout();
-    vesk::test_support::captureStderr();
+    vesk::test_support::captureInfo();
+    vesk::test_support::captureErrors();
     driver.world.setPlayerType(LEFT, 7, -1);
     showTypeFourteen(driver, 0);
     // Beyond every reach the set holds, the kick counts for nobody.
@@ -714,9 +728,9 @@ TEST_F(PlayerTypeAnalyzerTest, TypesAddedToItsOwnSetLaterReachIt) {
     driver.world.setPlayerType(LEFT, 7, -1);
     showTypeFourteen(driver, 8);
     EXPECT_EQ("[12, 0] Opp Coach: determined opponent 7 type = 14\n",
-              vesk::test_support::capturedStdout());
+              vesk::test_support::capturedInfo());
     EXPECT_EQ(FAST_TYPE, driver.world.heteroID(LEFT, 7));
-    vesk::test_support::capturedStderr();
+    vesk::test_support::capturedErrors();
 }
 
 }  // namespace vesk

@@ -557,6 +557,7 @@ struct StandinRun {
     std::vector<ReceivedShot> shots;
     std::string stats;  // the statistics file's text
     std::string err;    // the trainer's standard error
+    std::string out;    // the trainer's standard output
     int type_changes;   // change_player_type commands the stand-in received
 };
 
@@ -609,6 +610,7 @@ StandinRun runAgainstStandin(const TempDir & dir, const std::string & name,
     run.records = readRecords(stats);
     run.stats = readFile(stats);
     run.err = trainer.err();
+    run.out = trainer.out();
     EXPECT_EQ(5u, run.records.size());
     return run;
 }
@@ -717,6 +719,56 @@ TEST(DrillAgainstStandinTest, SeededRunsEndAfterTheirTrialsAndRepeat) {
     expectRecordsMatchShots(second);
     EXPECT_FALSE(first.stats.empty());
     EXPECT_EQ(first.stats, second.stats);
+}
+
+// A line of the library's command log: a command sent, or a reply received.
+bool isCommandLogLine(const std::string & line) {
+    static const std::regex S_log(
+        "OK send command \\[.*\\]|failed to send command \\[.*\\]|"
+        "trainer: \\[\\d+, \\d+\\] recv \\(ok .*");
+    return std::regex_match(line, S_log);
+}
+
+// The command log off: not one command or reply line, and otherwise the same
+// run: the simulator got the same commands, and the drill printed the same
+// lines, wrote the same records and said the same on standard error.
+TEST(DrillAgainstStandinTest, LogCommandsOffPrintsNoCommandOrReplyLineAndMeasuresTheSame) {
+    TempDir dir;
+    const StandinRun logged = runAgainstStandin(dir, "logged", {}, {});
+    const StandinRun quiet = runAgainstStandin(dir, "quiet", {}, {"--log_commands", "off"});
+    std::vector<std::string> drill_lines;
+    int log_lines = 0;
+    bool after_log_line = false;
+    for (const std::string & line : splitLines(logged.out)) {
+        // A reply that ends in a newline of its own leaves an empty line.
+        if (isCommandLogLine(line) || (after_log_line && line.empty())) {
+            ++log_lines;
+            after_log_line = true;
+        } else {
+            drill_lines.push_back(line);
+            after_log_line = false;
+        }
+    }
+    // With the log on there is a line for each command and reply.
+    EXPECT_GT(log_lines, 20);
+    for (const std::string & line : splitLines(quiet.out)) {
+        EXPECT_FALSE(isCommandLogLine(line)) << line;
+    }
+    EXPECT_EQ(drill_lines, splitLines(quiet.out));
+    EXPECT_NE(drill_lines.end(),
+              std::find(drill_lines.begin(), drill_lines.end(), "drill summary:"));
+    EXPECT_FALSE(logged.stats.empty());
+    EXPECT_EQ(logged.stats, quiet.stats);
+    EXPECT_EQ(logged.err, quiet.err);
+    ASSERT_EQ(logged.shots.size(), quiet.shots.size());
+    for (size_t k = 0; k < logged.shots.size(); ++k) {
+        SCOPED_TRACE("shot " + std::to_string(k + 1));
+        EXPECT_EQ(logged.shots[k].place_x, quiet.shots[k].place_x);
+        EXPECT_EQ(logged.shots[k].place_y, quiet.shots[k].place_y);
+        EXPECT_EQ(logged.shots[k].vx, quiet.shots[k].vx);
+        EXPECT_EQ(logged.shots[k].vy, quiet.shots[k].vy);
+        EXPECT_EQ(logged.shots[k].cycle, quiet.shots[k].cycle);
+    }
 }
 
 // The type change at the tenth stopped decision, after a kick-off that came

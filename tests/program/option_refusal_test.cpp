@@ -65,8 +65,12 @@ const RefusedCase REFUSED[] = {
     {{"-v", "nan"}, "", "trainer: option -v: \"nan\" is not a finite number\n"},
     {{"--version", "1e999"}, "", "trainer: option --version: \"1e999\" is not a finite number\n"},
     {{"--use_ear", "maybe"}, "", "trainer: option --use_ear: \"maybe\"" + BOOL_WORDS + "\n"},
+    {{"--log_commands", "maybe"},
+     "",
+     "***ERROR*** DrillOptions. --log_commands must be on or off: [maybe]\n"},
     // Missing values.
     {{"-h"}, "", "trainer: option -h: needs a value\n"},
+    {{"--log_commands"}, "", "trainer: option --log_commands: needs a value\n"},
     {{"--trials"}, "", "trainer: option --trials: needs a value\n"},
     {{"--trainer-config"}, "", "trainer: option --trainer-config: needs a value\n"},
     // The configuration file.

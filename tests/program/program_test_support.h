@@ -54,6 +54,9 @@ inline const std::vector<std::string> & drillHelpLines() {
         "      highest shot speed, drawn or adaptive (m/cycle); 0: ball_speed_max.",
         "  --player_type <Value> : (DefaultValue=\"random\")",
         "      the trained player's type: an id, or random.",
+        "  --log_commands <Value> : (DefaultValue=\"on\")",
+        "      on: print every command sent and every reply received; off: only errors",
+        "      and the drill's own lines.",
     };
     return S_lines;
 }

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "tests/common/data_files.h"
-#include "tests/common/stream_capture.h"
+#include "tests/common/diagnostics_capture.h"
 
 namespace vesk {
 
@@ -22,12 +22,12 @@ std::vector<std::string> readLines(const std::string & name) {
     return test_support::readLines(test_support::dataPath(name));
 }
 
-// Parses and returns what went to standard error.
+// Parses and returns what the error stream received.
 std::string parseCapturingErrors(GlobalVisualSensor * sensor, const std::string & msg,
                                  double version, const GameTime & current) {
-    vesk::test_support::captureStderr();
+    vesk::test_support::captureErrors();
     sensor->parse(msg.c_str(), version, current);
-    return vesk::test_support::capturedStderr();
+    return vesk::test_support::capturedErrors();
 }
 
 // An error line is "<source file> <line number>" directly followed by the

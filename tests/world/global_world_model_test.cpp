@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "tests/common/data_files.h"
-#include "tests/common/stream_capture.h"
+#include "tests/common/diagnostics_capture.h"
 #include "vesk/param/player_param.h"
 #include "vesk/param/server_param.h"
 #include "vesk/playertype/player_type_analyzer.h"
@@ -116,7 +116,7 @@ TEST_F(GlobalWorldModelTest, Initial) {
 }
 
 TEST_F(GlobalWorldModelTest, MergeTracksPlayersAcrossMessages) {
-    vesk::test_support::captureStderr();
+    vesk::test_support::captureErrors();
     see(0,
         "((b) 1 2 0.5 0) ((p \"A\" 1) -10 0 0 0 0 0 45) ((p \"A\" 2) -5 0 0 0 0 0) "
         "((p \"B\" 1 goalie) 50 0 0 0 180 0 t)");
@@ -148,7 +148,7 @@ TEST_F(GlobalWorldModelTest, MergeTracksPlayersAcrossMessages) {
     EXPECT_EQ(
         std::vector<std::string>({"l1 arm=0 tackle=0", "l2 arm=1 tackle=0", "r1 arm=0 tackle=0"}),
         describe(M_world.players()));
-    EXPECT_EQ("", vesk::test_support::capturedStderr());
+    EXPECT_EQ("", vesk::test_support::capturedErrors());
 
     // The side lists point into the list, in its order.
     ASSERT_EQ(2u, M_world.playersLeft().size());
@@ -184,13 +184,13 @@ TEST_F(GlobalWorldModelTest, MissedCycleLine) {
         GlobalWorldModel world(sources());
         GlobalVisualSensor sensor;
         if (c.last.cycle() >= 0) {
-            vesk::test_support::captureStderr();
+            vesk::test_support::captureErrors();
             world.updateAfterSeeGlobal(sensor, c.last);
-            vesk::test_support::capturedStderr();
+            vesk::test_support::capturedErrors();
         }
-        vesk::test_support::captureStderr();
+        vesk::test_support::captureErrors();
         world.updateAfterSeeGlobal(sensor, c.current);
-        const std::string err = vesk::test_support::capturedStderr();
+        const std::string err = vesk::test_support::capturedErrors();
         if (c.missed) {
             std::ostringstream expected;
             expected << "global_world_model\\.cpp [0-9]+ missed cycles\\? last updated time = \\["
@@ -212,9 +212,9 @@ TEST_F(GlobalWorldModelTest, SameSnapshotMergedOnce) {
     // The same time again with other contents: only the time is taken.
     const std::string msg = std::string(HEAD) + "((b) 5 5 0 0) ((p \"A\" 1) -9 0 0 0 0 0 45))";
     M_sensor.parse(msg.c_str(), 9.4, GameTime(0, 0));
-    vesk::test_support::captureStderr();
+    vesk::test_support::captureErrors();
     M_world.updateAfterSeeGlobal(M_sensor, GameTime(0, 0));
-    const std::string err = vesk::test_support::capturedStderr();
+    const std::string err = vesk::test_support::capturedErrors();
     // A repeated time is no step on: it is reported like a missed cycle.
     EXPECT_TRUE(matches(err,
                         "global_world_model\\.cpp [0-9]+ missed cycles\\? last updated time = "
@@ -266,9 +266,9 @@ TEST_F(GlobalWorldModelTest, ExistKickablePlayerUsesTheStoredType) {
                 " 0 0 0) ((p \"A\" 5) 30 30 0 0 0 0) ((p \"B\" 5) 0 0 0 0 0 0))";
             sensor.parse(msg.c_str(), 9.4, GameTime(0, 0));
             world.updateAfterSeeGlobal(sensor, GameTime(0, 0));
-            vesk::test_support::captureStderr();
+            vesk::test_support::captureErrors();
             EXPECT_EQ(inside, world.existKickablePlayer()) << number(dist);
-            EXPECT_EQ("", vesk::test_support::capturedStderr());
+            EXPECT_EQ("", vesk::test_support::capturedErrors());
         }
     }
 
@@ -373,9 +373,9 @@ TEST_F(GlobalWorldModelTest, ErrorLines) {
         SCOPED_TRACE(c.line);
         GlobalWorldModel world(sources());
         world.setTeamName(LEFT, "L");
-        vesk::test_support::captureStderr();
+        vesk::test_support::captureErrors();
         c.call(world);
-        const std::string err = vesk::test_support::capturedStderr();
+        const std::string err = vesk::test_support::capturedErrors();
         const std::string pattern = "global_world_model\\.cpp:[0-9]+" + escape(c.line) + "\n";
         EXPECT_TRUE(matches(err, pattern)) << err;
         // Nothing stored but the empty name.
@@ -388,10 +388,10 @@ TEST_F(GlobalWorldModelTest, ErrorLines) {
     GlobalWorldModel world(sources());
     world.setTeamName(LEFT, "L");
     world.setTeamName(RIGHT, "R");
-    vesk::test_support::captureStderr();
+    vesk::test_support::captureErrors();
     world.setTeamName(NEUTRAL, "N");
     world.setTeamName(RIGHT, "");
-    vesk::test_support::capturedStderr();
+    vesk::test_support::capturedErrors();
     EXPECT_EQ("L", world.teamNameLeft());
     EXPECT_EQ("", world.teamNameRight());
 }
@@ -439,8 +439,8 @@ TEST_F(GlobalWorldModelTest, TypesToldRestartTheAnalysisOfTheWatchedSideOnly) {
 // cycles of play that show nothing against them.
 TEST_F(GlobalWorldModelTest, KnownTypesOutlastTheAnalysis) {
     ASSERT_TRUE(M_player.parse("(player_param (player_types 18))", 9.4));
-    vesk::test_support::captureStdout();
-    vesk::test_support::captureStderr();
+    vesk::test_support::captureInfo();
+    vesk::test_support::captureErrors();
     M_world.setPlayerType(LEFT, 1, 5);
     M_world.setPlayerType(LEFT, 7, 3);
     M_world.setPlayerType(RIGHT, 7, 9);
@@ -450,8 +450,8 @@ TEST_F(GlobalWorldModelTest, KnownTypesOutlastTheAnalysis) {
         see(cycle, "((b) 0 0 0 0) ((p \"A\" 1 goalie) -50 0 0 0 0 0) ((p \"A\" 7) " + x +
                        " 5 0.5 0 0 0) ((p \"A\" 8) 5 5 0 0 0 0) ((p \"B\" 7) 10 5 0 0 180 0)");
     }
-    EXPECT_EQ("", vesk::test_support::capturedStdout());
-    EXPECT_EQ("", vesk::test_support::capturedStderr());
+    EXPECT_EQ("", vesk::test_support::capturedInfo());
+    EXPECT_EQ("", vesk::test_support::capturedErrors());
     struct Case {
         SideID side;
         int unum;
@@ -568,9 +568,9 @@ TEST_F(GlobalWorldModelTest, FreeformAllowanceAtTheEndOfNormalTime) {
     for (const Case & c : cases) {
         SCOPED_TRACE(c.cycle);
         GlobalWorldModel world(sources());
-        vesk::test_support::captureStderr();
+        vesk::test_support::captureErrors();
         world.updatePlayMode(GameMode(c.mode, NEUTRAL, GameTime(c.cycle, 0)), GameTime(c.cycle, 0));
-        const std::string err = vesk::test_support::capturedStderr();
+        const std::string err = vesk::test_support::capturedErrors();
         if (c.added) {
             EXPECT_EQ("coach: [" + std::to_string(c.cycle) + ", 0] add new freeform allowed\n",
                       err);
@@ -587,9 +587,9 @@ TEST_F(GlobalWorldModelTest, FreeformAllowanceAtTheEndOfNormalTime) {
 
     // No normal time at all: nothing to add, and no division by zero.
     ASSERT_TRUE(M_server.parse("(server_param (nr_normal_halfs 0))", 9.4));
-    vesk::test_support::captureStderr();
+    vesk::test_support::captureErrors();
     setPlayMode(GameMode::BeforeKickOff, 600);
-    EXPECT_EQ("", vesk::test_support::capturedStderr());
+    EXPECT_EQ("", vesk::test_support::capturedErrors());
     EXPECT_EQ(128, M_world.freeformAllowedCount());
 }
 
@@ -608,9 +608,9 @@ TEST_F(GlobalWorldModelTest, CanSendFreeformInTheWindowAfterTheWait) {
         GlobalVisualSensor sensor;
         world.updatePlayMode(GameMode(GameMode::PlayOn, NEUTRAL, GameTime(100, 0)),
                              GameTime(100, 0));
-        vesk::test_support::captureStderr();
+        vesk::test_support::captureErrors();
         world.updateAfterSeeGlobal(sensor, GameTime(100 + c.elapsed, 0));
-        vesk::test_support::capturedStderr();
+        vesk::test_support::capturedErrors();
         EXPECT_EQ(c.allowed, world.canSendFreeform());
     }
 
@@ -630,9 +630,9 @@ TEST_F(GlobalWorldModelTest, CanSendFreeformInTheWindowAfterTheWait) {
     // No wait period: never during play on, and no division by zero.
     ASSERT_TRUE(M_server.parse("(server_param (freeform_wait_period 0))", 9.4));
     setPlayMode(GameMode::PlayOn, 100);
-    vesk::test_support::captureStderr();
+    vesk::test_support::captureErrors();
     see(701, "((b) 0 0 0 0)");
-    vesk::test_support::capturedStderr();
+    vesk::test_support::capturedErrors();
     EXPECT_FALSE(M_world.canSendFreeform());
 }
 

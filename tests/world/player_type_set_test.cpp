@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "tests/common/data_files.h"
-#include "tests/common/stream_capture.h"
+#include "tests/common/diagnostics_capture.h"
 #include "vesk/param/player_param.h"
 #include "vesk/param/server_param.h"
 
@@ -80,9 +80,9 @@ TEST_F(PlayerTypeSetTest, GetOfAnUnknownIdReportsAndReturnsNull) {
         {-2, "PlayerTypeSet: get : player type id error -2\n"},
     };
     for (const Case & c : cases) {
-        vesk::test_support::captureStderr();
+        vesk::test_support::captureErrors();
         EXPECT_EQ(nullptr, set.get(c.id));
-        EXPECT_EQ(c.error, vesk::test_support::capturedStderr());
+        EXPECT_EQ(c.error, vesk::test_support::capturedErrors());
     }
 }
 
@@ -96,9 +96,9 @@ TEST_F(PlayerTypeSetTest, GetHandsOutTheStoredTypeOfEveryId) {
     const std::map<int, PlayerType> & stored = set.playerTypeMap();
     for (int id = -3; id < 90; ++id) {
         SCOPED_TRACE(id);
-        vesk::test_support::captureStderr();
+        vesk::test_support::captureErrors();
         const PlayerType * got = set.get(id);
-        const std::string error = vesk::test_support::capturedStderr();
+        const std::string error = vesk::test_support::capturedErrors();
         if (id == -1) {
             EXPECT_NE(nullptr, got);
         } else if (stored.count(id)) {
@@ -127,9 +127,9 @@ TEST_F(PlayerTypeSetTest, ClearLeavesTheSetAsNew) {
     set.insert(makeType(3, 1.1, 0.45, 0.0055));
     set.clear();
     ASSERT_EQ(1u, set.playerTypeMap().size());
-    vesk::test_support::captureStderr();
+    vesk::test_support::captureErrors();
     EXPECT_EQ(nullptr, set.get(3));
-    vesk::test_support::capturedStderr();
+    vesk::test_support::capturedErrors();
     EXPECT_EQ(PlayerType(M_server).toStr(), set.get(0)->toStr());
     EXPECT_EQ(set.get(0)->toStr(), set.get(-1)->toStr());
     // A type stored again after the clear is found again.
@@ -140,11 +140,11 @@ TEST_F(PlayerTypeSetTest, ClearLeavesTheSetAsNew) {
 TEST_F(PlayerTypeSetTest, RefusesTypesBeyondPlayerTypes) {
     setPlayerTypes(2);
     PlayerTypeSet set(M_server, M_player);
-    vesk::test_support::captureStderr();
+    vesk::test_support::captureErrors();
     set.insert(makeType(1, 1.1, 0.45, 0.0055));
-    EXPECT_EQ("", vesk::test_support::capturedStderr());
+    EXPECT_EQ("", vesk::test_support::capturedErrors());
 
-    vesk::test_support::captureStderr();
+    vesk::test_support::captureErrors();
     set.insert(makeType(5, 1.1, 0.45, 0.0055));
     // Building the type already reports the id out of range.
     set.insert(PlayerType(M_server, "(player_type (id 1)(player_speed_max 0.9))", 9.4));
@@ -152,7 +152,7 @@ TEST_F(PlayerTypeSetTest, RefusesTypesBeyondPlayerTypes) {
         "PlayerType. Invalid player type id 5\n"
         "player types over flow\n"
         "player types over flow\n",
-        vesk::test_support::capturedStderr());
+        vesk::test_support::capturedErrors());
     EXPECT_EQ(2u, set.playerTypeMap().size());
     EXPECT_EQ(nullptr, set.playerTypeMap().count(5) ? set.get(5) : nullptr);
 }
@@ -251,7 +251,7 @@ TEST_P(RealMessagesTest, TheSetHoldsEveryTypeAndTheFastestStandsIn) {
     const std::vector<std::string> lines = test_support::readDataLines(GetParam());
     ASSERT_EQ(20u, lines.size());
 
-    vesk::test_support::captureStderr();
+    vesk::test_support::captureErrors();
     M_server.parse(lines[0].c_str(), version);
     M_player.parse(lines[1].c_str(), version);
     PlayerTypeSet set(M_server, M_player);  // as if first used now
@@ -259,7 +259,7 @@ TEST_P(RealMessagesTest, TheSetHoldsEveryTypeAndTheFastestStandsIn) {
     for (int i = 2; i < 20; ++i) {
         set.insert(PlayerType(M_server, lines[i].c_str(), version));
     }
-    EXPECT_EQ("", vesk::test_support::capturedStderr());
+    EXPECT_EQ("", vesk::test_support::capturedErrors());
     ASSERT_EQ(18, M_player.playerTypes());
     ASSERT_EQ(18u, set.playerTypeMap().size());
 
@@ -295,9 +295,9 @@ TEST(RealPlayerTypeMessagesTest, NamedFormIsReadToTheDigit) {
     ASSERT_EQ(20u, lines.size());
     for (int i = 2; i < 20; ++i) {
         SCOPED_TRACE(lines[i]);
-        vesk::test_support::captureStderr();
+        vesk::test_support::captureErrors();
         const PlayerType t(ServerParam::i(), lines[i].c_str(), 9.4);
-        EXPECT_EQ("", vesk::test_support::capturedStderr());
+        EXPECT_EQ("", vesk::test_support::capturedErrors());
 
         const MessageValues v = readNamed(lines[i]);
         ASSERT_EQ(11u, v.named.size());
@@ -325,10 +325,10 @@ TEST(RealPlayerTypeMessagesTest, Protocol19FormIsReadToTheDigit) {
     PlayerParam pp;
     const std::vector<std::string> lines = test_support::readDataLines("playertype_real_v19.txt");
     ASSERT_EQ(20u, lines.size());
-    vesk::test_support::captureStderr();
+    vesk::test_support::captureErrors();
     sp.parse(lines[0].c_str(), 19.0);
     pp.parse(lines[1].c_str(), 19.0);
-    EXPECT_EQ("", vesk::test_support::capturedStderr());
+    EXPECT_EQ("", vesk::test_support::capturedErrors());
     typedef double (PlayerType::*Reader)() const;
     const std::map<std::string, Reader> readers = {
         {"player_speed_max", &PlayerType::playerSpeedMax},
@@ -363,9 +363,9 @@ TEST(RealPlayerTypeMessagesTest, Protocol19FormIsReadToTheDigit) {
     };
     for (int i = 2; i < 20; ++i) {
         SCOPED_TRACE(lines[i]);
-        vesk::test_support::captureStderr();
+        vesk::test_support::captureErrors();
         const PlayerType t(sp, lines[i].c_str(), 19.0);
-        EXPECT_EQ("", vesk::test_support::capturedStderr());
+        EXPECT_EQ("", vesk::test_support::capturedErrors());
 
         const MessageValues v = readNamed(lines[i]);
         ASSERT_EQ(readers.size(), v.named.size());
@@ -408,10 +408,10 @@ TEST(RealPlayerTypeMessagesTest, AnUnknownNameAfterTheLaterFieldsIsStillAnError)
     const std::string msg =
         "(player_type (id 3)(player_speed_max 1.05)(kick_power_rate 0.03)(new_field 1)"
         "(dist_noise_rate 0.5))";
-    vesk::test_support::captureStderr();
+    vesk::test_support::captureErrors();
     const PlayerType t(ServerParam::i(), msg.c_str(), 19.0);
     EXPECT_EQ("player_type: param name error (dist_noise_rate 0.5))\n",
-              vesk::test_support::capturedStderr());
+              vesk::test_support::capturedErrors());
     EXPECT_EQ(0.03, t.kickPowerRate());
     // Reading stopped at the unknown name.
     EXPECT_EQ(0.0125, t.distNoiseRate());

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "tests/common/stream_capture.h"
+#include "tests/common/diagnostics_capture.h"
 #include "vesk/geometry/angle_deg.h"
 #include "vesk/geometry/vector_2d.h"
 #include "vesk/param/player_param.h"
@@ -399,10 +399,10 @@ TEST(PlayerTypeTest, ExplicitValuesReportAnIdOutOfRange) {
         {-2, "PlayerType. Invalid player type id -2\n"},
     };
     for (const Case & c : cases) {
-        vesk::test_support::captureStderr();
+        vesk::test_support::captureErrors();
         const PlayerType t(ServerParam::i(), c.id, 1.1, 44, 0.45, 6, 0.0055, 0.3, 0.65, 0.05, 60,
                            0.9, 0.5);
-        EXPECT_EQ(c.error, vesk::test_support::capturedStderr());
+        EXPECT_EQ(c.error, vesk::test_support::capturedErrors());
         EXPECT_EQ(c.id, t.id());
         EXPECT_EQ(1.1, t.playerSpeedMax());
         EXPECT_EQ(0.5, t.effortMin());
@@ -426,10 +426,10 @@ TEST(PlayerTypeTest, ExplicitValuesCheckTheIdAgainstTheGivenPlayerParam) {
         {18, "PlayerType. Invalid player type id 18\n"},
     };
     for (const Case & c : cases) {
-        vesk::test_support::captureStderr();
+        vesk::test_support::captureErrors();
         const PlayerType t(ServerParam::i(), pp, c.id, 1.1, 44, 0.45, 6, 0.0055, 0.3, 0.65, 0.05,
                            60, 0.9, 0.5);
-        EXPECT_EQ(c.error, vesk::test_support::capturedStderr()) << c.id;
+        EXPECT_EQ(c.error, vesk::test_support::capturedErrors()) << c.id;
         EXPECT_EQ(c.id, t.id());
     }
 }
@@ -506,9 +506,9 @@ TEST(PlayerTypeTest, NamedMessages) {
     };
     for (const Case & c : cases) {
         SCOPED_TRACE(c.msg);
-        vesk::test_support::captureStderr();
+        vesk::test_support::captureErrors();
         const PlayerType t(ServerParam::i(), c.msg, 9.4);
-        EXPECT_EQ(c.error, vesk::test_support::capturedStderr());
+        EXPECT_EQ(c.error, vesk::test_support::capturedErrors());
         EXPECT_EQ(c.id, t.id());
         EXPECT_EQ(c.params, paramsOf(t));
     }
@@ -557,9 +557,9 @@ TEST(PlayerTypeTest, PositionalMessages) {
     };
     for (const Case & c : cases) {
         SCOPED_TRACE(c.msg);
-        vesk::test_support::captureStderr();
+        vesk::test_support::captureErrors();
         const PlayerType t(ServerParam::i(), c.msg, c.version);
-        EXPECT_EQ("", vesk::test_support::capturedStderr());
+        EXPECT_EQ("", vesk::test_support::capturedErrors());
         EXPECT_EQ(c.id, t.id());
         EXPECT_EQ(c.params, paramsOf(t));
     }

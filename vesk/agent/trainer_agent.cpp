@@ -2,8 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
-#include <iostream>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "vesk/agent/cycle_reader.h"
@@ -12,6 +12,7 @@
 #include "vesk/agent/trainer_command.h"
 #include "vesk/agent/trainer_move_ball_command.h"
 #include "vesk/agent/trainer_move_player_command.h"
+#include "vesk/common/diagnostics.h"
 #include "vesk/common/raw_stderr.h"
 #include "vesk/common/scan_width.h"
 #include "vesk/network/basic_client.h"
@@ -144,26 +145,26 @@ bool TrainerAgent::sendCommand(const TrainerCommand & com) {
 
     if (M_client && M_client->sendMessage(text.c_str()) > 0) {
         if (text != "(done)") {
-            std::cout << "OK send command [" << text << "]" << std::endl;
+            Diagnostics::i().commands() << "OK send command [" << text << "]" << std::endl;
         }
         return true;
     }
-    std::cout << "failed to send command [" << text << "]" << std::endl;
+    Diagnostics::i().info() << "failed to send command [" << text << "]" << std::endl;
     return false;
 }
 
 bool TrainerAgent::sendInitCommand() {
     if (!M_client || !M_client->isServerAlive()) {
-        std::cerr << "trainer: server is not alive" << std::endl;
+        Diagnostics::i().error() << "trainer: server is not alive" << std::endl;
         return false;
     }
 
     if (!sendCommand(TrainerInitCommand(config().version()))) {
-        std::cerr << "trainer: Failed to init...\nExit." << std::endl;
+        Diagnostics::i().error() << "trainer: Failed to init...\nExit." << std::endl;
         sendByeCommand();
         return false;
     }
-    std::cerr << "trainer: send init" << std::endl;
+    Diagnostics::i().error() << "trainer: send init" << std::endl;
     return true;
 }
 
@@ -185,7 +186,7 @@ bool TrainerAgent::initImpl(CmdLineParser & cmd_parser) {
     }
     // Checked before anything is connected or opened: a name the simulator
     // cannot hold would make every move of the trained player miss.
-    if (!M_config.checkTeamName(std::cerr)) {
+    if (!M_config.checkTeamName(Diagnostics::i().error())) {
         sendByeCommand();
         return false;
     }
@@ -198,14 +199,14 @@ bool TrainerAgent::handleStart() {
     }
 
     if (config().host().empty()) {
-        std::cerr << "trainer: ***ERROR*** server host name is empty" << std::endl;
+        Diagnostics::i().error() << "trainer: ***ERROR*** server host name is empty" << std::endl;
         sendByeCommand();
         return false;
     }
 
     if (!M_client->connectTo(config().host().c_str(), config().port(),
                              ServerParam::i().simulatorStep())) {
-        std::cerr << "trainer: ***ERROR*** failed to connect." << std::endl;
+        Diagnostics::i().error() << "trainer: ***ERROR*** failed to connect." << std::endl;
         sendByeCommand();
         return false;
     }
@@ -219,7 +220,8 @@ bool TrainerAgent::handleStart() {
 
 void TrainerAgent::handleMessage() {
     if (!M_client) {
-        std::cerr << "TrainerAgent::handleMessage(). Client is not registered." << std::endl;
+        Diagnostics::i().error() << "TrainerAgent::handleMessage(). Client is not registered."
+                                 << std::endl;
         return;
     }
 
@@ -255,7 +257,8 @@ void TrainerAgent::action() {
 
 void TrainerAgent::handleTimeout(int /*timeout_count*/, int waited_msec) {
     if (!M_client) {
-        std::cerr << "TrainerAgent::handleTimeout(). Client is not registered." << std::endl;
+        Diagnostics::i().error() << "TrainerAgent::handleTimeout(). Client is not registered."
+                                 << std::endl;
         return;
     }
 
@@ -263,12 +266,12 @@ void TrainerAgent::handleTimeout(int /*timeout_count*/, int waited_msec) {
     const long long limit_msec = static_cast<long long>(config().serverWaitSeconds()) * 1000LL;
     if (limit_msec < waited_msec) {
         if (!M_impl->M_handshake.isAccepted() && !M_impl->M_handshake.isRefused()) {
-            std::cerr << "trainer: ***ERROR*** "
-                      << (M_impl->M_handshake.hasReply() ? "no (init ok)" : "no reply") << " from "
-                      << config().host() << ':' << config().port() << " within "
-                      << config().serverWaitSeconds()
-                      << (config().serverWaitSeconds() == 1 ? " second." : " seconds.")
-                      << std::endl;
+            Diagnostics::i().error()
+                << "trainer: ***ERROR*** "
+                << (M_impl->M_handshake.hasReply() ? "no (init ok)" : "no reply") << " from "
+                << config().host() << ':' << config().port() << " within "
+                << config().serverWaitSeconds()
+                << (config().serverWaitSeconds() == 1 ? " second." : " seconds.") << std::endl;
         }
         M_client->requestStop();
         return;
@@ -335,12 +338,13 @@ void TrainerAgent::parse(const char * msg) {
     } else if (startsWith(msg, "(warning ")) {
         analyzeWarning(msg);
     } else if (startsWith(msg, "(score ")) {
-        std::cerr << "trainer: " << currentTime() << " recv score " << msg << std::endl;
+        Diagnostics::i().error() << "trainer: " << currentTime() << " recv score " << msg
+                                 << std::endl;
     } else if (startsWith(msg, "(init ") || startsWith(msg, "(reconnect ")) {
         analyzeInit(msg);
     } else {
-        std::cerr << "trainer:" << currentTime() << " received unsupported Message : [" << msg
-                  << "]" << std::endl;
+        Diagnostics::i().error() << "trainer:" << currentTime()
+                                 << " received unsupported Message : [" << msg << "]" << std::endl;
     }
     if (startsWith(msg, "(ok ") || startsWith(msg, "(error ") || startsWith(msg, "(warning ")) {
         handleReply(msg);
@@ -353,7 +357,7 @@ bool TrainerAgent::analyzeCycle(const char * msg, bool by_sense) {
     if (!readHeadCycle(msg, &cycle) && std::sscanf(msg, "(%" HEAD_W "s %ld ", head, &cycle) != 2 &&
         std::sscanf(msg, "(hear (%" HEAD_W "[^()]) %ld ", head, &cycle) != 2 &&
         std::sscanf(msg, "(hear %" HEAD_W "s %ld ", head, &cycle) != 2) {
-        std::cerr << "trainer: time parse error msg=[" << msg << "]" << std::endl;
+        Diagnostics::i().error() << "trainer: time parse error msg=[" << msg << "]" << std::endl;
         return false;
     }
     M_impl->updateCurrentTime(cycle, by_sense);
@@ -384,8 +388,9 @@ void TrainerAgent::analyzeHear(const char * msg) {
         std::sscanf(msg, "(hear %ld %" HEAD_W "s ", &cycle, sender) != 2 &&
         std::sscanf(msg, "(hear (%" HEAD_W "[^()]) %ld ", sender, &cycle) != 2 &&
         std::sscanf(msg, "(hear %" HEAD_W "s %ld ", sender, &cycle) != 2) {
-        std::cerr << "trainer: " << currentTime() << " *** ERROR *** failed to parse hear sender. ["
-                  << msg << std::endl;
+        Diagnostics::i().error() << "trainer: " << currentTime()
+                                 << " *** ERROR *** failed to parse hear sender. [" << msg
+                                 << std::endl;
         return;
     }
 
@@ -399,7 +404,8 @@ void TrainerAgent::analyzeHearReferee(const char * msg) {
     char text[REFEREE_SIZE];
     if (std::sscanf(msg, "(hear %ld referee %" REFEREE_W "[^)]", &cycle, text) != 2 &&
         std::sscanf(msg, "(hear referee %ld %" REFEREE_W "[^)]", &cycle, text) != 2) {
-        std::cerr << "trainer: " << currentTime() << " playmode scan error. " << msg << std::endl;
+        Diagnostics::i().error() << "trainer: " << currentTime() << " playmode scan error. " << msg
+                                 << std::endl;
         return;
     }
 
@@ -418,8 +424,8 @@ void TrainerAgent::analyzeHearReferee(const char * msg) {
 
 void TrainerAgent::analyzeInit(const char * msg) {
     if (!startsWith(msg, "(init ok)")) {
-        std::cerr << "trainer: Failed to init trainer.. init reply message=[" << msg << "]"
-                  << std::endl;
+        Diagnostics::i().error() << "trainer: Failed to init trainer.. init reply message=[" << msg
+                                 << "]" << std::endl;
         M_impl->M_handshake.refused();
         sendByeCommand();
         return;
@@ -441,31 +447,34 @@ void TrainerAgent::analyzeInit(const char * msg) {
 }
 
 void TrainerAgent::analyzeInitRefusal(const char * msg) {
-    std::cerr << "trainer: ***ERROR*** the simulator refused the init: " << msg << std::endl;
+    Diagnostics::i().error() << "trainer: ***ERROR*** the simulator refused the init: " << msg
+                             << std::endl;
     M_impl->M_handshake.refused();
     sendByeCommand();
 }
 
 void TrainerAgent::analyzeOK(const char * msg) {
     if (startsWith(msg, "(ok look ")) {
-        std::cout << "trainer: " << currentTime() << " recv (ok look ..." << std::endl;
+        Diagnostics::i().commands()
+            << "trainer: " << currentTime() << " recv (ok look ..." << std::endl;
     } else if (startsWith(msg, "(ok check_ball ")) {
-        std::cout << "trainer: " << currentTime() << " recv (ok check_ball ..." << std::endl;
+        Diagnostics::i().commands()
+            << "trainer: " << currentTime() << " recv (ok check_ball ..." << std::endl;
     } else if (startsWith(msg, "(ok compression ")) {
         int level = 0;
         if (std::sscanf(msg, "(ok compression %d)", &level) == 1) {
-            std::cerr << "trainer: " << currentTime() << " set compression level " << level
-                      << std::endl;
+            Diagnostics::i().error()
+                << "trainer: " << currentTime() << " set compression level " << level << std::endl;
             if (M_client) {
                 M_client->setCompressionLevel(level);
             }
         }
     } else if (startsWith(msg, "(ok team_names ")) {
-        std::cout << "trainer: " << currentTime() << " recv " << msg << std::endl;
+        Diagnostics::i().commands() << "trainer: " << currentTime() << " recv " << msg << std::endl;
         analyzeTeamNames(msg);
     } else {
         // "(ok eye ", "(ok ear " and every other reply are only logged.
-        std::cout << "trainer: " << currentTime() << " recv " << msg << std::endl;
+        Diagnostics::i().commands() << "trainer: " << currentTime() << " recv " << msg << std::endl;
         // The simulator confirms the trainer's own type change this way and
         // sends no other notice of it.
         if (startsWith(msg, "(ok change_player_type ")) {
@@ -518,8 +527,8 @@ void TrainerAgent::analyzeChangePlayerType(const char * msg) {
         n = std::sscanf(msg, "(change_player_type %" TEAM_NAME_W "[^ ] %d %d", name, &unum, &type);
     }
     if (n != 3 || unum < 0 || type < 0) {
-        std::cerr << "trainer: " << currentTime() << " ***ERROR*** parse error. " << msg
-                  << std::endl;
+        Diagnostics::i().error() << "trainer: " << currentTime() << " ***ERROR*** parse error. "
+                                 << msg << std::endl;
         return;
     }
 
@@ -538,11 +547,11 @@ void TrainerAgent::analyzeChangePlayerType(const char * msg) {
 }
 
 void TrainerAgent::analyzeError(const char * msg) {
-    std::cerr << "trainer: " << currentTime() << " recv " << msg << std::endl;
+    Diagnostics::i().error() << "trainer: " << currentTime() << " recv " << msg << std::endl;
 }
 
 void TrainerAgent::analyzeWarning(const char * msg) {
-    std::cerr << "trainer: " << currentTime() << " recv " << msg << std::endl;
+    Diagnostics::i().error() << "trainer: " << currentTime() << " recv " << msg << std::endl;
 }
 
 }  // namespace vesk

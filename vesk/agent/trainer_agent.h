@@ -25,8 +25,10 @@ class TrainerCommand;
 // synchronous mode), lets the concrete trainer decide in actionImpl().
 //
 // Every log line begins "trainer: " and the current time; the record of each
-// sent command and the logged replies go to standard output, everything else
-// to standard error.
+// sent command and the logged replies go to Diagnostics::commands() (standard
+// output unless set otherwise, and nowhere while the command log is off),
+// everything else to Diagnostics::error() (standard error unless set
+// otherwise).
 class TrainerAgent : public SoccerAgent {
   public:
     TrainerAgent();
@@ -71,7 +73,7 @@ class TrainerAgent : public SoccerAgent {
   protected:
     // Loads the options (TrainerConfig::loadOptions). False, with nothing
     // connected, when help was asked for or the team name is one the
-    // simulator could not accept (its line printed to standard error).
+    // simulator could not accept (its line printed to Diagnostics::error()).
     bool initImpl(CmdLineParser & cmd_parser) override;
 
     bool handleStart() override;

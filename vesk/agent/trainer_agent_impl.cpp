@@ -1,8 +1,10 @@
 #include "vesk/agent/trainer_agent_impl.h"
 
 #include <climits>
-#include <iostream>
+#include <ostream>
 #include <string>
+
+#include "vesk/common/diagnostics.h"
 
 namespace vesk {
 
@@ -30,9 +32,9 @@ void TrainerAgentImpl::updateCurrentTime(const long & new_cycle, bool by_sense) 
     // smallest long.
     const long cycle = M_current_time.cycle();
     if (cycle == LONG_MAX || new_cycle != cycle + 1) {
-        std::cerr << "trainer: server cycle stopped mode:"
-                  << " previous server time is incorrect?? " << M_current_time << " -> "
-                  << new_cycle << std::endl;
+        Diagnostics::i().error() << "trainer: server cycle stopped mode:"
+                                 << " previous server time is incorrect?? " << M_current_time
+                                 << " -> " << new_cycle << std::endl;
     }
     M_current_time.assign(new_cycle, 0);
 }

@@ -1,8 +1,9 @@
 #include "vesk/agent/trainer_change_player_type_command.h"
 
-#include <iostream>
+#include <ostream>
 
 #include "vesk/agent/command_text.h"
+#include "vesk/common/diagnostics.h"
 #include "vesk/param/player_param.h"
 
 namespace vesk {
@@ -13,13 +14,15 @@ TrainerChangePlayerTypeCommand::TrainerChangePlayerTypeCommand(const std::string
 
 std::ostream & TrainerChangePlayerTypeCommand::toStr(std::ostream & os) const {
     if (M_type < -1 || PlayerParam::i().playerTypes() <= M_type) {
-        std::cerr << "TranierChangePlayerTypeCommand: illegal type Id" << M_type << std::endl;
+        Diagnostics::i().error() << "TranierChangePlayerTypeCommand: illegal type Id" << M_type
+                                 << std::endl;
         return os;
     }
     // The name comes from the simulator's own messages, which a broken or
     // hostile peer could fill with anything.
     if (!CommandText::isTeamName(M_team_name)) {
-        std::cerr << "TrainerChangePlayerTypeCommand: illegal team name" << std::endl;
+        Diagnostics::i().error() << "TrainerChangePlayerTypeCommand: illegal team name"
+                                 << std::endl;
         return os;
     }
     return os << "(change_player_type " << M_team_name << " " << M_unum << " " << M_type << ")";

@@ -11,7 +11,7 @@ namespace vesk {
 // (change_player_type TEAM UNUM TYPE). A type id outside -1 up to the number
 // of player types minus one writes nothing; so does a team name the simulator
 // could not accept (CommandText::isTeamName), with the line
-// "TrainerChangePlayerTypeCommand: illegal team name" on standard error.
+// "TrainerChangePlayerTypeCommand: illegal team name" on Diagnostics::error().
 class TrainerChangePlayerTypeCommand : public TrainerCommand {
   public:
     TrainerChangePlayerTypeCommand(const std::string & team_name, int unum, int type);

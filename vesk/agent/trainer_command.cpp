@@ -1,9 +1,10 @@
 #include "vesk/agent/trainer_command.h"
 
 #include <algorithm>
-#include <iostream>
+#include <ostream>
 
 #include "vesk/agent/command_text.h"
+#include "vesk/common/diagnostics.h"
 #include "vesk/param/server_param.h"
 
 namespace vesk {
@@ -62,7 +63,7 @@ std::ostream & TrainerSayCommand::toStr(std::ostream & os) const {
     const std::size_t max_size =
         static_cast<std::size_t>(std::max(0, ServerParam::i().coachSayMsgSize()));
     if (!CommandText::isSayMessage(M_message, max_size)) {
-        std::cerr << "TrainerSayCommand: illegal message" << std::endl;
+        Diagnostics::i().error() << "TrainerSayCommand: illegal message" << std::endl;
         return os;
     }
     return os << "(say " << M_message << ")";

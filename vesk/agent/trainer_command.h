@@ -143,7 +143,7 @@ class TrainerRecoverCommand : public TrainerCommand {
 // (say MESSAGE); the message is written as it is, without quoting. A message
 // the simulator would not say whole (CommandText::isSayMessage, up to the
 // announced say_coach_msg_size) writes nothing and prints the line
-// "TrainerSayCommand: illegal message" to standard error.
+// "TrainerSayCommand: illegal message" to Diagnostics::error().
 class TrainerSayCommand : public TrainerCommand {
   public:
     explicit TrainerSayCommand(const std::string & message);

@@ -1,8 +1,9 @@
 #include "vesk/agent/trainer_move_player_command.h"
 
-#include <iostream>
+#include <ostream>
 
 #include "vesk/agent/command_text.h"
+#include "vesk/common/diagnostics.h"
 
 namespace vesk {
 
@@ -57,11 +58,11 @@ TrainerMovePlayerCommand::TrainerMovePlayerCommand(const std::string & team_name
 
 bool TrainerMovePlayerCommand::check() const {
     if (M_unum <= 0 || 11 < M_unum) {
-        std::cerr << "TranierMovePlayerCommand: illegal uniform number" << std::endl;
+        Diagnostics::i().error() << "TranierMovePlayerCommand: illegal uniform number" << std::endl;
         return false;
     }
     if (!CommandText::isTeamName(M_team_name)) {
-        std::cerr << "TrainerMovePlayerCommand: illegal team name" << std::endl;
+        Diagnostics::i().error() << "TrainerMovePlayerCommand: illegal team name" << std::endl;
         return false;
     }
     return true;

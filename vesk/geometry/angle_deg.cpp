@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
+#include <ostream>
+
+#include "vesk/common/diagnostics.h"
 
 namespace vesk {
 
@@ -70,7 +72,8 @@ bool AngleDeg::isWithin(const AngleDeg & left, const AngleDeg & right) const {
 
 void AngleDeg::cosMinMax(double err, double * min_cos, double * max_cos) const {
     if (!validErrorRange(err)) {
-        std::cerr << "AngleDeg::cosMinMax() invalid error range. " << err << std::endl;
+        Diagnostics::i().error() << "AngleDeg::cosMinMax() invalid error range. " << err
+                                 << std::endl;
         storeFullRange(min_cos, max_cos);
         return;
     }
@@ -93,7 +96,8 @@ void AngleDeg::cosMinMax(double err, double * min_cos, double * max_cos) const {
 
 void AngleDeg::sinMinMax(double err, double * min_sin, double * max_sin) const {
     if (!validErrorRange(err)) {
-        std::cerr << "AngleDeg::sinMinMax() invalid error range. " << err << std::endl;
+        Diagnostics::i().error() << "AngleDeg::sinMinMax() invalid error range. " << err
+                                 << std::endl;
         storeFullRange(min_sin, max_sin);
         return;
     }

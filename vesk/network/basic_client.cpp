@@ -10,9 +10,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iostream>
 #include <limits>
+#include <ostream>
 
+#include "vesk/common/diagnostics.h"
 #include "vesk/compression/gz_compressor.h"
 #include "vesk/compression/gz_decompressor.h"
 #include "vesk/network/soccer_agent.h"
@@ -82,7 +83,8 @@ void BasicClient::runOnline(SoccerAgent * agent) {
         // during a handler is waited on as well.
         const int fd = M_socket ? M_socket->fd() : -1;
         if (fd < 0 || fd >= FD_SETSIZE) {
-            std::cerr << "***ERROR*** BasicClient::run() no socket to wait on." << std::endl;
+            Diagnostics::i().error()
+                << "***ERROR*** BasicClient::run() no socket to wait on." << std::endl;
             break;
         }
         fd_set read_fds;
@@ -100,7 +102,7 @@ void BasicClient::runOnline(SoccerAgent * agent) {
 
         const int ret = ::select(fd + 1, &read_fds, nullptr, nullptr, &timeout);
         if (ret < 0) {
-            std::cerr << "select: " << std::strerror(errno) << std::endl;
+            Diagnostics::i().error() << "select: " << std::strerror(errno) << std::endl;
             break;
         }
         if (ret > 0) {
@@ -124,7 +126,7 @@ void BasicClient::runOnline(SoccerAgent * agent) {
 }
 
 void BasicClient::runOffline(SoccerAgent * agent) {
-    std::cout << "In offline mode." << std::endl;
+    Diagnostics::i().info() << "In offline mode." << std::endl;
     while (!M_stop_requested && !M_replay_finished) {
         agent->handleMessage();
     }
@@ -138,7 +140,8 @@ void BasicClient::requestStop() {
 bool BasicClient::connectTo(const char * hostname, int port, const long & interval_msec) {
     M_socket.reset(new UDPSocket(hostname, port));
     if (M_socket->fd() == -1) {
-        std::cerr << "BasicClinet::connectTo() Failed to create connection." << std::endl;
+        Diagnostics::i().error() << "BasicClinet::connectTo() Failed to create connection."
+                                 << std::endl;
         // The socket without a descriptor is kept: later sends and receives
         // fail on it with the system's error instead of quietly doing nothing.
         M_server_alive = false;
@@ -215,9 +218,10 @@ int BasicClient::recvMessageFromFile() {
             // The line does not fit the buffer: skip the rest of it.
             in.clear();
             in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
-            std::cerr << "***ERROR*** BasicClient::recvMessage() skipped line "
-                      << M_offline_line_number << " of " << M_replay_file << ": longer than "
-                      << BUFFER_SIZE - 1 << " characters." << std::endl;
+            Diagnostics::i().error()
+                << "***ERROR*** BasicClient::recvMessage() skipped line " << M_offline_line_number
+                << " of " << M_replay_file << ": longer than " << BUFFER_SIZE - 1 << " characters."
+                << std::endl;
             continue;
         }
 
@@ -238,13 +242,13 @@ int BasicClient::recvMessageFromFile() {
 
 void BasicClient::setIntervalMSec(const long & interval_msec) {
     if (interval_msec <= 0) {
-        std::cerr << "***ERROR*** interval msec must be positive value. [" << interval_msec << "]"
-                  << std::endl;
+        Diagnostics::i().error() << "***ERROR*** interval msec must be positive value. ["
+                                 << interval_msec << "]" << std::endl;
         return;
     }
     if (interval_msec < MIN_INTERVAL_MSEC) {
-        std::cerr << "***ERROR*** interval msec should be more than or equal 10. [" << interval_msec
-                  << "]" << std::endl;
+        Diagnostics::i().error() << "***ERROR*** interval msec should be more than or equal 10. ["
+                                 << interval_msec << "]" << std::endl;
         return;
     }
     M_interval_msec = interval_msec;
@@ -252,7 +256,8 @@ void BasicClient::setIntervalMSec(const long & interval_msec) {
 
 int BasicClient::setCompressionLevel(int level) {
     if (level < 0 || 9 < level) {
-        std::cerr << "***ERROR*** unsupported compression level " << level << std::endl;
+        Diagnostics::i().error() << "***ERROR*** unsupported compression level " << level
+                                 << std::endl;
         return M_compression_level;
     }
     const int old_level = M_compression_level;

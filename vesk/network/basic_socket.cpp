@@ -10,7 +10,9 @@
 
 #include <cerrno>
 #include <cstring>
-#include <iostream>
+#include <ostream>
+
+#include "vesk/common/diagnostics.h"
 
 namespace vesk {
 
@@ -35,7 +37,7 @@ const long MAX_REPORTED_IGNORED = 10;
 const int MAX_IGNORED_PER_RECEIVE = 64;
 
 void printSystemError(const char * what, int err) {
-    std::cerr << what << ": " << std::strerror(err) << '\n';
+    Diagnostics::i().error() << what << ": " << std::strerror(err) << '\n';
 }
 
 // With a peer host set only datagrams from that host are accepted; the
@@ -59,12 +61,13 @@ void reportIgnored(AddrImpl & addr, const sockaddr_in & from) {
     }
     char host[INET_ADDRSTRLEN] = "?";
     inet_ntop(AF_INET, &from.sin_addr, host, sizeof(host));
-    std::cerr << "***WARNING*** BasicSocket::receiveDatagramPacket() ignored a datagram from ["
-              << host << ':' << ntohs(from.sin_port) << "].";
+    Diagnostics::i().error()
+        << "***WARNING*** BasicSocket::receiveDatagramPacket() ignored a datagram from [" << host
+        << ':' << ntohs(from.sin_port) << "].";
     if (addr.M_ignored_count == MAX_REPORTED_IGNORED) {
-        std::cerr << " Further ignored datagrams are not reported.";
+        Diagnostics::i().error() << " Further ignored datagrams are not reported.";
     }
-    std::cerr << '\n';
+    Diagnostics::i().error() << '\n';
 }
 
 }  // namespace
@@ -85,7 +88,8 @@ bool BasicSocket::open(SocketType type) {
             sock_type = SOCK_STREAM;
             break;
         default:
-            std::cerr << "***ERROR*** BasicSocket::open() unknown socket type." << std::endl;
+            Diagnostics::i().error()
+                << "***ERROR*** BasicSocket::open() unknown socket type." << std::endl;
             return false;
     }
 
@@ -97,9 +101,10 @@ bool BasicSocket::open(SocketType type) {
     M_fd = ::socket(AF_INET, sock_type, 0);
     if (M_fd == -1) {
         const int err = errno;
-        std::cerr << "***ERROR*** BasicSocket::open() failed to open a socket." << '\n';
+        Diagnostics::i().error() << "***ERROR*** BasicSocket::open() failed to open a socket."
+                                 << '\n';
         printSystemError("socket", err);
-        std::cerr << err << std::endl;
+        Diagnostics::i().error() << err << std::endl;
         return false;
     }
     ::fcntl(M_fd, F_SETFD, FD_CLOEXEC);
@@ -116,7 +121,7 @@ bool BasicSocket::bind(int port) {
     my_addr.sin_addr.s_addr = htonl(INADDR_ANY);
     my_addr.sin_port = htons(static_cast<uint16_t>(port));
     if (::bind(M_fd, reinterpret_cast<const sockaddr *>(&my_addr), sizeof(my_addr)) < 0) {
-        std::cerr << "***ERROR*** BasicSocket::bind() failed to bind." << std::endl;
+        Diagnostics::i().error() << "***ERROR*** BasicSocket::bind() failed to bind." << std::endl;
         close();
         return false;
     }
@@ -133,9 +138,9 @@ bool BasicSocket::setAddr(const char * hostname, int port) {
     addrinfo * res = nullptr;
     const int err = ::getaddrinfo(hostname, nullptr, &hints, &res);
     if (err != 0) {
-        std::cerr << "***ERROR*** BasicSocket::setAddr() failed to find host ["
-                  << (hostname ? hostname : "") << "]" << '\n'
-                  << "BasicSocket. error " << err << gai_strerror(err) << std::endl;
+        Diagnostics::i().error() << "***ERROR*** BasicSocket::setAddr() failed to find host ["
+                                 << (hostname ? hostname : "") << "]" << '\n'
+                                 << "BasicSocket. error " << err << gai_strerror(err) << std::endl;
         close();
         return false;
     }

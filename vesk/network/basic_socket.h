@@ -8,7 +8,7 @@ namespace vesk {
 struct AddrImpl;
 
 // One IPv4 socket descriptor and the address of its peer. Failures are
-// reported on standard error and returned as plain results; a socket whose
+// reported on Diagnostics::error() and returned as plain results; a socket whose
 // setup failed stays usable as a closed socket (fd() == -1).
 class BasicSocket {
   public:

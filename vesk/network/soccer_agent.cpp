@@ -5,9 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iostream>
+#include <ostream>
 #include <string>
 
+#include "vesk/common/diagnostics.h"
 #include "vesk/network/basic_client.h"
 #include "vesk/param/cmd_line_parser.h"
 
@@ -37,10 +38,11 @@ bool SoccerAgent::replayFileOpens() const {
         return true;
     }
     const int error = errno;
-    std::cerr << "***ERROR*** offline replay file \"" << M_client->replayFile()
-              << "\" cannot be opened"
-              << (error != 0 ? std::string(" (") + std::strerror(error) + ")" : std::string())
-              << std::endl;
+    Diagnostics::i().error() << "***ERROR*** offline replay file \"" << M_client->replayFile()
+                             << "\" cannot be opened"
+                             << (error != 0 ? std::string(" (") + std::strerror(error) + ")"
+                                            : std::string())
+                             << std::endl;
     return false;
 }
 

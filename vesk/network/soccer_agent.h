@@ -17,7 +17,7 @@ class SoccerAgent {
     // "--offline" puts the client offline before initImpl runs, so that the
     // agent's own init can see it. False when initImpl refuses, and offline
     // when the client's replay file cannot be opened (said in one line on
-    // standard error).
+    // Diagnostics::error()).
     bool init(BasicClient * client, int argc, const char * const * argv);
 
   protected:

@@ -1,8 +1,9 @@
 #include "vesk/param/cmd_line_parser.h"
 
-#include <iostream>
 #include <iterator>
+#include <ostream>
 
+#include "vesk/common/diagnostics.h"
 #include "vesk/param/param_map.h"
 
 namespace vesk {
@@ -27,7 +28,7 @@ CmdLineParser::CmdLineParser(int argc, const char * const * argv, bool & offline
         }
         const std::string arg(argv[i]);
         if (arg == "--offline") {
-            std::cout << "Playing in offline mode." << std::endl;
+            Diagnostics::i().info() << "Playing in offline mode." << std::endl;
             offline = true;
         } else if (arg != "=") {
             addArgument(arg);
@@ -82,7 +83,8 @@ bool CmdLineParser::parse(ParamMap & param_map) {
 
         if (name.empty()) {
             if (!M_strict) {
-                std::cerr << "***ERROR*** CmdLineParser. Empty parameter name" << std::endl;
+                Diagnostics::i().error()
+                    << "***ERROR*** CmdLineParser. Empty parameter name" << std::endl;
             }
             ++it;
             continue;
@@ -106,8 +108,9 @@ bool CmdLineParser::parse(ParamMap & param_map) {
             if (M_strict) {
                 addFailure("option " + *it + ": needs a value");
             } else {
-                std::cerr << "***ERROR*** CmdLineParser. Value must be specified for [--" << name
-                          << "]" << std::endl;
+                Diagnostics::i().error()
+                    << "***ERROR*** CmdLineParser. Value must be specified for [--" << name << "]"
+                    << std::endl;
             }
             ++it;
             continue;
@@ -137,8 +140,8 @@ bool CmdLineParser::setValue(ParamEntity & param, const std::string & option,
     if (param.analyze(value)) {
         return true;
     }
-    std::cerr << "***ERROR*** CmdLineParser. Invalid option. name=[" << name << "] value=[" << value
-              << "]" << std::endl;
+    Diagnostics::i().error() << "***ERROR*** CmdLineParser. Invalid option. name=[" << name
+                             << "] value=[" << value << "]" << std::endl;
     return false;
 }
 

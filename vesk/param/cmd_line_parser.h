@@ -31,8 +31,8 @@ class CmdLineParser : public ParamParser {
 
     // Strict: parse writes nothing itself and keeps its first failure (a
     // value that does not read, a missing value) for the caller to report
-    // and refuse. Otherwise every failure is written to std::cerr as it
-    // happens and the argument is left over.
+    // and refuse. Otherwise every failure is written to Diagnostics::error()
+    // as it happens and the argument is left over.
     void setStrict(bool strict) { M_strict = strict; }
     bool strict() const { return M_strict; }
 

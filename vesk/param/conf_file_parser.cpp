@@ -4,9 +4,10 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <iostream>
+#include <ostream>
 #include <sstream>
 
+#include "vesk/common/diagnostics.h"
 #include "vesk/param/param_map.h"
 
 namespace vesk {
@@ -43,8 +44,9 @@ bool ConfFileParser::parse(ParamMap & param_map) {
             addFailure(where(0) + ": cannot be opened" +
                        (error != 0 ? std::string(" (") + std::strerror(error) + ")" : ""));
         } else {
-            std::cerr << "***ERROR*** ConfFileParser. "
-                      << "Failed to open config file [" << M_file_path << "]" << std::endl;
+            Diagnostics::i().error()
+                << "***ERROR*** ConfFileParser. "
+                << "Failed to open config file [" << M_file_path << "]" << std::endl;
         }
         return false;
     }
@@ -66,9 +68,9 @@ bool ConfFileParser::parse(ParamMap & param_map) {
         if (M_strict) {
             addFailure(where(0) + ": cannot be read to its end");
         } else {
-            std::cerr << "***ERROR*** ConfFileParser. "
-                      << "Parser did not reach the end of file. [" << M_file_path << "]"
-                      << std::endl;
+            Diagnostics::i().error()
+                << "***ERROR*** ConfFileParser. "
+                << "Parser did not reach the end of file. [" << M_file_path << "]" << std::endl;
         }
     }
     fin.close();
@@ -123,9 +125,9 @@ void ConfFileParser::parseLine(ParamMap & param_map, std::string & line, int lin
             addFailure(where(line_number) + ": option " + name + ": " + why);
         }
     } else if (!param->analyze(value)) {
-        std::cerr << "***ERROR*** ConfFileParser. "
-                  << "Parse error at line " << line_number << " name=[" << name << "] value=["
-                  << value << "]" << std::endl;
+        Diagnostics::i().error() << "***ERROR*** ConfFileParser. "
+                                 << "Parse error at line " << line_number << " name=[" << name
+                                 << "] value=[" << value << "]" << std::endl;
     }
 }
 

@@ -31,7 +31,7 @@ class ParamEntity {
     virtual bool isSwitch() const { return false; }
 
     // Sets the variable from `value`; on failure the variable keeps its
-    // value and the reason is written to std::cerr.
+    // value and the reason is written to Diagnostics::error().
     virtual bool analyze(const std::string & value) = 0;
 
     // Sets the variable from `value` as analyze does, but writes nothing: on

@@ -5,8 +5,10 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
-#include <iostream>
 #include <limits>
+#include <ostream>
+
+#include "vesk/common/diagnostics.h"
 
 namespace vesk {
 namespace {
@@ -45,7 +47,8 @@ bool isNumberText(const std::string & text) {
 
 // The converter's own words, as every failed number has written them.
 void reportCastFailure(const std::string & value) {
-    std::cerr << boost::bad_lexical_cast().what() << "  [" << value << "]" << std::endl;
+    Diagnostics::i().error() << boost::bad_lexical_cast().what() << "  [" << value << "]"
+                             << std::endl;
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 #include "vesk/param/param_map.h"
 
 #include <algorithm>
-#include <iostream>
+#include <ostream>
 
+#include "vesk/common/diagnostics.h"
 #include "vesk/param/param_generic.h"
 #include "vesk/param/param_switch.h"
 
@@ -11,7 +12,7 @@ namespace {
 
 // Errors of the registry are located as "param_map:<line>".
 std::ostream & located(int line) {
-    return std::cerr << "param_map:" << line;
+    return Diagnostics::i().error() << "param_map:" << line;
 }
 
 bool isTrueWord(const std::string & value) {
@@ -98,7 +99,8 @@ ParamMap::Registrar & ParamMap::Registrar::registerEntry(const std::string & lon
                                                          const std::string & short_name,
                                                          T * value_ptr, const char * description) {
     if (!value_ptr) {
-        std::cerr << "***ERROR*** detected null pointer for the option " << long_name << std::endl;
+        Diagnostics::i().error() << "***ERROR*** detected null pointer for the option " << long_name
+                                 << std::endl;
         return *this;
     }
     M_param_map.add(ParamPtr(new Entry(long_name, short_name, value_ptr, description)));

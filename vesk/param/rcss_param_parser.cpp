@@ -1,8 +1,9 @@
 #include "vesk/param/rcss_param_parser.h"
 
 #include <cstdio>
-#include <iostream>
+#include <ostream>
 
+#include "vesk/common/diagnostics.h"
 #include "vesk/common/scan_width.h"
 #include "vesk/param/param_map.h"
 
@@ -37,7 +38,8 @@ bool RCSSParamParser::init(const char * msg) {
     int head_len = -1;
     if (std::sscanf(msg, " ( %" VESK_SCAN_WIDTH(VESK_KIND_WIDTH) "s %n", kind, &head_len) != 1 ||
         head_len < 0) {
-        std::cerr << ERROR_HEAD << "Failed to parse parameter type name. " << text << std::endl;
+        Diagnostics::i().error() << ERROR_HEAD << "Failed to parse parameter type name. " << text
+                                 << std::endl;
         return false;
     }
 
@@ -45,15 +47,16 @@ bool RCSSParamParser::init(const char * msg) {
     while (i != std::string::npos) {
         const std::string::size_type j = text.find(' ', i);
         if (j == std::string::npos) {
-            std::cerr << ERROR_HEAD << "Failed to parse parameter name. " << text << std::endl;
+            Diagnostics::i().error()
+                << ERROR_HEAD << "Failed to parse parameter name. " << text << std::endl;
             return false;
         }
         const std::string name = text.substr(i + 1, j - i - 1);
 
         const std::string::size_type k = text.find_first_of(")\"", j);
         if (k == std::string::npos) {
-            std::cerr << ERROR_HEAD << "Failed to parse parameter value for [" << name << "] in "
-                      << text << std::endl;
+            Diagnostics::i().error() << ERROR_HEAD << "Failed to parse parameter value for ["
+                                     << name << "] in " << text << std::endl;
             return false;
         }
 
@@ -62,8 +65,9 @@ bool RCSSParamParser::init(const char * msg) {
         if (text[k] == '"') {
             const std::string::size_type e = text.find('"', k + 1);
             if (e == std::string::npos) {
-                std::cerr << ERROR_HEAD << "Failed to parse string parameter value for [" << name
-                          << "] in " << text << std::endl;
+                Diagnostics::i().error()
+                    << ERROR_HEAD << "Failed to parse string parameter value for [" << name
+                    << "] in " << text << std::endl;
                 return false;
             }
             value = text.substr(k, e - k + 1);
@@ -111,8 +115,9 @@ bool RCSSParamParser::parse(ParamMap & param_map, ParamMap & later_map) {
             param = later_map.findLongName(pair.first);
         }
         if (!param || !param->analyze(pair.second)) {
-            std::cerr << ERROR_HEAD << "unknown parameter name or invalid value. name=["
-                      << pair.first << "] value=[" << pair.second << "]" << std::endl;
+            Diagnostics::i().error()
+                << ERROR_HEAD << "unknown parameter name or invalid value. name=[" << pair.first
+                << "] value=[" << pair.second << "]" << std::endl;
         }
     }
     return true;

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <cstring>
-#include <iostream>
+#include <ostream>
 
+#include "vesk/common/diagnostics.h"
 #include "vesk/param/player_param.h"
 #include "vesk/param/server_param.h"
 #include "vesk/world/global_world_model.h"
@@ -31,10 +31,9 @@ bool validUnum(int unum) {
     return 1 <= unum && unum <= MAX_PLAYER;
 }
 
-// Starts an error line on standard error with "file line".
+// Starts an error line with "file line".
 std::ostream & errorAt(int line) {
-    const char * slash = std::strrchr(__FILE__, '/');
-    return std::cerr << (slash ? slash + 1 : __FILE__) << ' ' << line;
+    return Diagnostics::i().error() << baseName(__FILE__) << ' ' << line;
 }
 
 typedef GlobalWorldModel::PlayerPtrCont PlayerPtrCont;
@@ -132,7 +131,8 @@ const PlayerTypeAnalyzer::Data * PlayerTypeAnalyzer::opponentData(int unum) cons
 
 int PlayerTypeAnalyzer::heteroID(int unum) const {
     if (!validUnum(unum)) {
-        std::cerr << "PlayerTypeAnalyzer::heteroID() Illegal unum " << unum << std::endl;
+        Diagnostics::i().error() << "PlayerTypeAnalyzer::heteroID() Illegal unum " << unum
+                                 << std::endl;
         return -1;
     }
     return M_opponent_data[unum - 1].M_type;
@@ -253,16 +253,16 @@ void PlayerTypeAnalyzer::decide() {
         }
         if (ruled_out == n) {
             if (!d.M_quiet) {
-                std::cout << M_world.time() << ' ' << M_world.ourTeamName()
-                          << " Coach: no player type for opponent " << unum << ". restart analysis."
-                          << std::endl;
+                Diagnostics::i().commands() << M_world.time() << ' ' << M_world.ourTeamName()
+                                            << " Coach: no player type for opponent " << unum
+                                            << ". restart analysis." << std::endl;
             }
             d.setUnknownType(analyzedTypeCount());
         } else if (ruled_out == n - 1) {
             if (!d.M_quiet) {
-                std::cout << M_world.time() << ' ' << M_world.ourTeamName()
-                          << " Coach: determined opponent " << unum << " type = " << remaining
-                          << std::endl;
+                Diagnostics::i().commands() << M_world.time() << ' ' << M_world.ourTeamName()
+                                            << " Coach: determined opponent " << unum
+                                            << " type = " << remaining << std::endl;
             }
             d.M_type = remaining;
         }

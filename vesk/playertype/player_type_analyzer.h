@@ -25,7 +25,7 @@ class GlobalWorldModel;
 // left team otherwise.
 //
 // An analysis is either a search for a type nobody told (reset(): its
-// decisions and restarts are noted on standard output, a goalie counts as
+// decisions and restarts are noted on Diagnostics::commands(), a goalie counts as
 // type 0) or a check of a type the world model already knows (watch(): no
 // notes, and a goalie is decided only by evidence, which never comes).
 class PlayerTypeAnalyzer : public PlayerTypeWitness {

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 #include <limits>
+#include <ostream>
+
+#include "vesk/common/diagnostics.h"
 
 namespace vesk {
 
@@ -35,8 +37,8 @@ double logistic(double stimulus, double threshold, double slope) {
 PsiEstimator::PsiEstimator(double min, double max, const PsiGrid & grid)
     : M_valid(false), M_min(min), M_max(max), M_trials(0), M_successes(0) {
     if (!checkArguments(grid)) {
-        std::cerr << "PsiEstimator: unusable range [" << min << ", " << max << ") or grid"
-                  << std::endl;
+        Diagnostics::i().error() << "PsiEstimator: unusable range [" << min << ", " << max
+                                 << ") or grid" << std::endl;
         return;
     }
     M_valid = true;

@@ -6,8 +6,9 @@
 
 #include <cerrno>
 #include <cstring>
-#include <iostream>
+#include <ostream>
 
+#include "vesk/common/diagnostics.h"
 #include "vesk/trial/trial_record_json.h"
 
 namespace vesk {
@@ -24,9 +25,10 @@ const int OPEN_FLAGS = O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK;
 }  // namespace
 
 TrialRecordWriter::TrialRecordWriter(std::ostream & err)
-    : M_err(err), M_fd(-1), M_readable(false), M_write(&systemWrite) {}
+    : M_err(&err), M_fd(-1), M_readable(false), M_write(&systemWrite) {}
 
-TrialRecordWriter::TrialRecordWriter() : TrialRecordWriter(std::cerr) {}
+TrialRecordWriter::TrialRecordWriter()
+    : M_err(nullptr), M_fd(-1), M_readable(false), M_write(&systemWrite) {}
 
 TrialRecordWriter::~TrialRecordWriter() {
     close();
@@ -109,8 +111,9 @@ void TrialRecordWriter::cutBack(long written) {
 }
 
 void TrialRecordWriter::report(const char * what, const std::string & reason) const {
-    M_err << "***ERROR*** TrialRecordWriter. " << what << " [" << M_path << "]: " << reason
-          << std::endl;
+    std::ostream & err = M_err ? *M_err : Diagnostics::i().error();
+    err << "***ERROR*** TrialRecordWriter. " << what << " [" << M_path << "]: " << reason
+        << std::endl;
 }
 
 void TrialRecordWriter::close() {

@@ -27,7 +27,8 @@ class TrialRecordWriter {
     // Stands for write(2): tests put one that fails in its place.
     typedef std::function<long(int fd, const void * data, std::size_t size)> WriteCall;
 
-    // Errors go to `err`, one line each.
+    // Errors go to `err`, one line each; without it, to Diagnostics::error()
+    // as it is when the line is written.
     explicit TrialRecordWriter(std::ostream & err);
     TrialRecordWriter();
     ~TrialRecordWriter();
@@ -57,7 +58,8 @@ class TrialRecordWriter {
     void cutBack(long written);
     void report(const char * what, const std::string & reason) const;
 
-    std::ostream & M_err;
+    // Null: Diagnostics::error().
+    std::ostream * M_err;
     int M_fd;
     // Whether the file could be opened for reading as well: only then can
     // its last byte be looked at.

@@ -5,9 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
+#include <ostream>
 
 #include "vesk/common/decimal_reader.h"
+#include "vesk/common/diagnostics.h"
 #include "vesk/common/scan_width.h"
 #include "vesk/common/text_cursor.h"
 
@@ -20,15 +21,11 @@ namespace {
 const std::size_t TEAM_TOKEN_SIZE = VESK_TEAM_TOKEN_WIDTH + 1;
 #define TEAM_TOKEN_W VESK_SCAN_WIDTH(VESK_TEAM_TOKEN_WIDTH)
 
-const char * sourceFileName() {
-    const char * slash = std::strrchr(__FILE__, '/');
-    return slash ? slash + 1 : __FILE__;
-}
-
 // One line: where in this file the fault was found, the fault and the part
 // of the message that was not read.
 void reportError(int line, const char * text, const char * rest) {
-    std::cerr << sourceFileName() << ' ' << line << text << rest << "]" << std::endl;
+    Diagnostics::i().error() << baseName(__FILE__) << ' ' << line << text << rest << "]"
+                             << std::endl;
 }
 
 const char * skipTo(const char * p, char c) {

@@ -22,8 +22,8 @@ class GlobalVisualSensor {
 
     // Parses one message in place. Protocol versions below 7 use the long
     // object names and give each player's angles before its velocity. A
-    // malformed message is reported on standard error and
-    // whatever was read before the fault is kept.
+    // malformed message is reported on Diagnostics::error() and whatever
+    // was read before the fault is kept.
     void parse(const char * msg, const double & version, const GameTime & current);
 
     const GameTime & time() const { return M_time; }

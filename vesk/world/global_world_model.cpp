@@ -1,9 +1,9 @@
 #include "vesk/world/global_world_model.h"
 
 #include <climits>
-#include <cstring>
-#include <iostream>
+#include <ostream>
 
+#include "vesk/common/diagnostics.h"
 #include "vesk/geometry/rect_2d.h"
 #include "vesk/world/audio_memory.h"
 #include "vesk/world/global_visual_sensor.h"
@@ -19,14 +19,9 @@ bool isNext(long prev, long next) {
     return prev != LONG_MAX && next == prev + 1;
 }
 
-const char * sourceName() {
-    const char * slash = std::strrchr(__FILE__, '/');
-    return slash ? slash + 1 : __FILE__;
-}
-
-// Starts an error line on standard error with "file:line".
+// Starts an error line with "file:line".
 std::ostream & errorAt(int line) {
-    return std::cerr << sourceName() << ':' << line;
+    return Diagnostics::i().error() << baseName(__FILE__) << ':' << line;
 }
 
 bool validUnum(int unum) {
@@ -154,9 +149,9 @@ void GlobalWorldModel::updateAfterSeeGlobal(const GlobalVisualSensor & sensor,
                          (M_see_time.cycle() == current.cycle() && M_see_time.stopped() >= 1 &&
                           current.stopped() == 0);
     if (!regular) {
-        std::cerr << sourceName() << ' ' << __LINE__
-                  << " missed cycles? last updated time = " << M_see_time
-                  << " current = " << current << std::endl;
+        Diagnostics::i().error() << baseName(__FILE__) << ' ' << __LINE__
+                                 << " missed cycles? last updated time = " << M_see_time
+                                 << " current = " << current << std::endl;
     }
 
     M_time = current;
@@ -232,11 +227,12 @@ void GlobalWorldModel::takeAnalysedType(int unum, int id) {
         // The simulator tells the trainer nothing of a change by a team's
         // own coach: the motion is the only witness.
         if (!known.contradicted) {
-            std::cerr << M_time << " player type contradicted: " << sideText(side) << ' '
-                      << (side == LEFT ? M_team_name_left : M_team_name_right) << ' ' << unum
-                      << " known as type " << known.id << " (" << sourceWord(known.source)
-                      << ") moves as type " << id << "; counted as type " << id
-                      << " (estimated) from now on" << std::endl;
+            Diagnostics::i().error()
+                << M_time << " player type contradicted: " << sideText(side) << ' '
+                << (side == LEFT ? M_team_name_left : M_team_name_right) << ' ' << unum
+                << " known as type " << known.id << " (" << sourceWord(known.source)
+                << ") moves as type " << id << "; counted as type " << id
+                << " (estimated) from now on" << std::endl;
             known.contradicted = true;
         }
         known.id = id;
@@ -255,7 +251,8 @@ void GlobalWorldModel::updatePlayMode(const GameMode & mode, const GameTime & cu
             static_cast<long>(M_params.server().nrNormalHalfs()) * M_params.server().halfTime();
         // Without a normal playing time there is no end of it to reward.
         if (normal_time != 0 && current.cycle() >= 1 && current.cycle() % normal_time == 0) {
-            std::cerr << "coach: " << current << " add new freeform allowed" << std::endl;
+            Diagnostics::i().error()
+                << "coach: " << current << " add new freeform allowed" << std::endl;
             M_freeform_allowed_count += M_params.server().coachSayCountMax();
         }
     } else if (mode.type() == GameMode::PlayOn) {

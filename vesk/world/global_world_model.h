@@ -71,7 +71,7 @@ class GlobalWorldModel {
     // Merges a parsed see_global snapshot and asks the type witness. The
     // witness's decision never overwrites a type set or known from the
     // start; one that contradicts it is reported once per player on
-    // standard error and taken from then on as TYPE_ESTIMATED.
+    // Diagnostics::error() and taken from then on as TYPE_ESTIMATED.
     void updateAfterSeeGlobal(const GlobalVisualSensor & sensor, const GameTime & current);
     void updatePlayMode(const GameMode & mode, const GameTime & current);
     void initFreeformCount();

@@ -5,10 +5,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
 #include <limits>
+#include <ostream>
 #include <sstream>
 
+#include "vesk/common/diagnostics.h"
 #include "vesk/common/text_cursor.h"
 #include "vesk/geometry/angle_deg.h"
 #include "vesk/geometry/vector_2d.h"
@@ -154,7 +155,7 @@ PlayerType::PlayerType(const ServerParam & param, const PlayerParam & player_par
       M_effort_min(effort_min) {
     setLaterFieldDefaults();
     if (id < -1 || id >= player_param.playerTypes()) {
-        std::cerr << "PlayerType. Invalid player type id " << id << std::endl;
+        Diagnostics::i().error() << "PlayerType. Invalid player type id " << id << std::endl;
     }
     initAdditionalParams(param);
 }
@@ -273,7 +274,7 @@ void PlayerType::parseV8(const char * msg) {
     int id = -1;
     if (!expect(&cursor, "(") || !expect(&cursor, "player_type") || !expect(&cursor, "(") ||
         !readName(&cursor, &head_name) || !cursor.integer(&id) || !expect(&cursor, ")") || id < 0) {
-        std::cerr << "PlayerType id read error. " << msg << std::endl;
+        Diagnostics::i().error() << "PlayerType id read error. " << msg << std::endl;
         return;
     }
     cursor.skipSpace();
@@ -285,12 +286,13 @@ void PlayerType::parseV8(const char * msg) {
         double value = 0.0;
         if (!expect(&cursor, "(") || !readName(&cursor, &name) ||
             !(cursor.number(&value) || readRealSlow(&cursor, &value)) || !expect(&cursor, ")")) {
-            std::cerr << "PlayerType parameter read error: " << pair << std::endl;
+            Diagnostics::i().error() << "PlayerType parameter read error: " << pair << std::endl;
             return;
         }
         cursor.skipSpace();
         if (name.size() > MAX_PARAM_NAME_LENGTH || !setParamByName(name, value)) {
-            std::cerr << "player_type: param name error " << cursor.pos() << std::endl;
+            Diagnostics::i().error()
+                << "player_type: param name error " << cursor.pos() << std::endl;
             return;
         }
     }

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 #include <limits>
+#include <ostream>
 
+#include "vesk/common/diagnostics.h"
 #include "vesk/param/player_param.h"
 #include "vesk/param/server_param.h"
 
@@ -42,7 +43,7 @@ PlayerTypeSet::PlayerTypeSet(const ServerParam & server, const PlayerParam & pla
 const PlayerType * PlayerTypeSet::get(int id) const {
     const PlayerType * type = find(id);
     if (type == nullptr) {
-        std::cerr << "PlayerTypeSet: get : player type id error " << id << std::endl;
+        Diagnostics::i().error() << "PlayerTypeSet: get : player type id error " << id << std::endl;
     }
     return type;
 }
@@ -59,7 +60,7 @@ void PlayerTypeSet::insert(const PlayerType & type) {
     const std::map<int, PlayerType>::size_type n_types =
         static_cast<std::map<int, PlayerType>::size_type>(std::max(M_player->playerTypes(), 0));
     if (M_player_type_map.size() >= n_types) {
-        std::cerr << "player types over flow" << std::endl;
+        Diagnostics::i().error() << "player types over flow" << std::endl;
         return;
     }
 
