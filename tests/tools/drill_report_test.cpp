@@ -179,6 +179,32 @@ std::vector<Element> framesOf(const std::vector<Element> & elements) {
     return frames;
 }
 
+// The first chart's frame and its trials' dots, keyed by the first seven
+// characters of their titles ("trial 3"). Every dot must lie inside the
+// frame, at least inset from its edges.
+struct FirstChart {
+    double left = 0, right = 0, top = 0, bottom = 0;
+    std::map<std::string, Element> dots;
+};
+
+FirstChart firstChartOf(const std::vector<Element> & elements, double inset) {
+    FirstChart chart;
+    const Element frame = framesOf(elements).at(0);
+    chart.left = frame.at("x");
+    chart.right = chart.left + frame.at("width");
+    chart.top = frame.at("y");
+    chart.bottom = chart.top + frame.at("height");
+    for (const Element & e : elements) {
+        if (e.name != "circle" || e.title.empty()) continue;
+        EXPECT_GE(e.at("cx"), chart.left + inset) << e.title;
+        EXPECT_LE(e.at("cx"), chart.right - inset) << e.title;
+        EXPECT_GE(e.at("cy"), chart.top + inset) << e.title;
+        EXPECT_LE(e.at("cy"), chart.bottom - inset) << e.title;
+        chart.dots[e.title.substr(0, 7)] = e;
+    }
+    return chart;
+}
+
 TEST_F(DrillReportTest, TwoFilesMergeIntoOneSummary) {
     const ToolRun run = runReport("'" + DATA_DIR + "/trial_stats_small.jsonl' '" + DATA_DIR +
                                       "/trial_stats_second.jsonl' -o /dev/null",
@@ -374,21 +400,11 @@ TEST_F(DrillReportTest, PlacementsFarOutStayInsideTheirChart) {
         {trial(1, 2.2, vesk::TRIAL_REACHED, 35, -3), trial(2, 2.3, vesk::TRIAL_REACHED, 52, 10),
          trial(3, 2.4, vesk::TRIAL_OUT, -400, 90), trial(4, 2.5, vesk::TRIAL_TIMEOUT, 0, 20)});
     runReport("'" + M_dir.file("a.jsonl") + "' -o '" + M_dir.file("r.svg") + "'", M_dir);
-    const std::vector<Element> elements = elementsOf(readFile(M_dir.file("r.svg")));
-    const Element frame = framesOf(elements).at(0);
-    const double left = frame.at("x");
-    const double right = left + frame.at("width");
-    const double top = frame.at("y");
-    const double bottom = top + frame.at("height");
-    std::map<std::string, Element> dots;
-    for (const Element & e : elements) {
-        if (e.name != "circle" || e.title.empty()) continue;
-        EXPECT_GE(e.at("cx"), left) << e.title;
-        EXPECT_LE(e.at("cx"), right) << e.title;
-        EXPECT_GE(e.at("cy"), top) << e.title;
-        EXPECT_LE(e.at("cy"), bottom) << e.title;
-        dots[e.title.substr(0, 7)] = e;
-    }
+    FirstChart chart = firstChartOf(elementsOf(readFile(M_dir.file("r.svg"))), 0.0);
+    std::map<std::string, Element> & dots = chart.dots;
+    const double left = chart.left;
+    const double right = chart.right;
+    const double bottom = chart.bottom;
     ASSERT_EQ(4u, dots.size());
     // The ones within bounds keep their places, strictly inside and apart;
     // x grows to the right and y down the screen.
@@ -653,21 +669,9 @@ TEST_F(DrillReportTest, PlacementsOfAnyPairStayInsideTheirChart) {
         const ToolRun run = runReport(
             "'" + M_dir.file("a.jsonl") + "' -o '" + M_dir.file("r.svg") + "'" + option, M_dir);
         ASSERT_EQ(0, run.status) << run.err;
-        const std::vector<Element> elements = elementsOf(readFile(M_dir.file("r.svg")));
-        const Element frame = framesOf(elements).at(0);
-        const double left = frame.at("x");
-        const double right = left + frame.at("width");
-        const double top = frame.at("y");
-        const double bottom = top + frame.at("height");
-        std::map<std::string, Element> dots;
-        for (const Element & e : elements) {
-            if (e.name != "circle" || e.title.empty()) continue;
-            EXPECT_GT(e.at("cx") - 4, left) << e.title;
-            EXPECT_LT(e.at("cx") + 4, right) << e.title;
-            EXPECT_GT(e.at("cy") - 4, top) << e.title;
-            EXPECT_LT(e.at("cy") + 4, bottom) << e.title;
-            dots[e.title.substr(0, 7)] = e;
-        }
+        // Whole dots (radius 4) inside, not only their centres.
+        FirstChart chart = firstChartOf(elementsOf(readFile(M_dir.file("r.svg"))), 4.0);
+        std::map<std::string, Element> & dots = chart.dots;
         ASSERT_EQ(3u, dots.size());
         EXPECT_LT(dots["trial 1"].at("cx"), dots["trial 3"].at("cx"));
         EXPECT_LT(dots["trial 3"].at("cx"), dots["trial 2"].at("cx"));
