@@ -10,9 +10,9 @@ namespace {
 
 // The trainer's drill and connection options a campaign hands on unchanged.
 const char * const DRILL_OPTIONS[] = {
-    "trial_cycles",   "adapt",          "adapt_precision", "team_name",
-    "version",        "shot_speed_min", "shot_speed_max",  "player_type",
-    "log_commands",   "use_ear",        "compression",     "server_wait_seconds",
+    "trial_cycles", "adapt",          "adapt_precision", "team_name",
+    "version",      "shot_speed_min", "shot_speed_max",  "player_type",
+    "log_commands", "use_ear",        "compression",     "server_wait_seconds",
 };
 
 bool isDrillOption(const std::string & name) {
@@ -77,15 +77,20 @@ bool CampaignOptions::parse(const std::vector<std::string> & args, std::ostream 
         if (eq != std::string::npos) {
             value = name.substr(eq + 1);
             name.erase(eq);
-        } else if (i + 1 < args.size()) {
+        }
+        if (!known(name)) {
+            err << "drill_campaign: unknown option --" << name << "\n";
+            return false;
+        }
+        if (eq == std::string::npos && i + 1 < args.size()) {
             value = args[++i];
-        } else {
+        } else if (eq == std::string::npos) {
             err << "drill_campaign: option --" << name << " needs a value\n";
             return false;
         }
         if (!set(name, value)) {
-            err << "drill_campaign: option --" << name << ": \"" << value << "\" "
-                << (known(name) ? "is not a good value" : "is not an option") << "\n";
+            err << "drill_campaign: option --" << name << ": \"" << value
+                << "\" is not a good value\n";
             return false;
         }
     }
@@ -98,9 +103,9 @@ bool CampaignOptions::parse(const std::vector<std::string> & args, std::ostream 
 
 bool CampaignOptions::known(const std::string & name) {
     static const char * const OWN[] = {
-        "runs",    "trials",        "jobs",        "out",    "random_seed", "simulator",
-        "synch",   "simulator_path", "simulator_arg", "player", "run_timeout", "retries",
-        "shard",
+        "runs",        "trials",  "jobs",           "out",           "random_seed",
+        "simulator",   "synch",   "simulator_path", "simulator_arg", "player",
+        "run_timeout", "retries", "shard",
     };
     for (const char * own : OWN) {
         if (name == own) return true;

@@ -28,7 +28,7 @@ struct CampaignOptions {
     std::string simulator_path;                 // empty: found by the program
     std::vector<std::string> simulator_args;    // each --simulator_arg, in order
     std::string synch = DEFAULT_SYNCH;
-    std::string player;  // the player's command line; empty: none
+    std::string player;                     // the player's command line; empty: none
     int run_timeout = DEFAULT_RUN_TIMEOUT;  // seconds; 0: no limit
     int retries = DEFAULT_RETRIES;
     int shard_index = 0;

@@ -95,7 +95,7 @@ void CampaignRunner::runOne(int run) {
     {
         std::lock_guard<std::mutex> lock(M_mutex);
         RunEntry & e = M_manifest.entry(run);
-        e.status = result.ok ? RunEntry::COMPLETED
+        e.status = result.ok            ? RunEntry::COMPLETED
                    : result.interrupted ? RunEntry::PENDING
                                         : RunEntry::FAILED;
         e.reason = result.ok ? "" : result.reason;
@@ -105,7 +105,8 @@ void CampaignRunner::runOne(int run) {
         saveLocked();
     }
     if (!result.interrupted) {
-        M_progress.runEnded(run, spec.seed, result.ok, result.reason, result.trials, reached, ended);
+        M_progress.runEnded(run, spec.seed, result.ok, result.reason, result.trials, reached,
+                            ended);
     }
 }
 

@@ -11,7 +11,10 @@ bool splitCommandWords(const std::string & line, std::vector<std::string> * word
     for (std::size_t i = 0; i < line.size(); ++i) {
         const char c = line[i];
         if (quote == '\'') {
-            if (c == '\'') quote = '\0'; else word += c;
+            if (c == '\'')
+                quote = '\0';
+            else
+                word += c;
         } else if (c == '\\' && quote != '\'') {
             if (i + 1 >= line.size()) {
                 *error = "a backslash ends the command line";
@@ -20,7 +23,10 @@ bool splitCommandWords(const std::string & line, std::vector<std::string> * word
             word += line[++i];
             in_word = true;
         } else if (quote == '"') {
-            if (c == '"') quote = '\0'; else word += c;
+            if (c == '"')
+                quote = '\0';
+            else
+                word += c;
         } else if (c == '\'' || c == '"') {
             quote = c;
             in_word = true;
@@ -75,16 +81,20 @@ std::string quotedCommandLine(const std::vector<std::string> & words) {
     std::string line;
     for (const std::string & word : words) {
         if (!line.empty()) line += ' ';
-        const bool plain = !word.empty() && word.find_first_not_of(
-                                                "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
-                                                "0123456789_-./:=,+@%") == std::string::npos;
+        const bool plain =
+            !word.empty() && word.find_first_not_of(
+                                 "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                 "0123456789_-./:=,+@%") == std::string::npos;
         if (plain) {
             line += word;
             continue;
         }
         line += '\'';
         for (char c : word) {
-            if (c == '\'') line += "'\\''"; else line += c;
+            if (c == '\'')
+                line += "'\\''";
+            else
+                line += c;
         }
         line += '\'';
     }

@@ -70,8 +70,8 @@ void printDryRun(const RunPlan & plan) {
 bool mergeResults(const Manifest & manifest, const RunPlan & plan, const std::string & out) {
     std::vector<ResultsMerger::Run> runs;
     for (const auto & entry : manifest.entries()) {
-        runs.push_back({entry.first, plan.dirOf(entry.first) + "/stats.jsonl",
-                        entry.second.completed()});
+        runs.push_back(
+            {entry.first, plan.dirOf(entry.first) + "/stats.jsonl", entry.second.completed()});
     }
     const ResultsMerger merger(out, plan.programDir());
     if (!merger.write(runs, std::cerr)) return false;

@@ -15,8 +15,7 @@ std::string percent(long part, long whole) {
 
 }  // namespace
 
-CampaignProgress::CampaignProgress(std::ostream & os, bool terminal, int runs,
-                                   long trials_per_run)
+CampaignProgress::CampaignProgress(std::ostream & os, bool terminal, int runs, long trials_per_run)
     : M_os(os),
       M_terminal(terminal),
       M_runs(runs),
@@ -46,14 +45,15 @@ void CampaignProgress::runEnded(int run, long seed, bool ok, const std::string &
     M_reached += reached;
     M_ended += ended;
     if (M_terminal) {
-        if (!ok) M_os << "\r\033[K" << "run " << run << " failed: " << reason << "\n";
+        if (!ok)
+            M_os << "\r\033[K"
+                 << "run " << run << " failed: " << reason << "\n";
         M_os << "\r\033[K" << line(0) << std::flush;
         return;
     }
-    M_os << "run " << run << " (seed " << seed << "): "
-         << (ok ? "completed" : "failed: " + reason) << ", " << trials << " trials, reach "
-         << percent(reached, ended) << "; runs " << M_done << " done, " << M_failed
-         << " failed of " << M_runs << std::endl;
+    M_os << "run " << run << " (seed " << seed << "): " << (ok ? "completed" : "failed: " + reason)
+         << ", " << trials << " trials, reach " << percent(reached, ended) << "; runs " << M_done
+         << " done, " << M_failed << " failed of " << M_runs << std::endl;
 }
 
 void CampaignProgress::refresh(long trials_running) {
@@ -79,9 +79,9 @@ std::string CampaignProgress::line(long trials_running) const {
     } else if (trials >= total) {
         left = "0 s";
     }
-    return "runs " + std::to_string(M_done) + " done, " + std::to_string(M_failed) +
-           " failed, " + std::to_string(M_running) + " running of " + std::to_string(M_runs) +
-           "; trials " + std::to_string(trials) + "/" + std::to_string(total) + "; reach " +
+    return "runs " + std::to_string(M_done) + " done, " + std::to_string(M_failed) + " failed, " +
+           std::to_string(M_running) + " running of " + std::to_string(M_runs) + "; trials " +
+           std::to_string(trials) + "/" + std::to_string(total) + "; reach " +
            percent(M_reached, M_ended) + "; " + std::to_string(static_cast<long>(elapsed)) +
            " s, about " + left + " left";
 }

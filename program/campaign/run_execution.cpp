@@ -34,6 +34,8 @@ RunResult failed(const std::string & reason, const std::string & log_path) {
 
 }  // namespace
 
+const char * const RUN_DIR_VARIABLE = "DRILL_CAMPAIGN_RUN_DIR";
+
 long countRecords(const std::string & path) {
     std::ostringstream ignored;
     vesk::TrialRecordReader reader(ignored);
@@ -66,15 +68,21 @@ RunResult RunExecution::execute() {
     // A new attempt starts from no records: the trainer appends.
     std::remove(M_spec.stats_file.c_str());
     const Clock::time_point start = Clock::now();
-    const Clock::time_point deadline =
-        M_timeout_seconds > 0 ? start + std::chrono::seconds(M_timeout_seconds)
-                              : Clock::time_point::max();
+    const Clock::time_point deadline = M_timeout_seconds > 0
+                                           ? start + std::chrono::seconds(M_timeout_seconds)
+                                           : Clock::time_point::max();
     // Stopped in the reverse order of their start when they go out of scope.
     ChildProcessGroup simulator;
     ChildProcessGroup player;
     ChildProcessGroup trainer;
+    // Every program of the run, and whatever they start, carries its folder:
+    // a player script may use it, and a search of the process table finds
+    // them all.
+    const std::string mark = std::string(RUN_DIR_VARIABLE) + "=" + M_spec.dir;
+    std::vector<std::string> simulator_env = M_spec.simulator_env;
+    simulator_env.push_back(mark);
     std::string error;
-    if (!simulator.start({M_spec.simulator, M_spec.dir, logPath("simulator"), M_spec.simulator_env},
+    if (!simulator.start({M_spec.simulator, M_spec.dir, logPath("simulator"), simulator_env},
                          &error)) {
         return failed("the simulator did not start: " + error, logPath("simulator"));
     }
@@ -92,10 +100,11 @@ RunResult RunExecution::execute() {
         }
         pause();
     }
-    if (!M_spec.player.empty() && !player.start({M_spec.player, "", logPath("player"), {}}, &error)) {
+    if (!M_spec.player.empty() &&
+        !player.start({M_spec.player, "", logPath("player"), {mark}}, &error)) {
         return failed("the player did not start: " + error, logPath("player"));
     }
-    if (!trainer.start({M_spec.trainer, M_spec.dir, logPath("trainer"), {}}, &error)) {
+    if (!trainer.start({M_spec.trainer, M_spec.dir, logPath("trainer"), {mark}}, &error)) {
         return failed("the trainer did not start: " + error, logPath("trainer"));
     }
     RunResult result;
@@ -130,7 +139,8 @@ RunResult RunExecution::execute() {
     }
     if (result.reason.empty()) {
         result.ok = trainer.exitedWithZero();
-        if (!result.ok) result = failed("the trainer " + trainer.endDescription(), logPath("trainer"));
+        if (!result.ok)
+            result = failed("the trainer " + trainer.endDescription(), logPath("trainer"));
     }
     trainer.stop(DEFAULT_STOP_GRACE_MSEC);
     player.stop(DEFAULT_STOP_GRACE_MSEC);

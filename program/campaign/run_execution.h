@@ -8,6 +8,10 @@
 
 namespace campaign {
 
+// The environment variable that holds the run's folder in every program of
+// the run.
+extern const char * const RUN_DIR_VARIABLE;
+
 // How one attempt at a run ended.
 struct RunResult {
     bool ok = false;

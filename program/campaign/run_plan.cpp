@@ -155,10 +155,12 @@ std::vector<std::string> RunPlan::simulatorCommand(const RunSpec & spec) const {
         words.insert(words.end(), M_options.simulator_args.begin(), M_options.simulator_args.end());
         return words;
     }
-    const std::vector<std::string> settings = {
-        "--host", HOST, "--port", std::to_string(spec.ports.trainer), "--seed",
-        std::to_string(spec.seed), "--cycles", STANDIN_CYCLES, "--silence-ms",
-        STANDIN_SILENCE_MSEC, "--left-team", M_team};
+    const std::vector<std::string> settings = {"--host",       HOST,
+                                               "--port",       std::to_string(spec.ports.trainer),
+                                               "--seed",       std::to_string(spec.seed),
+                                               "--cycles",     STANDIN_CYCLES,
+                                               "--silence-ms", STANDIN_SILENCE_MSEC,
+                                               "--left-team",  M_team};
     words.insert(words.end(), settings.begin(), settings.end());
     if (synch) words.push_back("--synch");
     for (const std::string & arg : M_options.simulator_args) words.push_back(standinArg(arg));
