@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "program/campaign/campaign_merge.h"
 #include "program/campaign/campaign_options.h"
 #include "program/campaign/campaign_runner.h"
 #include "program/campaign/command_words.h"
@@ -136,6 +137,10 @@ int runCampaign(const CampaignOptions & options) {
 
 int main(int argc, char ** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && args[0] == "merge") {
+        return mergeCampaigns(std::vector<std::string>(args.begin() + 1, args.end()),
+                              programDirectory(), std::cout, std::cerr);
+    }
     CampaignOptions options;
     if (!options.parse(args, std::cerr)) return 1;
     if (options.help) {

@@ -97,27 +97,40 @@ Manifest::Manifest(const CampaignOptions & options, const RunPlan & plan)
     }
 }
 
-bool Manifest::resume(const std::string & path, std::string * error) {
+bool Manifest::read(const std::string & path, std::string * settings, std::vector<RunEntry> * runs,
+                    std::string * error) {
     std::ifstream in(path);
-    if (!in) return true;
+    if (!in) {
+        *error = "cannot read " + path;
+        return false;
+    }
     try {
-        const json old = json::parse(in);
-        const json settings = json::parse(M_settings);
-        if (old.at("settings") != settings) {
-            *error = path + " holds a campaign of other settings (" +
-                     firstDifference(old.at("settings"), settings) +
-                     "): give another --out, or --force to start over";
-            return false;
-        }
-        for (const json & j : old.at("runs")) {
-            RunEntry e = fromJson(j);
-            if (M_entries.count(e.run) == 0) continue;
-            if (e.status == RunEntry::RUNNING) e.status = RunEntry::PENDING;
-            M_entries[e.run] = e;
-        }
+        const json whole = json::parse(in);
+        *settings = whole.at("settings").dump();
+        runs->clear();
+        for (const json & j : whole.at("runs")) runs->push_back(fromJson(j));
     } catch (const json::exception & e) {
         *error = path + " does not read as a campaign manifest: " + e.what();
         return false;
+    }
+    return true;
+}
+
+bool Manifest::resume(const std::string & path, std::string * error) {
+    if (!std::ifstream(path)) return true;
+    std::string old_settings;
+    std::vector<RunEntry> runs;
+    if (!read(path, &old_settings, &runs, error)) return false;
+    if (old_settings != M_settings) {
+        *error = path + " holds a campaign of other settings (" +
+                 firstDifference(json::parse(old_settings), json::parse(M_settings)) +
+                 "): give another --out, or --force to start over";
+        return false;
+    }
+    for (RunEntry & e : runs) {
+        if (M_entries.count(e.run) == 0) continue;
+        if (e.status == RunEntry::RUNNING) e.status = RunEntry::PENDING;
+        M_entries[e.run] = e;
     }
     return true;
 }

@@ -52,6 +52,11 @@ class Manifest {
     // False, with the reason in `error`, when the file could not be written.
     bool save(const std::string & path, std::string * error) const;
 
+    // The settings (as JSON text) and the runs of the manifest at `path`;
+    // false, with one line in `error`, when it cannot be read.
+    static bool read(const std::string & path, std::string * settings, std::vector<RunEntry> * runs,
+                     std::string * error);
+
     RunEntry & entry(int run) { return M_entries.at(run); }
     const std::map<int, RunEntry> & entries() const { return M_entries; }
 

@@ -269,6 +269,34 @@ TEST(CampaignProgramTest, InterruptStopsEverythingAndResumeFinishes) {
     EXPECT_EQ((std::map<long, int>{{1, TRIALS}, {2, TRIALS}, {3, TRIALS}}), trials_of_seed);
 }
 
+// Two shards run into folders of their own and merged give the results of
+// the whole campaign run at once.
+TEST(CampaignProgramTest, MergedShardsEqualTheWholeCampaign) {
+    TempDir dir;
+    const Finished whole = runToEnd(campaignArgs(dir.file("whole"), 4));
+    ASSERT_EQ(0, whole.status) << whole.err;
+    for (const char * shard : {"0/2", "1/2"}) {
+        const std::string out = dir.file(std::string("shard") + shard[0]);
+        const Finished part = runToEnd(campaignArgs(out, 4, {"--shard", shard}));
+        ASSERT_EQ(0, part.status) << part.err;
+        EXPECT_EQ(2u, readManifest(out).at("runs").size());
+    }
+    const Finished merged = runToEnd(
+        {CAMPAIGN, "merge", dir.file("shard0"), dir.file("shard1"), "--out", dir.file("merged")});
+    ASSERT_EQ(0, merged.status) << merged.err;
+    for (const char * result : {"/stats.jsonl", "/summary.txt"}) {
+        SCOPED_TRACE(result);
+        const std::string expected = readFile(dir.file("whole") + result);
+        EXPECT_FALSE(expected.empty());
+        EXPECT_EQ(expected, readFile(dir.file("merged") + result));
+    }
+    // A shard with itself holds every run twice.
+    const Finished twice = runToEnd(
+        {CAMPAIGN, "merge", dir.file("shard0"), dir.file("shard0"), "--out", dir.file("m2")});
+    EXPECT_EQ(1, twice.status);
+    EXPECT_EQ("drill_campaign merge: run 0 is in two folders\n", twice.err);
+}
+
 TEST(CampaignProgramTest, DryRunPrintsTheCommandLinesAndStartsNothing) {
     TempDir dir;
     const std::string out = dir.file("c");
