@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "program/campaign/child_process_group.h"
+#include "program/campaign/run_plan.h"
 #include "vesk/trial/trial_record_json.h"
 #include "vesk/trial/trial_record_reader.h"
 #include "vesk/trial/trial_summary.h"
@@ -73,7 +74,7 @@ bool ResultsMerger::write(const std::vector<Run> & runs, std::ostream & err) con
 }
 
 bool ResultsMerger::drawReport(const std::vector<std::string> & files, std::ostream & err) const {
-    std::vector<std::string> args = {M_program_dir + "/drill_report"};
+    std::vector<std::string> args = {siblingProgram(M_program_dir, "drill_report")};
     args.insert(args.end(), files.begin(), files.end());
     args.push_back("-o");
     args.push_back(reportPath());

@@ -59,6 +59,13 @@ std::string programDirectory() {
     return slash == std::string::npos ? "." : exe.substr(0, slash);
 }
 
+std::string siblingProgram(const std::string & dir, const std::string & name) {
+    const std::string built = dir + "/" + name;
+    std::string installed = dir + "/vesk-" + name;
+    for (char & c : installed) c = c == '_' ? '-' : c;
+    return executable(built) || !executable(installed) ? built : installed;
+}
+
 std::string absolutePath(const std::string & path) {
     if (!path.empty() && path[0] == '/') return path;
     char cwd[PATH_MAX];
@@ -83,7 +90,7 @@ bool RunPlan::prepare(const CampaignOptions & options, const std::string & progr
     M_simulator_path = M_real ? real
                        : options.simulator == "standin" && !options.simulator_path.empty()
                            ? options.simulator_path
-                           : program_dir + "/standin_simulator";
+                           : siblingProgram(program_dir, "standin_simulator");
     if (!M_real) {
         for (const std::string & arg : options.simulator_args) {
             if (standinArg(arg).empty()) {
@@ -168,7 +175,7 @@ std::vector<std::string> RunPlan::simulatorCommand(const RunSpec & spec) const {
 }
 
 std::vector<std::string> RunPlan::trainerCommand(const RunSpec & spec) const {
-    std::vector<std::string> words = {M_program_dir + "/trainer",
+    std::vector<std::string> words = {siblingProgram(M_program_dir, "trainer"),
                                       "--host",
                                       HOST,
                                       "--port",

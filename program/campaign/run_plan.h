@@ -63,6 +63,9 @@ class RunPlan {
 
 // The folder of the running program, found through /proc/self/exe.
 std::string programDirectory();
+// The program `name` of this project in `dir`: its build tree name
+// (standin_simulator), else its installed one (vesk-standin-simulator).
+std::string siblingProgram(const std::string & dir, const std::string & name);
 // `path` made absolute against the current directory.
 std::string absolutePath(const std::string & path);
 
