@@ -61,8 +61,12 @@ int mergeCampaigns(const std::vector<std::string> & args, const std::string & pr
         settings = these_settings;
         for (const RunEntry & e : entries) {
             char name[32];
-            std::snprintf(name, sizeof(name), "/run-%03d/stats.jsonl", e.run);
-            if (!runs.emplace(e.run, ResultsMerger::Run{e.run, dir + name, e.completed()}).second) {
+            std::snprintf(name, sizeof(name), "/run-%03d", e.run);
+            const std::string run_dir = dir + name;
+            if (!runs.emplace(e.run,
+                              ResultsMerger::Run{e.run, run_dir + "/stats.jsonl", e.completed(),
+                                                 ResultsMerger::gameLogIn(run_dir)})
+                     .second) {
                 err << "drill_campaign merge: run " << e.run << " is in two folders\n";
                 return 1;
             }

@@ -105,7 +105,7 @@ bool CampaignOptions::known(const std::string & name) {
     static const char * const OWN[] = {
         "runs",        "trials",  "jobs",           "out",           "random_seed",
         "simulator",   "synch",   "simulator_path", "simulator_arg", "player",
-        "run_timeout", "retries", "shard",
+        "run_timeout", "retries", "shard",          "game_logs",
     };
     for (const char * own : OWN) {
         if (name == own) return true;
@@ -125,8 +125,8 @@ bool CampaignOptions::set(const std::string & name, const std::string & value) {
         simulator = value;
         return value == "auto" || value == "real" || value == "standin";
     }
-    if (name == "synch") {
-        synch = value;
+    if (name == "synch" || name == "game_logs") {
+        (name == "synch" ? synch : game_logs) = value;
         return value == "on" || value == "off";
     }
     if (name == "out" || name == "simulator_path" || name == "player") {
@@ -175,6 +175,10 @@ void CampaignOptions::printHelp(std::ostream & os) {
           "                       server::simulator_step=20 (may be repeated)\n"
           "  --synch on|off       the simulator's synchronous mode (default "
        << DEFAULT_SYNCH
+       << ")\n"
+          "  --game_logs on|off   keep each run's game log in its folder, named by every\n"
+          "                       merged record (var game_log; default "
+       << DEFAULT_GAME_LOGS
        << ")\n"
           "  --player CMD         the player's command line, run without a shell, with\n"
           "                       {host} {port} {team} {run} {seed} replaced (default:\n"

@@ -15,6 +15,7 @@ struct CampaignOptions {
     static constexpr long DEFAULT_RANDOM_SEED = 1;
     static constexpr const char * DEFAULT_SIMULATOR = "auto";
     static constexpr const char * DEFAULT_SYNCH = "on";
+    static constexpr const char * DEFAULT_GAME_LOGS = "off";
     static constexpr const char * DEFAULT_OUT = "campaign";
     static constexpr int DEFAULT_RUN_TIMEOUT = 0;
     static constexpr int DEFAULT_RETRIES = 0;
@@ -28,8 +29,9 @@ struct CampaignOptions {
     std::string simulator_path;                 // empty: found by the program
     std::vector<std::string> simulator_args;    // each --simulator_arg, in order
     std::string synch = DEFAULT_SYNCH;
-    std::string player;                     // the player's command line; empty: none
-    int run_timeout = DEFAULT_RUN_TIMEOUT;  // seconds; 0: no limit
+    std::string game_logs = DEFAULT_GAME_LOGS;  // on: each run keeps its simulator's log
+    std::string player;                         // the player's command line; empty: none
+    int run_timeout = DEFAULT_RUN_TIMEOUT;      // seconds; 0: no limit
     int retries = DEFAULT_RETRIES;
     int shard_index = 0;
     int shard_count = 1;

@@ -71,8 +71,9 @@ void printDryRun(const RunPlan & plan) {
 bool mergeResults(const Manifest & manifest, const RunPlan & plan, const std::string & out) {
     std::vector<ResultsMerger::Run> runs;
     for (const auto & entry : manifest.entries()) {
-        runs.push_back(
-            {entry.first, plan.dirOf(entry.first) + "/stats.jsonl", entry.second.completed()});
+        const std::string run_dir = plan.dirOf(entry.first);
+        runs.push_back({entry.first, run_dir + "/stats.jsonl", entry.second.completed(),
+                        ResultsMerger::gameLogIn(run_dir)});
     }
     const ResultsMerger merger(out, plan.programDir());
     if (!merger.write(runs, std::cerr)) return false;

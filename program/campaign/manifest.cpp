@@ -23,6 +23,7 @@ json settingsOf(const CampaignOptions & options, const RunPlan & plan) {
             {"simulator", plan.realSimulator() ? "real" : "standin"},
             {"simulator_args", options.simulator_args},
             {"synch", options.synch},
+            {"game_logs", options.game_logs},
             {"player", options.player},
             {"drill", drill}};
 }

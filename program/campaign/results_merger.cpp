@@ -1,5 +1,6 @@
 #include "program/campaign/results_merger.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -19,6 +20,7 @@ namespace campaign {
 namespace {
 
 const char * const RUN_VAR = "run";
+const char * const GAME_LOG_VAR = "game_log";
 const int REPORT_LIMIT_MSEC = 120000;
 const int POLL_MSEC = 20;
 
@@ -40,6 +42,29 @@ bool writeWhole(const std::string & path, const std::string & text) {
 
 }  // namespace
 
+std::string ResultsMerger::gameLogIn(const std::string & run_dir) {
+    if (exists(run_dir + "/truth.jsonl")) return run_dir + "/truth.jsonl";
+    std::string found;
+    if (DIR * dir = ::opendir(run_dir.c_str())) {
+        while (const dirent * entry = ::readdir(dir)) {
+            const std::string name = entry->d_name;
+            const std::size_t rcg = name.rfind(".rcg");
+            if (rcg != std::string::npos &&
+                (rcg + 4 == name.size() || name.substr(rcg) == ".rcg.gz")) {
+                found = run_dir + "/" + name;
+                break;
+            }
+        }
+        ::closedir(dir);
+    }
+    return found;
+}
+
+std::string ResultsMerger::relative(const std::string & path) const {
+    const std::string prefix = M_out_dir + "/";
+    return path.compare(0, prefix.size(), prefix) == 0 ? path.substr(prefix.size()) : path;
+}
+
 ResultsMerger::ResultsMerger(const std::string & out_dir, const std::string & program_dir)
     : M_out_dir(out_dir), M_program_dir(program_dir) {}
 
@@ -59,6 +84,7 @@ bool ResultsMerger::write(const std::vector<Run> & runs, std::ostream & err) con
         for (vesk::TrialRecord & record : records) {
             summary.add(record);
             record.vars.set(RUN_VAR, run.run);
+            if (!run.game_log.empty()) record.vars.set(GAME_LOG_VAR, relative(run.game_log));
             merged << vesk::trialRecordToJson(record) << '\n';
         }
     }

@@ -17,7 +17,14 @@ class ResultsMerger {
         int run = 0;
         std::string stats_file;
         bool ok = false;
+        // The run's game log (absolute); empty: none. Records name it
+        // relative to the results' folder when it lies below it.
+        std::string game_log;
     };
+
+    // The game log a run left in its folder (the stand-in's truth.jsonl,
+    // the real simulator's .rcg file), absolute; empty when there is none.
+    static std::string gameLogIn(const std::string & run_dir);
 
     // `program_dir` holds drill_report.
     ResultsMerger(const std::string & out_dir, const std::string & program_dir);
@@ -31,6 +38,7 @@ class ResultsMerger {
     std::string reportPath() const { return M_out_dir + "/report.svg"; }
 
   private:
+    std::string relative(const std::string & path) const;
     bool drawReport(const std::vector<std::string> & files, std::ostream & err) const;
 
     std::string M_out_dir;

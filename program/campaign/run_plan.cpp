@@ -144,6 +144,7 @@ RunSpec RunPlan::spec(int run, const PortTriple & ports) const {
 
 std::vector<std::string> RunPlan::simulatorCommand(const RunSpec & spec) const {
     const bool synch = M_options.synch == "on";
+    const bool game_logs = M_options.game_logs == "on";
     std::vector<std::string> words = {M_simulator_path};
     if (M_real) {
         const std::vector<std::string> settings = {
@@ -152,7 +153,7 @@ std::vector<std::string> RunPlan::simulatorCommand(const RunSpec & spec) const {
             "server::olcoach_port=" + std::to_string(spec.ports.coach),
             "server::coach=true",
             std::string("server::synch_mode=") + (synch ? "true" : "false"),
-            "server::game_logging=false",
+            std::string("server::game_logging=") + (game_logs ? "true" : "false"),
             "server::text_logging=false",
             "server::game_log_dir=" + spec.dir,
             "server::text_log_dir=" + spec.dir,
@@ -170,6 +171,11 @@ std::vector<std::string> RunPlan::simulatorCommand(const RunSpec & spec) const {
                                                "--left-team",  M_team};
     words.insert(words.end(), settings.begin(), settings.end());
     if (synch) words.push_back("--synch");
+    if (game_logs) {
+        // The stand-in's log of what happened, cycle by cycle.
+        words.push_back("--truth");
+        words.push_back(spec.dir + "/truth.jsonl");
+    }
     for (const std::string & arg : M_options.simulator_args) words.push_back(standinArg(arg));
     return words;
 }

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -295,6 +296,33 @@ TEST(CampaignProgramTest, MergedShardsEqualTheWholeCampaign) {
         {CAMPAIGN, "merge", dir.file("shard0"), dir.file("shard0"), "--out", dir.file("m2")});
     EXPECT_EQ(1, twice.status);
     EXPECT_EQ("drill_campaign merge: run 0 is in two folders\n", twice.err);
+}
+
+// With game logs kept, every merged record names its run's log, and that
+// log shows the trained player put where the record says.
+TEST(CampaignProgramTest, RecordsNameTheirRunsGameLog) {
+    TempDir dir;
+    const std::string out = dir.file("c");
+    const Finished finished = runToEnd(campaignArgs(out, 2, {"--game_logs", "on"}));
+    ASSERT_EQ(0, finished.status) << finished.err;
+    const std::vector<TrialRecord> records = readRecords(out + "/stats.jsonl");
+    ASSERT_EQ(static_cast<std::size_t>(2 * TRIALS), records.size());
+    for (const TrialRecord & r : records) {
+        double run = -1;
+        ASSERT_TRUE(r.vars.number("run", &run));
+        const vesk::TrialVars::Entry * log = r.vars.find("game_log");
+        ASSERT_NE(nullptr, log);
+        EXPECT_EQ("run-00" + std::to_string(static_cast<int>(run)) + "/truth.jsonl", log->text);
+        bool moved_there = false;
+        for (const std::string & line : splitLines(readFile(out + "/" + log->text))) {
+            const json j = json::parse(line, nullptr, false);
+            moved_there =
+                moved_there || (j.value("kind", "") == "move_player" && j.value("unum", 0) == 1 &&
+                                std::fabs(j.value("x", 1e9) - r.place_x) < 1e-3 &&
+                                std::fabs(j.value("y", 1e9) - r.place_y) < 1e-3);
+        }
+        EXPECT_TRUE(moved_there) << "trial " << r.trial << " of run " << run;
+    }
 }
 
 TEST(CampaignProgramTest, DryRunPrintsTheCommandLinesAndStartsNothing) {
