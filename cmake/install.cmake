@@ -40,6 +40,7 @@ install(FILES ${VESK_GENERATED_INCLUDE_DIR}/vesk/version.h
 set(VESK_INSTALLED_PROGRAMS
     trainer vesk-trainer
     drill_report vesk-drill-report
+    drill_campaign vesk-drill-campaign
     standin_simulator vesk-standin-simulator)
 set(VESK_INSTALLED_PROGRAM_NAMES)
 while(VESK_INSTALLED_PROGRAMS)

@@ -1,0 +1,91 @@
+#include "program/campaign/campaign_merge.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+
+#include "program/campaign/manifest.h"
+#include "program/campaign/results_merger.h"
+#include "program/campaign/run_plan.h"
+
+namespace campaign {
+
+namespace {
+
+// The folders and the output folder of the command line; false with one
+// line on err when they are not there.
+bool readArgs(const std::vector<std::string> & args, std::vector<std::string> * dirs,
+              std::string * out_dir, std::ostream & err) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--out" && i + 1 < args.size()) {
+            *out_dir = args[++i];
+        } else if (args[i].compare(0, 6, "--out=") == 0) {
+            *out_dir = args[i].substr(6);
+        } else if (args[i].compare(0, 2, "--") == 0) {
+            err << "drill_campaign merge: unknown option " << args[i] << "\n";
+            return false;
+        } else {
+            dirs->push_back(absolutePath(args[i]));
+        }
+    }
+    if (dirs->empty() || out_dir->empty()) {
+        err << "drill_campaign merge: give the campaign folders and --out DIR\n";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int mergeCampaigns(const std::vector<std::string> & args, const std::string & program_dir,
+                   std::ostream & out, std::ostream & err) {
+    std::vector<std::string> dirs;
+    std::string out_dir;
+    if (!readArgs(args, &dirs, &out_dir, err)) return 1;
+    std::string settings;
+    std::map<int, ResultsMerger::Run> runs;
+    for (const std::string & dir : dirs) {
+        std::string these_settings;
+        std::vector<RunEntry> entries;
+        std::string error;
+        if (!Manifest::read(dir + "/manifest.json", &these_settings, &entries, &error)) {
+            err << "drill_campaign merge: " << error << "\n";
+            return 1;
+        }
+        if (!settings.empty() && these_settings != settings) {
+            err << "drill_campaign merge: " << dir << " holds a campaign of other settings\n";
+            return 1;
+        }
+        settings = these_settings;
+        for (const RunEntry & e : entries) {
+            char name[32];
+            std::snprintf(name, sizeof(name), "/run-%03d", e.run);
+            const std::string run_dir = dir + name;
+            if (!runs.emplace(e.run,
+                              ResultsMerger::Run{e.run, run_dir + "/stats.jsonl", e.completed(),
+                                                 ResultsMerger::gameLogIn(run_dir)})
+                     .second) {
+                err << "drill_campaign merge: run " << e.run << " is in two folders\n";
+                return 1;
+            }
+        }
+    }
+    const std::string target = absolutePath(out_dir);
+    ::mkdir(target.c_str(), 0755);
+    std::vector<ResultsMerger::Run> ordered;
+    int failed = 0;
+    for (const auto & run : runs) {
+        ordered.push_back(run.second);
+        failed += run.second.ok ? 0 : 1;
+    }
+    const ResultsMerger merger(target, program_dir);
+    if (!merger.write(ordered, err)) return 1;
+    out << std::ifstream(merger.summaryPath()).rdbuf();
+    out << "results: " << merger.statsPath() << ", " << merger.summaryPath() << ", "
+        << merger.reportPath() << std::endl;
+    return failed == 0 ? 0 : 1;
+}
+
+}  // namespace campaign

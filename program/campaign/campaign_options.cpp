@@ -1,0 +1,206 @@
+#include "program/campaign/campaign_options.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <thread>
+
+namespace campaign {
+
+namespace {
+
+// The trainer's drill and connection options a campaign hands on unchanged.
+const char * const DRILL_OPTIONS[] = {
+    "trial_cycles", "adapt",          "adapt_precision", "team_name",
+    "version",      "shot_speed_min", "shot_speed_max",  "player_type",
+    "log_commands", "use_ear",        "compression",     "server_wait_seconds",
+};
+
+bool isDrillOption(const std::string & name) {
+    for (const char * option : DRILL_OPTIONS) {
+        if (name == option) return true;
+    }
+    return false;
+}
+
+bool toLong(const std::string & text, long min, long max, long * result) {
+    if (text.empty()) return false;
+    errno = 0;
+    char * end = nullptr;
+    const long v = std::strtol(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || v < min || v > max) return false;
+    *result = v;
+    return true;
+}
+
+bool toInt(const std::string & text, long min, long max, int * result) {
+    long v = 0;
+    if (!toLong(text, min, max, &v)) return false;
+    *result = static_cast<int>(v);
+    return true;
+}
+
+// "I/N" with 0 <= I < N.
+bool toShard(const std::string & text, int * index, int * count) {
+    const std::string::size_type slash = text.find('/');
+    if (slash == std::string::npos) return false;
+    return toInt(text.substr(0, slash), 0, 1000000, index) &&
+           toInt(text.substr(slash + 1), 1, 1000000, count) && *index < *count;
+}
+
+}  // namespace
+
+std::string CampaignOptions::drillValue(const std::string & name,
+                                        const std::string & fallback) const {
+    std::string value = fallback;
+    for (const auto & option : drill) {
+        if (option.first == name) value = option.second;
+    }
+    return value;
+}
+
+bool CampaignOptions::parse(const std::vector<std::string> & args, std::ostream & err) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        if (name.compare(0, 2, "--") != 0) {
+            err << "drill_campaign: argument \"" << name << "\": no option takes it\n";
+            return false;
+        }
+        name.erase(0, 2);
+        if (name == "help" || name == "dry_run" || name == "force") {
+            help = help || name == "help";
+            dry_run = dry_run || name == "dry_run";
+            force = force || name == "force";
+            continue;
+        }
+        std::string value;
+        const std::string::size_type eq = name.find('=');
+        if (eq != std::string::npos) {
+            value = name.substr(eq + 1);
+            name.erase(eq);
+        }
+        if (!known(name)) {
+            err << "drill_campaign: unknown option --" << name << "\n";
+            return false;
+        }
+        if (eq == std::string::npos && i + 1 < args.size()) {
+            value = args[++i];
+        } else if (eq == std::string::npos) {
+            err << "drill_campaign: option --" << name << " needs a value\n";
+            return false;
+        }
+        if (!set(name, value)) {
+            err << "drill_campaign: option --" << name << ": \"" << value
+                << "\" is not a good value\n";
+            return false;
+        }
+    }
+    if (jobs == 0) {
+        const unsigned cores = std::thread::hardware_concurrency();
+        jobs = cores > 0 ? static_cast<int>(cores) : 1;
+    }
+    return true;
+}
+
+bool CampaignOptions::known(const std::string & name) {
+    static const char * const OWN[] = {
+        "runs",        "trials",  "jobs",           "out",           "random_seed",
+        "simulator",   "synch",   "simulator_path", "simulator_arg", "player",
+        "run_timeout", "retries", "shard",          "game_logs",
+    };
+    for (const char * own : OWN) {
+        if (name == own) return true;
+    }
+    return isDrillOption(name);
+}
+
+bool CampaignOptions::set(const std::string & name, const std::string & value) {
+    if (name == "runs") return toInt(value, 1, 100000, &runs);
+    if (name == "trials") return toInt(value, 1, 100000000, &trials);
+    if (name == "jobs") return toInt(value, 1, 1024, &jobs);
+    if (name == "random_seed") return toLong(value, 0, 2000000000, &random_seed);
+    if (name == "run_timeout") return toInt(value, 0, 100000000, &run_timeout);
+    if (name == "retries") return toInt(value, 0, 100, &retries);
+    if (name == "shard") return toShard(value, &shard_index, &shard_count);
+    if (name == "simulator") {
+        simulator = value;
+        return value == "auto" || value == "real" || value == "standin";
+    }
+    if (name == "synch" || name == "game_logs") {
+        (name == "synch" ? synch : game_logs) = value;
+        return value == "on" || value == "off";
+    }
+    if (name == "out" || name == "simulator_path" || name == "player") {
+        (name == "out" ? out : name == "player" ? player : simulator_path) = value;
+        return !value.empty();
+    }
+    if (name == "simulator_arg") {
+        simulator_args.push_back(value);
+        return !value.empty();
+    }
+    if (isDrillOption(name)) {
+        drill.emplace_back(name, value);
+        return !value.empty();
+    }
+    return false;
+}
+
+void CampaignOptions::printHelp(std::ostream & os) {
+    os << "Usage: drill_campaign [options]\n"
+          "       drill_campaign merge DIR... --out DIR\n"
+          "Runs the drill many times, in parallel, each run against a simulator of its\n"
+          "own, and leaves in one folder the runs, their merged records (stats.jsonl),\n"
+          "their summary (summary.txt) and their picture (report.svg).\n"
+          "\n"
+          "Campaign options:\n"
+          "  --runs N             runs of the drill (default "
+       << DEFAULT_RUNS
+       << ")\n"
+          "  --trials M           trials in each run (default "
+       << DEFAULT_TRIALS
+       << ")\n"
+          "  --jobs J             runs at once (default: the number of cores)\n"
+          "  --out DIR            the campaign's folder (default "
+       << DEFAULT_OUT
+       << ")\n"
+          "  --random_seed S      run i (from 0) has the seed S + i (default "
+       << DEFAULT_RANDOM_SEED
+       << ")\n"
+          "  --simulator KIND     auto, real or standin (default "
+       << DEFAULT_SIMULATOR
+       << "): auto takes\n"
+          "                       the real simulator when rcssserver is on PATH or\n"
+          "                       --simulator_path names it, else the stand-in\n"
+          "  --simulator_path P   the simulator program (default: found)\n"
+          "  --simulator_arg A    one more argument for every simulator, such as\n"
+          "                       server::simulator_step=20 (may be repeated)\n"
+          "  --synch on|off       the simulator's synchronous mode (default "
+       << DEFAULT_SYNCH
+       << ")\n"
+          "  --game_logs on|off   keep each run's game log in its folder, named by every\n"
+          "                       merged record (var game_log; default "
+       << DEFAULT_GAME_LOGS
+       << ")\n"
+          "  --player CMD         the player's command line, run without a shell, with\n"
+          "                       {host} {port} {team} {run} {seed} replaced (default:\n"
+          "                       none; with the stand-in its chasers play)\n"
+          "  --run_timeout SEC    a run that lasts longer fails; 0: no limit (default "
+       << DEFAULT_RUN_TIMEOUT
+       << ")\n"
+          "  --retries K          run a failed run again up to K times (default "
+       << DEFAULT_RETRIES
+       << ")\n"
+          "  --shard I/N          only the runs whose number is I modulo N (default 0/1)\n"
+          "  --dry_run            print every run's command lines, start nothing\n"
+          "  --force              start over when the folder holds another campaign\n"
+          "  --help               print this help\n"
+          "\n"
+          "Drill options, handed to every trainer run: --trial_cycles --adapt\n"
+          "--adapt_precision --team_name --version --shot_speed_min --shot_speed_max\n"
+          "--player_type --log_commands --use_ear --compression --server_wait_seconds\n"
+          "(the trainer's defaults when not given).\n"
+          "\n"
+          "Exit status: 0 when every run succeeded, 1 on a bad option or when a run\n"
+          "failed.\n";
+}
+
+}  // namespace campaign

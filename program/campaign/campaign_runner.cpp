@@ -1,0 +1,134 @@
+#include "program/campaign/campaign_runner.h"
+
+#include <chrono>
+#include <iostream>
+#include <thread>
+
+#include "program/campaign/command_words.h"
+#include "program/campaign/run_execution.h"
+
+namespace campaign {
+
+namespace {
+
+const int REFRESH_MSEC = 500;
+
+}  // namespace
+
+CampaignRunner::CampaignRunner(const CampaignOptions & options, const RunPlan & plan,
+                               Manifest & manifest, const std::string & manifest_path,
+                               CampaignProgress & progress, const std::atomic<bool> & stop)
+    : M_options(options),
+      M_plan(plan),
+      M_manifest(manifest),
+      M_manifest_path(manifest_path),
+      M_progress(progress),
+      M_stop(stop) {
+    for (const auto & entry : manifest.entries()) {
+        if (!entry.second.completed()) M_queue.push_back(entry.first);
+    }
+}
+
+bool CampaignRunner::run() {
+    std::vector<std::thread> workers;
+    const std::size_t jobs = std::min<std::size_t>(M_options.jobs, M_queue.size());
+    for (std::size_t i = 0; i < jobs; ++i) workers.emplace_back(&CampaignRunner::work, this);
+    // The workers stay until the end: their children die with the thread
+    // that started them.
+    std::atomic<bool> all_done(false);
+    std::thread refresher([this, &all_done] {
+        while (!all_done) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(REFRESH_MSEC));
+            if (M_progress.terminal()) M_progress.refresh(trialsRunning());
+        }
+    });
+    for (std::thread & worker : workers) worker.join();
+    all_done = true;
+    refresher.join();
+    return M_saved;
+}
+
+void CampaignRunner::work() {
+    int run = 0;
+    while (!M_stop && nextRun(&run)) runOne(run);
+}
+
+bool CampaignRunner::nextRun(int * run) {
+    std::lock_guard<std::mutex> lock(M_mutex);
+    if (M_next >= M_queue.size()) return false;
+    *run = M_queue[M_next++];
+    return true;
+}
+
+void CampaignRunner::runOne(int run) {
+    M_progress.runStarted();
+    RunResult result;
+    for (int attempt = 0; attempt <= M_options.retries && !M_stop; ++attempt) {
+        PortTriple ports;
+        if (!M_ports.find(&ports)) {
+            result.reason = "no free ports on 127.0.0.1";
+            continue;
+        }
+        const RunSpec spec = M_plan.spec(run, ports);
+        {
+            std::lock_guard<std::mutex> lock(M_mutex);
+            RunEntry & e = M_manifest.entry(run);
+            e.ports = ports;
+            e.simulator_command = quotedCommandLine(spec.simulator);
+            e.player_command = quotedCommandLine(spec.player);
+            e.trainer_command = quotedCommandLine(spec.trainer);
+            e.status = RunEntry::RUNNING;
+            e.reason.clear();
+            e.log_tail.clear();
+            e.attempts += 1;
+            e.started = utcNow();
+            e.ended.clear();
+            saveLocked();
+        }
+        result = RunExecution(spec, M_options.run_timeout, M_stop).execute();
+        if (result.ok || result.interrupted) break;
+    }
+    const RunSpec spec = M_plan.spec(run, PortTriple());
+    long reached = 0;
+    long ended = 0;
+    countReached(spec.stats_file, &reached, &ended);
+    {
+        std::lock_guard<std::mutex> lock(M_mutex);
+        RunEntry & e = M_manifest.entry(run);
+        e.status = result.ok            ? RunEntry::COMPLETED
+                   : result.interrupted ? RunEntry::PENDING
+                                        : RunEntry::FAILED;
+        e.reason = result.ok ? "" : result.reason;
+        e.log_tail = result.log_tail;
+        e.trials = result.trials;
+        e.ended = utcNow();
+        saveLocked();
+    }
+    if (!result.interrupted) {
+        M_progress.runEnded(run, spec.seed, result.ok, result.reason, result.trials, reached,
+                            ended);
+    }
+}
+
+void CampaignRunner::saveLocked() {
+    std::string error;
+    if (!M_manifest.save(M_manifest_path, &error)) {
+        std::cerr << "drill_campaign: " << error << std::endl;
+        M_saved = false;
+    }
+}
+
+long CampaignRunner::trialsRunning() {
+    std::vector<int> running;
+    {
+        std::lock_guard<std::mutex> lock(M_mutex);
+        for (const auto & entry : M_manifest.entries()) {
+            if (entry.second.status == RunEntry::RUNNING) running.push_back(entry.first);
+        }
+    }
+    long trials = 0;
+    for (int run : running) trials += countRecords(M_plan.dirOf(run) + "/stats.jsonl");
+    return trials;
+}
+
+}  // namespace campaign

@@ -1,0 +1,54 @@
+#ifndef VESK_PROGRAM_CAMPAIGN_CAMPAIGN_RUNNER_H
+#define VESK_PROGRAM_CAMPAIGN_CAMPAIGN_RUNNER_H
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "program/campaign/campaign_options.h"
+#include "program/campaign/manifest.h"
+#include "program/campaign/port_finder.h"
+#include "program/campaign/progress_line.h"
+#include "program/campaign/run_plan.h"
+
+namespace campaign {
+
+// Runs every run of the manifest not yet completed, --jobs at a time, each
+// attempted up to 1 + --retries times with its own seed, and keeps the
+// manifest file up to date after every change of a run's state. Once
+// `stop` is true no run starts and the runs under way are cut short; they
+// stay pending for the next campaign on the same folder.
+class CampaignRunner {
+  public:
+    CampaignRunner(const CampaignOptions & options, const RunPlan & plan, Manifest & manifest,
+                   const std::string & manifest_path, CampaignProgress & progress,
+                   const std::atomic<bool> & stop);
+
+    // False when the manifest could not be written at some point.
+    bool run();
+
+  private:
+    void work();
+    bool nextRun(int * run);
+    void runOne(int run);
+    // Saves the manifest; the caller holds M_mutex.
+    void saveLocked();
+    long trialsRunning();
+
+    const CampaignOptions & M_options;
+    const RunPlan & M_plan;
+    Manifest & M_manifest;
+    const std::string M_manifest_path;
+    CampaignProgress & M_progress;
+    const std::atomic<bool> & M_stop;
+    PortFinder M_ports;
+    std::mutex M_mutex;
+    std::vector<int> M_queue;
+    std::size_t M_next = 0;
+    bool M_saved = true;
+};
+
+}  // namespace campaign
+
+#endif

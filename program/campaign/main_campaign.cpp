@@ -1,0 +1,152 @@
+// drill_campaign: runs the drill many times in parallel, each run against a
+// simulator of its own, and merges the runs' records, summary and picture.
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+
+#include "program/campaign/campaign_merge.h"
+#include "program/campaign/campaign_options.h"
+#include "program/campaign/campaign_runner.h"
+#include "program/campaign/command_words.h"
+#include "program/campaign/manifest.h"
+#include "program/campaign/progress_line.h"
+#include "program/campaign/results_merger.h"
+#include "program/campaign/run_execution.h"
+#include "program/campaign/run_plan.h"
+
+namespace {
+
+using namespace campaign;
+
+const int EXIT_INTERRUPTED = 130;
+
+std::atomic<bool> g_stop(false);
+
+void stopCampaign(int) {
+    g_stop = true;
+}
+
+bool installStopHandler() {
+    struct sigaction action;
+    std::memset(&action, 0, sizeof(action));
+    action.sa_handler = &stopCampaign;
+    sigemptyset(&action.sa_mask);
+    return sigaction(SIGINT, &action, nullptr) == 0 && sigaction(SIGTERM, &action, nullptr) == 0 &&
+           sigaction(SIGHUP, &action, nullptr) == 0;
+}
+
+// Makes `path` and its parents; false when it is not a folder afterwards.
+bool makeFolders(const std::string & path) {
+    for (std::size_t slash = path.find('/', 1); slash != std::string::npos;
+         slash = path.find('/', slash + 1)) {
+        ::mkdir(path.substr(0, slash).c_str(), 0755);
+    }
+    ::mkdir(path.c_str(), 0755);
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+void printDryRun(const RunPlan & plan) {
+    PortFinder ports;
+    for (int run : plan.runs()) {
+        PortTriple triple;
+        ports.find(&triple);
+        const RunSpec spec = plan.spec(run, triple);
+        std::cout << "run " << run << " (seed " << spec.seed << ") in " << spec.dir << "\n"
+                  << "  simulator: " << quotedCommandLine(spec.simulator) << "\n";
+        if (!spec.player.empty()) {
+            std::cout << "  player: " << quotedCommandLine(spec.player) << "\n";
+        }
+        std::cout << "  trainer: " << quotedCommandLine(spec.trainer) << "\n";
+    }
+}
+
+// Merges the results of every run that left records; prints the summary.
+bool mergeResults(const Manifest & manifest, const RunPlan & plan, const std::string & out) {
+    std::vector<ResultsMerger::Run> runs;
+    for (const auto & entry : manifest.entries()) {
+        const std::string run_dir = plan.dirOf(entry.first);
+        runs.push_back({entry.first, run_dir + "/stats.jsonl", entry.second.completed(),
+                        ResultsMerger::gameLogIn(run_dir)});
+    }
+    const ResultsMerger merger(out, plan.programDir());
+    if (!merger.write(runs, std::cerr)) return false;
+    std::cout << std::ifstream(merger.summaryPath()).rdbuf();
+    std::cout << "results: " << merger.statsPath() << ", " << merger.summaryPath() << ", "
+              << merger.reportPath() << std::endl;
+    return true;
+}
+
+int runCampaign(const CampaignOptions & options) {
+    RunPlan plan;
+    if (!plan.prepare(options, programDirectory(), std::cerr)) return 1;
+    std::cout << "simulator: " << (plan.realSimulator() ? "real" : "standin") << " ("
+              << plan.simulatorPath() << ")" << std::endl;
+    if (options.dry_run) {
+        printDryRun(plan);
+        return 0;
+    }
+    const std::string out = absolutePath(options.out);
+    if (!makeFolders(out)) {
+        std::cerr << "drill_campaign: cannot make the folder " << out << ": "
+                  << std::strerror(errno) << std::endl;
+        return 1;
+    }
+    const std::string manifest_path = out + "/manifest.json";
+    Manifest manifest(options, plan);
+    std::string error;
+    if (!options.force && !manifest.resume(manifest_path, &error)) {
+        std::cerr << "drill_campaign: " << error << std::endl;
+        return 1;
+    }
+    if (!manifest.save(manifest_path, &error) || !installStopHandler()) {
+        std::cerr << "drill_campaign: " << (error.empty() ? "cannot catch signals" : error)
+                  << std::endl;
+        return 1;
+    }
+    CampaignProgress progress(std::cout, ::isatty(STDOUT_FILENO) == 1,
+                              static_cast<int>(manifest.entries().size()), options.trials);
+    for (const auto & entry : manifest.entries()) {
+        if (!entry.second.completed()) continue;
+        long reached = 0;
+        long ended = 0;
+        countReached(plan.dirOf(entry.first) + "/stats.jsonl", &reached, &ended);
+        progress.alreadyDone(entry.second.trials, reached, ended);
+    }
+    CampaignRunner runner(options, plan, manifest, manifest_path, progress, g_stop);
+    const bool saved = runner.run();
+    progress.finish();
+    const bool merged = mergeResults(manifest, plan, out);
+    if (g_stop) {
+        std::cerr << "drill_campaign: interrupted; run the same command again to finish"
+                  << std::endl;
+        return EXIT_INTERRUPTED;
+    }
+    for (const auto & entry : manifest.entries()) {
+        if (!entry.second.completed()) return 1;
+    }
+    return saved && merged ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char ** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && args[0] == "merge") {
+        return mergeCampaigns(std::vector<std::string>(args.begin() + 1, args.end()),
+                              programDirectory(), std::cout, std::cerr);
+    }
+    CampaignOptions options;
+    if (!options.parse(args, std::cerr)) return 1;
+    if (options.help) {
+        CampaignOptions::printHelp(std::cout);
+        return 0;
+    }
+    return runCampaign(options);
+}

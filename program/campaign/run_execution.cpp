@@ -1,0 +1,152 @@
+#include "program/campaign/run_execution.h"
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdio>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "program/campaign/child_process_group.h"
+#include "vesk/trial/trial_record_reader.h"
+#include "vesk/trial/trial_summary.h"
+
+namespace campaign {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const int POLL_MSEC = 20;
+const int TAIL_LINES = 8;
+
+void pause() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(POLL_MSEC));
+}
+
+RunResult failed(const std::string & reason, const std::string & log_path) {
+    RunResult result;
+    result.reason = reason;
+    result.log_tail = logTail(log_path, TAIL_LINES);
+    return result;
+}
+
+}  // namespace
+
+const char * const RUN_DIR_VARIABLE = "DRILL_CAMPAIGN_RUN_DIR";
+
+long countRecords(const std::string & path) {
+    std::ostringstream ignored;
+    vesk::TrialRecordReader reader(ignored);
+    std::vector<vesk::TrialRecord> records;
+    reader.readFile(path, &records);
+    return static_cast<long>(records.size());
+}
+
+void countReached(const std::string & path, long * reached, long * ended) {
+    std::ostringstream ignored;
+    vesk::TrialRecordReader reader(ignored);
+    std::vector<vesk::TrialRecord> records;
+    reader.readFile(path, &records);
+    vesk::TrialSummary summary;
+    for (const vesk::TrialRecord & record : records) summary.add(record);
+    *reached = summary.count(vesk::TRIAL_REACHED);
+    *ended = summary.ended();
+}
+
+RunExecution::RunExecution(const RunSpec & spec, int timeout_seconds,
+                           const std::atomic<bool> & stop)
+    : M_spec(spec), M_timeout_seconds(timeout_seconds), M_stop(stop) {}
+
+std::string RunExecution::logPath(const std::string & program) const {
+    return M_spec.dir + "/" + program + ".log";
+}
+
+RunResult RunExecution::execute() {
+    ::mkdir(M_spec.dir.c_str(), 0755);
+    // A new attempt starts from no records: the trainer appends.
+    std::remove(M_spec.stats_file.c_str());
+    const Clock::time_point start = Clock::now();
+    const Clock::time_point deadline = M_timeout_seconds > 0
+                                           ? start + std::chrono::seconds(M_timeout_seconds)
+                                           : Clock::time_point::max();
+    // Stopped in the reverse order of their start when they go out of scope.
+    ChildProcessGroup simulator;
+    ChildProcessGroup player;
+    ChildProcessGroup trainer;
+    // Every program of the run, and whatever they start, carries its folder:
+    // a player script may use it, and a search of the process table finds
+    // them all.
+    const std::string mark = std::string(RUN_DIR_VARIABLE) + "=" + M_spec.dir;
+    std::vector<std::string> simulator_env = M_spec.simulator_env;
+    simulator_env.push_back(mark);
+    std::string error;
+    if (!simulator.start({M_spec.simulator, M_spec.dir, logPath("simulator"), simulator_env},
+                         &error)) {
+        return failed("the simulator did not start: " + error, logPath("simulator"));
+    }
+    const Clock::time_point listen_limit =
+        start + std::chrono::milliseconds(DEFAULT_LISTEN_WAIT_MSEC);
+    while (!PortFinder::inUse(M_spec.ports.trainer)) {
+        if (!simulator.running()) {
+            return failed("the simulator " + simulator.endDescription() + " before it listened",
+                          logPath("simulator"));
+        }
+        if (Clock::now() > listen_limit || M_stop) {
+            return failed("the simulator did not listen on its trainer port " +
+                              std::to_string(M_spec.ports.trainer),
+                          logPath("simulator"));
+        }
+        pause();
+    }
+    if (!M_spec.player.empty() &&
+        !player.start({M_spec.player, "", logPath("player"), {mark}}, &error)) {
+        return failed("the player did not start: " + error, logPath("player"));
+    }
+    if (!trainer.start({M_spec.trainer, M_spec.dir, logPath("trainer"), {mark}}, &error)) {
+        return failed("the trainer did not start: " + error, logPath("trainer"));
+    }
+    RunResult result;
+    while (trainer.running()) {
+        if (M_stop) {
+            result.interrupted = true;
+            result.reason = "interrupted";
+            return result;
+        }
+        if (!simulator.running()) {
+            result = failed("the simulator " + simulator.endDescription() + " before the trainer",
+                            logPath("simulator"));
+            break;
+        }
+        if (player.started() && !player.running()) {
+            result = failed("the player " + player.endDescription() + " before the trainer",
+                            logPath("player"));
+            break;
+        }
+        if (Clock::now() > deadline) {
+            result = failed("the run took longer than --run_timeout " +
+                                std::to_string(M_timeout_seconds) + " s",
+                            logPath("trainer"));
+            break;
+        }
+        pause();
+    }
+    if (result.reason.empty() && player.started() && !player.running()) {
+        // A player ends when his simulator does, not before.
+        result = failed("the player " + player.endDescription() + " before the trainer",
+                        logPath("player"));
+    }
+    if (result.reason.empty()) {
+        result.ok = trainer.exitedWithZero();
+        if (!result.ok)
+            result = failed("the trainer " + trainer.endDescription(), logPath("trainer"));
+    }
+    trainer.stop(DEFAULT_STOP_GRACE_MSEC);
+    player.stop(DEFAULT_STOP_GRACE_MSEC);
+    simulator.stop(DEFAULT_STOP_GRACE_MSEC);
+    result.trials = countRecords(M_spec.stats_file);
+    return result;
+}
+
+}  // namespace campaign

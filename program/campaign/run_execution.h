@@ -1,0 +1,54 @@
+#ifndef VESK_PROGRAM_CAMPAIGN_RUN_EXECUTION_H
+#define VESK_PROGRAM_CAMPAIGN_RUN_EXECUTION_H
+
+#include <atomic>
+#include <string>
+
+#include "program/campaign/run_plan.h"
+
+namespace campaign {
+
+// The environment variable that holds the run's folder in every program of
+// the run.
+extern const char * const RUN_DIR_VARIABLE;
+
+// How one attempt at a run ended.
+struct RunResult {
+    bool ok = false;
+    bool interrupted = false;  // the campaign was stopped: neither ok nor failed
+    std::string reason;        // why it failed
+    std::string log_tail;      // the failing program's last log lines
+    long trials = 0;           // records in the run's statistics file
+};
+
+// One attempt at a run: the simulator, once it listens the player, then the
+// trainer; the run lasts as long as the trainer. A simulator or player that
+// ends first, a trainer that exits non-zero and a run longer than its limit
+// fail it. Every program is stopped before execute() returns.
+class RunExecution {
+  public:
+    static const int DEFAULT_LISTEN_WAIT_MSEC = 10000;
+    static const int DEFAULT_STOP_GRACE_MSEC = 2000;
+
+    // `stop` is watched throughout: once it is true the run is cut short.
+    RunExecution(const RunSpec & spec, int timeout_seconds, const std::atomic<bool> & stop);
+
+    RunResult execute();
+
+  private:
+    std::string logPath(const std::string & program) const;
+
+    const RunSpec & M_spec;
+    const int M_timeout_seconds;
+    const std::atomic<bool> & M_stop;
+};
+
+// The good records of a statistics file.
+long countRecords(const std::string & path);
+// The reached trials of a statistics file, and those that take part in
+// the reach rate.
+void countReached(const std::string & path, long * reached, long * ended);
+
+}  // namespace campaign
+
+#endif

@@ -1,0 +1,210 @@
+#include "program/campaign/run_plan.h"
+
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+
+#include "program/campaign/command_words.h"
+
+namespace campaign {
+
+namespace {
+
+const char * const REAL_SIMULATOR = "rcssserver";
+const char * const DEFAULT_TEAM = "ORVANE2007";
+// The stand-in keeps going until it is stopped, and gives up on a trainer
+// that says nothing for this long.
+const char * const STANDIN_CYCLES = "100000000";
+const char * const STANDIN_SILENCE_MSEC = "60000";
+const char * const STEP_PREFIX = "server::simulator_step=";
+
+bool executable(const std::string & path) {
+    return !path.empty() && ::access(path.c_str(), X_OK) == 0;
+}
+
+// The program `name` on PATH; empty when it is not there.
+std::string onPath(const std::string & name) {
+    const char * path = std::getenv("PATH");
+    std::string dirs = path ? path : "";
+    std::size_t begin = 0;
+    while (begin <= dirs.size()) {
+        std::size_t end = dirs.find(':', begin);
+        if (end == std::string::npos) end = dirs.size();
+        const std::string candidate = dirs.substr(begin, end - begin) + "/" + name;
+        if (end > begin && executable(candidate)) return candidate;
+        begin = end + 1;
+    }
+    return "";
+}
+
+std::string padded(int run) {
+    char text[16];
+    std::snprintf(text, sizeof(text), "%03d", run);
+    return text;
+}
+
+}  // namespace
+
+const char * const RunPlan::HOST = "127.0.0.1";
+
+std::string programDirectory() {
+    char path[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", path, sizeof(path) - 1);
+    if (n <= 0) return ".";
+    const std::string exe(path, static_cast<std::size_t>(n));
+    const std::size_t slash = exe.rfind('/');
+    return slash == std::string::npos ? "." : exe.substr(0, slash);
+}
+
+std::string siblingProgram(const std::string & dir, const std::string & name) {
+    const std::string built = dir + "/" + name;
+    std::string installed = dir + "/vesk-" + name;
+    for (char & c : installed) c = c == '_' ? '-' : c;
+    return executable(built) || !executable(installed) ? built : installed;
+}
+
+std::string absolutePath(const std::string & path) {
+    if (!path.empty() && path[0] == '/') return path;
+    char cwd[PATH_MAX];
+    if (::getcwd(cwd, sizeof(cwd)) == nullptr) return path;
+    return std::string(cwd) + "/" + path;
+}
+
+bool RunPlan::prepare(const CampaignOptions & options, const std::string & program_dir,
+                      std::ostream & err) {
+    M_options = options;
+    M_program_dir = program_dir;
+    M_out = absolutePath(options.out);
+    M_team = options.drillValue("team_name", DEFAULT_TEAM);
+    const std::string found = options.simulator_path.empty() ? onPath(REAL_SIMULATOR) : "";
+    const std::string real = options.simulator_path.empty() ? found : options.simulator_path;
+    M_real = options.simulator == "real" || (options.simulator == "auto" && executable(real));
+    if (M_real && !executable(real)) {
+        err << "drill_campaign: no real simulator: " << REAL_SIMULATOR
+            << " is not on PATH and --simulator_path names none\n";
+        return false;
+    }
+    M_simulator_path = M_real ? real
+                       : options.simulator == "standin" && !options.simulator_path.empty()
+                           ? options.simulator_path
+                           : siblingProgram(program_dir, "standin_simulator");
+    if (!M_real) {
+        for (const std::string & arg : options.simulator_args) {
+            if (standinArg(arg).empty()) {
+                err << "drill_campaign: the stand-in simulator takes no --simulator_arg \"" << arg
+                    << "\"\n";
+                return false;
+            }
+        }
+    }
+    std::string error;
+    if (!options.player.empty() && !splitCommandWords(options.player, &M_player_words, &error)) {
+        err << "drill_campaign: --player: " << error << "\n";
+        return false;
+    }
+    if (M_real && M_player_words.empty()) {
+        err << "drill_campaign: the real simulator has no players of its own: give --player\n";
+        return false;
+    }
+    return true;
+}
+
+std::vector<int> RunPlan::runs() const {
+    std::vector<int> result;
+    for (int run = 0; run < M_options.runs; ++run) {
+        if (M_options.inShard(run)) result.push_back(run);
+    }
+    return result;
+}
+
+std::string RunPlan::dirOf(int run) const {
+    return M_out + "/run-" + padded(run);
+}
+
+RunSpec RunPlan::spec(int run, const PortTriple & ports) const {
+    RunSpec spec;
+    spec.run = run;
+    spec.seed = seedOf(run);
+    spec.dir = dirOf(run);
+    spec.ports = ports;
+    spec.stats_file = spec.dir + "/stats.jsonl";
+    spec.simulator = simulatorCommand(spec);
+    if (M_real) spec.simulator_env.push_back("RCSS_CONF_DIR=" + spec.dir);
+    spec.player = fillPlaceholders(M_player_words, {{"host", HOST},
+                                                    {"port", std::to_string(ports.player)},
+                                                    {"team", M_team},
+                                                    {"run", std::to_string(run)},
+                                                    {"seed", std::to_string(spec.seed)}});
+    spec.trainer = trainerCommand(spec);
+    return spec;
+}
+
+std::vector<std::string> RunPlan::simulatorCommand(const RunSpec & spec) const {
+    const bool synch = M_options.synch == "on";
+    const bool game_logs = M_options.game_logs == "on";
+    std::vector<std::string> words = {M_simulator_path};
+    if (M_real) {
+        const std::vector<std::string> settings = {
+            "server::port=" + std::to_string(spec.ports.player),
+            "server::coach_port=" + std::to_string(spec.ports.trainer),
+            "server::olcoach_port=" + std::to_string(spec.ports.coach),
+            "server::coach=true",
+            std::string("server::synch_mode=") + (synch ? "true" : "false"),
+            std::string("server::game_logging=") + (game_logs ? "true" : "false"),
+            "server::text_logging=false",
+            "server::game_log_dir=" + spec.dir,
+            "server::text_log_dir=" + spec.dir,
+            "player::random_seed=" + std::to_string(spec.seed),
+        };
+        words.insert(words.end(), settings.begin(), settings.end());
+        words.insert(words.end(), M_options.simulator_args.begin(), M_options.simulator_args.end());
+        return words;
+    }
+    const std::vector<std::string> settings = {"--host",       HOST,
+                                               "--port",       std::to_string(spec.ports.trainer),
+                                               "--seed",       std::to_string(spec.seed),
+                                               "--cycles",     STANDIN_CYCLES,
+                                               "--silence-ms", STANDIN_SILENCE_MSEC,
+                                               "--left-team",  M_team};
+    words.insert(words.end(), settings.begin(), settings.end());
+    if (synch) words.push_back("--synch");
+    if (game_logs) {
+        // The stand-in's log of what happened, cycle by cycle.
+        words.push_back("--truth");
+        words.push_back(spec.dir + "/truth.jsonl");
+    }
+    for (const std::string & arg : M_options.simulator_args) words.push_back(standinArg(arg));
+    return words;
+}
+
+std::vector<std::string> RunPlan::trainerCommand(const RunSpec & spec) const {
+    std::vector<std::string> words = {siblingProgram(M_program_dir, "trainer"),
+                                      "--host",
+                                      HOST,
+                                      "--port",
+                                      std::to_string(spec.ports.trainer),
+                                      "--random_seed",
+                                      std::to_string(spec.seed),
+                                      "--trials",
+                                      std::to_string(M_options.trials),
+                                      "--stats_file",
+                                      spec.stats_file};
+    for (const auto & option : M_options.drill) {
+        words.push_back("--" + option.first);
+        words.push_back(option.second);
+    }
+    return words;
+}
+
+std::string RunPlan::standinArg(const std::string & arg) {
+    // The real simulator's cycle length is the stand-in's --cycle-ms.
+    if (arg.compare(0, std::string(STEP_PREFIX).size(), STEP_PREFIX) == 0) {
+        return "--cycle-ms=" + arg.substr(std::string(STEP_PREFIX).size());
+    }
+    return arg.compare(0, 2, "--") == 0 ? arg : "";
+}
+
+}  // namespace campaign

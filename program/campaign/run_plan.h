@@ -1,0 +1,74 @@
+#ifndef VESK_PROGRAM_CAMPAIGN_RUN_PLAN_H
+#define VESK_PROGRAM_CAMPAIGN_RUN_PLAN_H
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "program/campaign/campaign_options.h"
+#include "program/campaign/port_finder.h"
+
+namespace campaign {
+
+// Everything one run starts: its seed, folder, ports and the three command
+// lines (the player's empty when there is none).
+struct RunSpec {
+    int run = 0;
+    long seed = 0;
+    std::string dir;  // absolute
+    PortTriple ports;
+    std::vector<std::string> simulator;
+    std::vector<std::string> simulator_env;  // NAME=VALUE
+    std::vector<std::string> player;
+    std::vector<std::string> trainer;
+    std::string stats_file;  // absolute, inside dir
+};
+
+// How the runs of a campaign are started: which simulator, which programs,
+// and each run's command lines.
+class RunPlan {
+  public:
+    static const char * const HOST;
+
+    // Chooses the simulator and checks the player's command line and the
+    // simulator arguments; false with one line on err when it cannot.
+    // `program_dir` holds the trainer, the stand-in and drill_report.
+    bool prepare(const CampaignOptions & options, const std::string & program_dir,
+                 std::ostream & err);
+
+    bool realSimulator() const { return M_real; }
+    const std::string & simulatorPath() const { return M_simulator_path; }
+    const std::string & programDir() const { return M_program_dir; }
+    // The runs of this shard, in order.
+    std::vector<int> runs() const;
+    long seedOf(int run) const { return M_options.random_seed + run; }
+    std::string dirOf(int run) const;
+
+    RunSpec spec(int run, const PortTriple & ports) const;
+
+  private:
+    std::vector<std::string> simulatorCommand(const RunSpec & spec) const;
+    std::vector<std::string> trainerCommand(const RunSpec & spec) const;
+    // The stand-in's reading of one --simulator_arg; empty when it has none.
+    static std::string standinArg(const std::string & arg);
+
+    CampaignOptions M_options;
+    std::string M_program_dir;
+    std::string M_out;  // absolute
+    bool M_real = false;
+    std::string M_simulator_path;
+    std::vector<std::string> M_player_words;
+    std::string M_team;
+};
+
+// The folder of the running program, found through /proc/self/exe.
+std::string programDirectory();
+// The program `name` of this project in `dir`: its build tree name
+// (standin_simulator), else its installed one (vesk-standin-simulator).
+std::string siblingProgram(const std::string & dir, const std::string & name);
+// `path` made absolute against the current directory.
+std::string absolutePath(const std::string & path);
+
+}  // namespace campaign
+
+#endif

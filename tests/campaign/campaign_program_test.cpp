@@ -1,0 +1,362 @@
+// drill_campaign run as a user runs it, against the stand-in simulator.
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "tests/common/child_process.h"
+#include "tests/common/data_files.h"
+#include "tests/common/temp_dir.h"
+#include "vesk/trial/trial_record_json.h"
+
+namespace {
+
+using nlohmann::json;
+using vesk::TrialRecord;
+using vesk::test_support::ChildProcess;
+using vesk::test_support::readFile;
+using vesk::test_support::splitLines;
+using vesk::test_support::TempDir;
+
+const std::string CAMPAIGN = std::string(VESK_BINARY_DIR) + "/drill_campaign";
+const std::string DRILL_REPORT = std::string(VESK_BINARY_DIR) + "/drill_report";
+const int RUN_LIMIT_MSEC = 60000;
+const int TRIALS = 3;
+const char * const FAST_STEP = "server::simulator_step=10";
+
+// The options of a small, fast campaign into `out`.
+std::vector<std::string> campaignArgs(const std::string & out, int runs,
+                                      const std::vector<std::string> & more = {}) {
+    std::vector<std::string> args = {
+        CAMPAIGN, "--runs", std::to_string(runs), "--trials", std::to_string(TRIALS), "--jobs", "2",
+        "--out",  out,      "--simulator_arg",    FAST_STEP,  "--log_commands",       "off"};
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
+struct Finished {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+Finished runToEnd(const std::vector<std::string> & args) {
+    ChildProcess campaign;
+    Finished finished;
+    if (!campaign.start(args)) return finished;
+    if (!campaign.wait(RUN_LIMIT_MSEC)) return finished;
+    finished.status = campaign.exitCode();
+    finished.out = campaign.out();
+    finished.err = campaign.err();
+    return finished;
+}
+
+std::vector<TrialRecord> readRecords(const std::string & path) {
+    std::vector<TrialRecord> records;
+    for (const std::string & line : splitLines(readFile(path))) {
+        TrialRecord r;
+        std::string error;
+        EXPECT_TRUE(vesk::trialRecordFromJson(line, &r, &error)) << error << ": " << line;
+        records.push_back(r);
+    }
+    return records;
+}
+
+json readManifest(const std::string & out) {
+    std::ifstream in(out + "/manifest.json");
+    return json::parse(in, nullptr, false);
+}
+
+// The processes whose environment names a run folder below `out`: every
+// program a campaign starts, and what they start, carries it.
+std::vector<int> processesOf(const std::string & out) {
+    std::vector<int> found;
+    const std::string mark = "DRILL_CAMPAIGN_RUN_DIR=" + out + "/";
+    DIR * proc = ::opendir("/proc");
+    if (proc == nullptr) return found;
+    while (const dirent * entry = ::readdir(proc)) {
+        const std::string name = entry->d_name;
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream in("/proc/" + name + "/environ", std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::replace(text.begin(), text.end(), '\0', '\n');
+        if (("\n" + text).find("\n" + mark) != std::string::npos) found.push_back(std::stoi(name));
+    }
+    ::closedir(proc);
+    return found;
+}
+
+// One trainer run against the stand-in as the campaign starts it, with the
+// given seed: its records.
+std::vector<TrialRecord> singleRun(const TempDir & dir, long seed) {
+    const std::string stats = dir.file("single-" + std::to_string(seed) + ".jsonl");
+    ChildProcess standin;
+    EXPECT_TRUE(standin.start({vesk::test_support::standinPath(), "--port", "0", "--seed",
+                               std::to_string(seed), "--synch", "--cycle-ms", "10", "--silence-ms",
+                               "10000"}));
+    std::string port;
+    EXPECT_TRUE(standin.readLine(&port, 5000)) << standin.err();
+    ChildProcess trainer;
+    EXPECT_TRUE(
+        trainer.start({vesk::test_support::trainerPath(), "--host", "127.0.0.1", "--port", port,
+                       "--random_seed", std::to_string(seed), "--trials", std::to_string(TRIALS),
+                       "--stats_file", stats, "--log_commands", "off"}));
+    EXPECT_TRUE(trainer.wait(RUN_LIMIT_MSEC));
+    EXPECT_EQ(0, trainer.exitCode()) << trainer.err();
+    standin.stop(1000);
+    return readRecords(stats);
+}
+
+// The lines of `text` but those starting with `prefix`.
+std::string without(const std::string & text, const std::string & prefix) {
+    std::string kept;
+    for (const std::string & line : splitLines(text)) {
+        if (line.compare(0, prefix.size(), prefix) != 0) kept += line + "\n";
+    }
+    return kept;
+}
+
+// Four runs on two jobs: every run completes, the merged records are each
+// run's own (seed 1 + run, the placements of a single trainer run with that
+// seed), the summary is drill_report's, and running the same command again
+// redoes nothing.
+TEST(CampaignProgramTest, FourRunsOnTwoJobsMergeAndResume) {
+    TempDir dir;
+    const std::string out = dir.file("c");
+    const Finished first = runToEnd(campaignArgs(out, 4));
+    ASSERT_EQ(0, first.status) << first.out << first.err;
+    EXPECT_EQ("simulator: standin (" + std::string(VESK_BINARY_DIR) + "/standin_simulator)",
+              splitLines(first.out).at(0));
+    const json manifest = readManifest(out);
+    ASSERT_EQ(4u, manifest.at("runs").size());
+    for (const json & run : manifest.at("runs")) {
+        EXPECT_EQ("completed", run.at("status")) << run.dump();
+        EXPECT_EQ(1 + run.at("run").get<int>(), run.at("seed").get<int>());
+        EXPECT_EQ(TRIALS, run.at("trials").get<int>());
+        EXPECT_EQ(1, run.at("attempts").get<int>());
+    }
+
+    std::map<int, std::vector<TrialRecord>> by_run;
+    for (const TrialRecord & r : readRecords(out + "/stats.jsonl")) {
+        double run = -1;
+        ASSERT_TRUE(r.vars.number("run", &run));
+        by_run[static_cast<int>(run)].push_back(r);
+    }
+    ASSERT_EQ(4u, by_run.size());
+    for (const auto & run : by_run) {
+        SCOPED_TRACE("run " + std::to_string(run.first));
+        const long seed = 1 + run.first;
+        const std::vector<TrialRecord> single = singleRun(dir, seed);
+        ASSERT_EQ(single.size(), run.second.size());
+        for (std::size_t i = 0; i < single.size(); ++i) {
+            EXPECT_EQ(seed, run.second[i].seed);
+            EXPECT_EQ(single[i].place_x, run.second[i].place_x);
+            EXPECT_EQ(single[i].place_y, run.second[i].place_y);
+        }
+    }
+
+    std::vector<std::string> report = {DRILL_REPORT};
+    for (int run = 0; run < 4; ++run)
+        report.push_back(out + "/run-00" + std::to_string(run) + "/stats.jsonl");
+    report.push_back("-o");
+    report.push_back(dir.file("r.svg"));
+    const Finished drill_report = runToEnd(report);
+    ASSERT_EQ(0, drill_report.status) << drill_report.err;
+    EXPECT_EQ(without(drill_report.out, "report: "),
+              without(readFile(out + "/summary.txt"), "campaign: "));
+    EXPECT_EQ("campaign: 4 runs, 4 completed, 0 failed",
+              splitLines(readFile(out + "/summary.txt")).back());
+    struct stat st;
+    EXPECT_EQ(0, ::stat((out + "/report.svg").c_str(), &st));
+
+    const std::string merged = readFile(out + "/stats.jsonl");
+    const Finished again = runToEnd(campaignArgs(out, 4));
+    EXPECT_EQ(0, again.status) << again.err;
+    EXPECT_EQ(std::string::npos, again.out.find("\nrun ")) << again.out;
+    for (const json & run : readManifest(out).at("runs"))
+        EXPECT_EQ(1, run.at("attempts").get<int>());
+    EXPECT_EQ(merged, readFile(out + "/stats.jsonl"));
+
+    // Other settings on the same folder are refused, unless forced.
+    const Finished changed = runToEnd(campaignArgs(out, 4, {"--trial_cycles", "40"}));
+    EXPECT_EQ(1, changed.status);
+    EXPECT_EQ(1u, splitLines(changed.err).size()) << changed.err;
+    EXPECT_NE(std::string::npos, changed.err.find("--force")) << changed.err;
+    EXPECT_TRUE(processesOf(out).empty());
+}
+
+// A player that ends at once and a run beyond its time limit each fail their
+// run with the reason; the campaign's status says so, and no program of any
+// run is left.
+TEST(CampaignProgramTest, FailedRunsAreNamedAndLeaveNoProcess) {
+    struct Case {
+        std::vector<std::string> options;
+        std::string reason;
+        std::string tail;
+    };
+    const Case cases[] = {
+        {{"--player", "sh -c 'echo gone {team} {run}; exit 3'"},
+         "the player exited with status 3 before the trainer",
+         "gone ORVANE2007 "},
+        // A player that sleeps on, in a shell of its own: its whole group goes.
+        {{"--player", "sh -c 'sleep 60 & sleep 60'", "--trials", "100000", "--run_timeout", "1"},
+         "the run took longer than --run_timeout 1 s",
+         ""},
+    };
+    for (const Case & c : cases) {
+        SCOPED_TRACE(c.reason);
+        TempDir dir;
+        const std::string out = dir.file("c");
+        const Finished finished = runToEnd(campaignArgs(out, 2, c.options));
+        EXPECT_EQ(1, finished.status) << finished.out << finished.err;
+        const json manifest = readManifest(out);
+        ASSERT_EQ(2u, manifest.at("runs").size());
+        for (const json & run : manifest.at("runs")) {
+            EXPECT_EQ("failed", run.at("status"));
+            EXPECT_EQ(c.reason, run.at("reason"));
+            EXPECT_EQ(0u, run.at("log_tail").get<std::string>().find(c.tail));
+        }
+        EXPECT_NE(std::string::npos, finished.out.find("run 1 (seed 2): failed: " + c.reason))
+            << finished.out;
+        EXPECT_EQ("campaign: 2 runs, 0 completed, 2 failed",
+                  splitLines(readFile(out + "/summary.txt")).back());
+        EXPECT_TRUE(processesOf(out).empty());
+    }
+}
+
+// Interrupted mid-way, the campaign stops every program it started; the
+// same command then runs only the runs that had not completed.
+TEST(CampaignProgramTest, InterruptStopsEverythingAndResumeFinishes) {
+    TempDir dir;
+    const std::string out = dir.file("c");
+    // One job and slower cycles: run 1 is under way for a few seconds.
+    const std::vector<std::string> args =
+        campaignArgs(out, 3, {"--jobs", "1", "--simulator_arg", "server::simulator_step=50"});
+    ChildProcess campaign;
+    ASSERT_TRUE(campaign.start(args));
+    bool second_running = false;
+    for (int waited = 0; !second_running && waited < RUN_LIMIT_MSEC; waited += 10) {
+        ::usleep(10000);
+        const json manifest = readManifest(out);
+        second_running =
+            !manifest.is_discarded() && manifest.at("runs").at(0).at("status") == "completed" &&
+            manifest.at("runs").at(1).at("status") == "running" && processesOf(out).size() >= 2;
+    }
+    ASSERT_TRUE(second_running);
+    ASSERT_TRUE(campaign.signal(SIGINT));
+    ASSERT_TRUE(campaign.wait(RUN_LIMIT_MSEC));
+    EXPECT_EQ(130, campaign.exitCode()) << campaign.err();
+    EXPECT_TRUE(processesOf(out).empty());
+    const json cut = readManifest(out);
+    EXPECT_EQ("completed", cut.at("runs").at(0).at("status"));
+    EXPECT_EQ("pending", cut.at("runs").at(1).at("status"));
+    EXPECT_EQ("pending", cut.at("runs").at(2).at("status"));
+
+    const Finished again = runToEnd(args);
+    EXPECT_EQ(0, again.status) << again.out << again.err;
+    EXPECT_EQ(std::string::npos, again.out.find("run 0 ")) << again.out;
+    EXPECT_NE(std::string::npos, again.out.find("run 1 (seed 2): completed")) << again.out;
+    EXPECT_NE(std::string::npos, again.out.find("run 2 (seed 3): completed")) << again.out;
+    const json done = readManifest(out);
+    EXPECT_EQ(1, done.at("runs").at(0).at("attempts").get<int>());
+    std::map<long, int> trials_of_seed;
+    for (const TrialRecord & r : readRecords(out + "/stats.jsonl")) ++trials_of_seed[r.seed];
+    EXPECT_EQ((std::map<long, int>{{1, TRIALS}, {2, TRIALS}, {3, TRIALS}}), trials_of_seed);
+}
+
+// Two shards run into folders of their own and merged give the results of
+// the whole campaign run at once.
+TEST(CampaignProgramTest, MergedShardsEqualTheWholeCampaign) {
+    TempDir dir;
+    const Finished whole = runToEnd(campaignArgs(dir.file("whole"), 4));
+    ASSERT_EQ(0, whole.status) << whole.err;
+    for (const char * shard : {"0/2", "1/2"}) {
+        const std::string out = dir.file(std::string("shard") + shard[0]);
+        const Finished part = runToEnd(campaignArgs(out, 4, {"--shard", shard}));
+        ASSERT_EQ(0, part.status) << part.err;
+        EXPECT_EQ(2u, readManifest(out).at("runs").size());
+    }
+    const Finished merged = runToEnd(
+        {CAMPAIGN, "merge", dir.file("shard0"), dir.file("shard1"), "--out", dir.file("merged")});
+    ASSERT_EQ(0, merged.status) << merged.err;
+    for (const char * result : {"/stats.jsonl", "/summary.txt"}) {
+        SCOPED_TRACE(result);
+        const std::string expected = readFile(dir.file("whole") + result);
+        EXPECT_FALSE(expected.empty());
+        EXPECT_EQ(expected, readFile(dir.file("merged") + result));
+    }
+    // A shard with itself holds every run twice.
+    const Finished twice = runToEnd(
+        {CAMPAIGN, "merge", dir.file("shard0"), dir.file("shard0"), "--out", dir.file("m2")});
+    EXPECT_EQ(1, twice.status);
+    EXPECT_EQ("drill_campaign merge: run 0 is in two folders\n", twice.err);
+}
+
+// With game logs kept, every merged record names its run's log, and that
+// log shows the trained player put where the record says.
+TEST(CampaignProgramTest, RecordsNameTheirRunsGameLog) {
+    TempDir dir;
+    const std::string out = dir.file("c");
+    const Finished finished = runToEnd(campaignArgs(out, 2, {"--game_logs", "on"}));
+    ASSERT_EQ(0, finished.status) << finished.err;
+    const std::vector<TrialRecord> records = readRecords(out + "/stats.jsonl");
+    ASSERT_EQ(static_cast<std::size_t>(2 * TRIALS), records.size());
+    for (const TrialRecord & r : records) {
+        double run = -1;
+        ASSERT_TRUE(r.vars.number("run", &run));
+        const vesk::TrialVars::Entry * log = r.vars.find("game_log");
+        ASSERT_NE(nullptr, log);
+        EXPECT_EQ("run-00" + std::to_string(static_cast<int>(run)) + "/truth.jsonl", log->text);
+        bool moved_there = false;
+        for (const std::string & line : splitLines(readFile(out + "/" + log->text))) {
+            const json j = json::parse(line, nullptr, false);
+            moved_there =
+                moved_there || (j.value("kind", "") == "move_player" && j.value("unum", 0) == 1 &&
+                                std::fabs(j.value("x", 1e9) - r.place_x) < 1e-3 &&
+                                std::fabs(j.value("y", 1e9) - r.place_y) < 1e-3);
+        }
+        EXPECT_TRUE(moved_there) << "trial " << r.trial << " of run " << run;
+    }
+}
+
+TEST(CampaignProgramTest, DryRunPrintsTheCommandLinesAndStartsNothing) {
+    TempDir dir;
+    const std::string out = dir.file("c");
+    const Finished finished = runToEnd(campaignArgs(
+        out, 2,
+        {"--random_seed", "5", "--shard", "1/2", "--player", "p {host} {port} '{team}'",
+         "--team_name", "A;B", "--trial_cycles", "40", "--dry_run"}));
+    ASSERT_EQ(0, finished.status) << finished.err;
+    const std::vector<std::string> lines = splitLines(finished.out);
+    ASSERT_EQ(5u, lines.size()) << finished.out;
+    EXPECT_EQ("run 1 (seed 6) in " + out + "/run-001", lines[1]);
+    EXPECT_EQ(0u, lines[2].find("  simulator: " + std::string(VESK_BINARY_DIR) +
+                                "/standin_simulator --host 127.0.0.1 --port "))
+        << lines[2];
+    EXPECT_NE(std::string::npos, lines[2].find(" --seed 6 ")) << lines[2];
+    EXPECT_NE(std::string::npos, lines[2].find(" --left-team 'A;B' --synch --cycle-ms=10"))
+        << lines[2];
+    EXPECT_EQ(0u, lines[3].find("  player: p 127.0.0.1 ")) << lines[3];
+    EXPECT_NE(std::string::npos, lines[3].find(" 'A;B'")) << lines[3];
+    const std::string trainer_tail = " --random_seed 6 --trials 3 --stats_file " + out +
+                                     "/run-001/stats.jsonl --log_commands off --team_name 'A;B' "
+                                     "--trial_cycles 40";
+    EXPECT_NE(std::string::npos, lines[4].find(trainer_tail)) << lines[4];
+    struct stat st;
+    EXPECT_NE(0, ::stat(out.c_str(), &st));
+}
+
+TEST(CampaignProgramTest, BadOptionIsOneLineAndStatusOne) {
+    const Finished finished = runToEnd({CAMPAIGN, "--runs", "4", "--speed", "9"});
+    EXPECT_EQ(1, finished.status);
+    EXPECT_EQ("", finished.out);
+    EXPECT_EQ("drill_campaign: unknown option --speed\n", finished.err);
+}
+
+}  // namespace
