@@ -76,6 +76,7 @@ void ShotDrill::decide(const vesk::GlobalWorldModel & world) {
         begin();
     }
 
+    // The names are asked for while the player is awaited too, as before.
     const bool named = !world.teamNameLeft().empty();
     if (!named) {
         M_commands.doTeamNames();
