@@ -22,6 +22,8 @@ class DastelTrainer : public vesk::TrainerAgent, private DrillCommands {
 
     // Whether a record could not be written: the run then ended early.
     bool recordsLost() const { return M_records_lost; }
+    // Whether the run ended because the trained player never came.
+    bool playerMissing() const { return M_drill.playerMissing(); }
 
   protected:
     bool initImpl(vesk::CmdLineParser & cmd_parser) override;

@@ -19,6 +19,7 @@ DrillOptions::DrillOptions()
       M_shot_speed_max(DEFAULT_SHOT_SPEED_MAX),
       M_player_type(DEFAULT_PLAYER_TYPE),
       M_log_commands(DEFAULT_LOG_COMMANDS),
+      M_player_wait_seconds(DEFAULT_PLAYER_WAIT_SECONDS),
       M_given(false) {}
 
 void DrillOptions::createParamMap(vesk::ParamMap & param_map) {
@@ -42,7 +43,10 @@ void DrillOptions::createParamMap(vesk::ParamMap & param_map) {
          "the trained player's type: an id, or random.")
         ("log_commands", "", &M_log_commands,
          "on: print every command sent and every reply received; off: only errors and the "
-         "drill's own lines.");
+         "drill's own lines.")
+        ("player_wait_seconds", "", &M_player_wait_seconds,
+         "end the run, failed, when the trained player is not on the field this many seconds "
+         "after the first decision; 0: no limit.");
     // clang-format on
 }
 
@@ -110,6 +114,11 @@ bool DrillOptions::check(std::ostream & err) const {
             << "]" << std::endl;
         return false;
     }
+    if (M_player_wait_seconds < 0) {
+        err << "***ERROR*** DrillOptions. --player_wait_seconds must be at least 0: ["
+            << M_player_wait_seconds << "]" << std::endl;
+        return false;
+    }
     if (M_player_type != "random" && playerType() < 0) {
         err << "***ERROR*** DrillOptions. --player_type must be random or a type id of at least "
                "0: ["
@@ -132,5 +141,6 @@ bool DrillOptions::differsFromDefaults() const {
            M_trial_cycles != DEFAULT_TRIAL_CYCLES || M_stats_file != DEFAULT_STATS_FILE ||
            M_adapt != DEFAULT_ADAPT || M_adapt_precision != DEFAULT_ADAPT_PRECISION ||
            M_shot_speed_min != DEFAULT_SHOT_SPEED_MIN ||
-           M_shot_speed_max != DEFAULT_SHOT_SPEED_MAX || M_player_type != DEFAULT_PLAYER_TYPE;
+           M_shot_speed_max != DEFAULT_SHOT_SPEED_MAX || M_player_type != DEFAULT_PLAYER_TYPE ||
+           M_player_wait_seconds != DEFAULT_PLAYER_WAIT_SECONDS;
 }

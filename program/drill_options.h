@@ -12,8 +12,9 @@ class ParamMap;
 // The drill's own settings: a seed that makes a run repeatable, how many
 // trials a run lasts, how long a trial may wait for a kicker, the file that
 // receives one record per trial, whether the shot speed adapts to the
-// player to measure its reach threshold, and whether the library's command
-// log (every command sent and reply received) is printed.
+// player to measure its reach threshold, whether the library's command
+// log (every command sent and reply received) is printed, and how long a
+// measured run waits for the trained player to come on the field.
 class DrillOptions {
   public:
     static constexpr int DEFAULT_RANDOM_SEED = -1;
@@ -26,6 +27,7 @@ class DrillOptions {
     static constexpr double DEFAULT_SHOT_SPEED_MAX = 0.0;
     static constexpr const char * DEFAULT_PLAYER_TYPE = "random";
     static constexpr const char * DEFAULT_LOG_COMMANDS = "on";
+    static constexpr int DEFAULT_PLAYER_WAIT_SECONDS = 10;
 
     DrillOptions();
 
@@ -66,6 +68,10 @@ class DrillOptions {
     // Whether the command log is printed (--log_commands on).
     bool logCommands() const { return M_log_commands == "on"; }
 
+    // How long a measured run waits, from its first decision, for the
+    // trained player before it ends; 0: however long it takes.
+    int playerWaitSeconds() const { return M_player_wait_seconds; }
+
     // Whether the run was asked to measure anything: then it ends with a
     // summary. --log_commands alone does not ask for that.
     bool given() const { return M_given; }
@@ -85,6 +91,7 @@ class DrillOptions {
     double M_shot_speed_max;
     std::string M_player_type;
     std::string M_log_commands;
+    int M_player_wait_seconds;
     bool M_given;
 };
 

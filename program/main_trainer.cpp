@@ -76,8 +76,10 @@ int main(int argc, char ** argv) {
             // the agent's handlers and the signal handler write them.
             vesk::BatchedStdout::instance().installUnlessTerminal();
             client.run(&agent);
-            // Never connected, refused, or records lost: the agent has said why.
-            status = agent.connectionFailed() || agent.recordsLost() ? 1 : 0;
+            // Never connected, refused, records lost or no player to train:
+            // the agent has said why.
+            status =
+                agent.connectionFailed() || agent.recordsLost() || agent.playerMissing() ? 1 : 0;
         }
         // The run is over. The handler would reach the client, which goes
         // away now, and then the agent: a late signal is held back and

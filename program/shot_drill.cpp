@@ -1,6 +1,7 @@
 #include "program/shot_drill.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <string>
 
@@ -47,6 +48,9 @@ ShotDrill::ShotDrill(DrillCommands & commands, std::ostream & out, std::ostream 
       M_params(params),
       M_adapted_speed(-1.0),
       M_begun(false),
+      M_player_seen(false),
+      M_player_missing(false),
+      M_wait_start_msec(0),
       M_type_change(TYPE_NOT_SENT),
       M_type_sent(-1),
       M_type_wait(0),
@@ -72,8 +76,15 @@ void ShotDrill::decide(const vesk::GlobalWorldModel & world) {
         begin();
     }
 
-    if (world.teamNameLeft().empty()) {
+    // The names are asked for while the player is awaited too, as before.
+    const bool named = !world.teamNameLeft().empty();
+    if (!named) {
         M_commands.doTeamNames();
+    }
+    if (M_options.given() && !playerPresent(world)) {
+        return;
+    }
+    if (!named) {
         return;
     }
 
@@ -101,12 +112,59 @@ void ShotDrill::begin() {
     if (!M_options.given()) {
         return;
     }
+    M_wait_start_msec = nowMSec();
     if (!M_setup.use_ear && !M_setup.use_ear_given) {
         M_commands.doEar(true);
     }
     if (!earOn() && M_params.server().coachWithReferee()) {
         M_err << REFEREE_UNHEARD << std::endl;
     }
+}
+
+// Once seen, the player counts as come for the rest of the run: a player who
+// drops out later is the trials' concern, not the start's.
+bool ShotDrill::playerPresent(const vesk::GlobalWorldModel & world) {
+    if (M_player_seen || M_player_missing) {
+        return M_player_seen;
+    }
+    if (trainedPlayerSeen(world)) {
+        M_player_seen = true;
+        return true;
+    }
+    const long long limit_msec = static_cast<long long>(M_options.playerWaitSeconds()) * 1000LL;
+    if (limit_msec > 0 && nowMSec() - M_wait_start_msec >= limit_msec) {
+        endWithoutPlayer();
+    }
+    return false;
+}
+
+// The trained team may play on either side.
+bool ShotDrill::trainedPlayerSeen(const vesk::GlobalWorldModel & world) const {
+    const auto has_trained = [](const vesk::GlobalWorldModel::PlayerPtrCont & players) {
+        return std::any_of(players.begin(), players.end(), [](const vesk::GlobalPlayerObject * p) {
+            return p->unum() == TRAINED_UNUM;
+        });
+    };
+    return (world.teamNameLeft() == M_setup.team_name && has_trained(world.playersLeft())) ||
+           (world.teamNameRight() == M_setup.team_name && has_trained(world.playersRight()));
+}
+
+void ShotDrill::endWithoutPlayer() {
+    M_player_missing = true;
+    const int seconds = M_options.playerWaitSeconds();
+    M_err << "trainer: the trained player " << M_setup.team_name << ' ' << TRAINED_UNUM
+          << " did not appear within " << seconds << (seconds == 1 ? " second" : " seconds")
+          << "; the run ends." << std::endl;
+    M_commands.stopRun();
+}
+
+long long ShotDrill::nowMSec() const {
+    if (M_setup.clock_msec) {
+        return M_setup.clock_msec();
+    }
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 bool ShotDrill::earOn() const {

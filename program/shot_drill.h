@@ -3,6 +3,7 @@
 
 #include <boost/random/mersenne_twister.hpp>
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <string>
 
@@ -26,10 +27,12 @@
 // measured the player's reach threshold precisely enough.
 //
 // A run with drill options is a measurement: the ear is on unless switched
-// off explicitly (the referee's decisions end trials as out), the type change
-// is sent even when play started early (a kick-off, or a player who can kick
-// the ball, before the tenth stopped decision), and the first trial waits for
-// its answer.
+// off explicitly (the referee's decisions end trials as out), nothing is
+// sent to the field until the trained player is on it (a run whose player
+// does not come within the wait ends, failed, with a reason line), the type
+// change is sent even when play started early (a kick-off, or a player who
+// can kick the ball, before the tenth stopped decision), and the first trial
+// waits for its answer.
 //
 // The drill only reads the world it is given and acts through DrillCommands;
 // its draws come from engines of its own, seeded at start(), so the same seed
@@ -60,6 +63,9 @@ class ShotDrill {
         bool use_ear = false;        // the ear option's value
         bool use_ear_given = false;  // whether the ear option was given at all
         bool replay = false;         // a replay holds no answers to this run's commands
+        // Milliseconds on a clock that never goes back, for the player's
+        // wait; empty: the process's steady clock.
+        std::function<long long()> clock_msec;
     };
 
     static constexpr int TRAINED_UNUM = 1;
@@ -96,11 +102,20 @@ class ShotDrill {
     // The type asked for; -1 before it was chosen.
     int typeSent() const { return M_type_sent; }
     const vesk::TrialTracker & tracker() const { return M_tracker; }
+    // Whether a measured run ended because the trained player never came.
+    bool playerMissing() const { return M_player_missing; }
 
   private:
     // The ear of a measured run, and the warning that out cannot be seen.
     void begin();
     bool earOn() const;
+    // A measured run waits for the trained player before anything is sent to
+    // the field; true once he has been seen. The run ends when the wait is
+    // over.
+    bool playerPresent(const vesk::GlobalWorldModel & world);
+    bool trainedPlayerSeen(const vesk::GlobalWorldModel & world) const;
+    void endWithoutPlayer();
+    long long nowMSec() const;
     // A measured run sends the type change once its moment has come and waits
     // for the answer; true once the drill may go on.
     bool typeSettled(const vesk::GlobalWorldModel & world);
@@ -142,6 +157,9 @@ class ShotDrill {
     boost::random::mt19937 M_type_engine;
 
     bool M_begun;
+    bool M_player_seen;
+    bool M_player_missing;
+    long long M_wait_start_msec;
     TypeChange M_type_change;
     std::string M_type_team;
     int M_type_sent;

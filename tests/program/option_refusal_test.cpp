@@ -68,6 +68,9 @@ const RefusedCase REFUSED[] = {
     {{"--log_commands", "maybe"},
      "",
      "***ERROR*** DrillOptions. --log_commands must be on or off: [maybe]\n"},
+    {{"--player_wait_seconds", "-1"},
+     "",
+     "***ERROR*** DrillOptions. --player_wait_seconds must be at least 0: [-1]\n"},
     // Missing values.
     {{"-h"}, "", "trainer: option -h: needs a value\n"},
     {{"--log_commands"}, "", "trainer: option --log_commands: needs a value\n"},

@@ -57,6 +57,9 @@ inline const std::vector<std::string> & drillHelpLines() {
         "  --log_commands <Value> : (DefaultValue=\"on\")",
         "      on: print every command sent and every reply received; off: only errors",
         "      and the drill's own lines.",
+        "  --player_wait_seconds <Value> : (DefaultValue=\"10\")",
+        "      end the run, failed, when the trained player is not on the field this",
+        "      many seconds after the first decision; 0: no limit.",
     };
     return S_lines;
 }

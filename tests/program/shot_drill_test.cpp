@@ -182,6 +182,15 @@ std::string seeGlobal(long cycle, double x, double y) {
     return os.str();
 }
 
+// The same without the trained player: his team mate 2 stands beside the
+// ball, so that any player, not only the trained one, could start a trial.
+std::string seeGlobalWithoutHim(long cycle) {
+    std::ostringstream os;
+    os << "(see_global " << cycle << " ((g r) 52.5 0) ((g l) -52.5 0) ((b) 0 0 0 0) ((p \"" << TEAM
+       << "\" 2) 0.5 0 0 0 0 0) ((p \"Opp\" 1) 3 -37 0 0 0 0))";
+    return os.str();
+}
+
 const double FAR_X = -20.0;  // beyond every type's reach of the ball
 const double NEAR_X = 0.5;   // within every type's reach
 
@@ -203,6 +212,8 @@ struct DrillRun {
     std::ostringstream out;
     std::ostringstream err;
     ShotDrill drill{commands, out, err};
+    // The drill's clock (ms): it stands still unless a test moves it.
+    long long now_msec = 0;
 
     explicit DrillRun(const std::list<std::string> & args, std::uint32_t seed = 7,
                       bool replay = false) {
@@ -211,6 +222,7 @@ struct DrillRun {
         setup.version = 9.4;
         setup.seed = seed;
         setup.replay = replay;
+        setup.clock_msec = [this] { return now_msec; };
         drill.start(optionsFrom(args), setup);
         feed.take("(ok team_names (team l " + TEAM + ") (team r Opp))");
         feed.take(seeGlobal(0, FAR_X, 0.0));
@@ -219,6 +231,12 @@ struct DrillRun {
     // One decision on a world with left player 1 at (x, 0).
     void decide(long cycle, double x) {
         feed.take(seeGlobal(cycle, x, 0.0));
+        drill.decide(feed.world);
+    }
+
+    // One decision on a world without the trained player.
+    void decideWithoutHim(long cycle) {
+        feed.take(seeGlobalWithoutHim(cycle));
         drill.decide(feed.world);
     }
 
@@ -323,6 +341,84 @@ TEST(ShotDrillTest, TheRecordedSessionGivesItsDecisions) {
         // Nobody seen: no shot until the players are back.
         "14:", "15:", "16:", "17:", "18:", "19:move_ball", "20:"};
     EXPECT_EQ(expected, decisions);
+}
+
+// A measured run sends nothing to the field, and changes no type, before the
+// trained player is on it, whoever else could start a trial; once he is, the
+// drill goes on as always.
+TEST(ShotDrillTest, AMeasuredRunStartsOnlyOnceTheTrainedPlayerIsOnTheField) {
+    DrillRun run({"--trials", "2", "--player_type", "0"}, 7, true);
+    run.playOn();
+    for (long cycle = 1; cycle <= 20; ++cycle) {
+        run.decideWithoutHim(cycle);
+        run.now_msec += 450;  // 9 s in all: within the wait
+    }
+    EXPECT_EQ(std::vector<std::string>{"ear on"}, run.commands.names());
+    EXPECT_EQ("", run.err.str());
+    EXPECT_FALSE(run.drill.playerMissing());
+
+    run.decide(21, NEAR_X);
+    std::vector<std::string> expected = {"ear on", "change_player_type ORVANE2007 1 0"};
+    expected.insert(expected.end(), SCENE.begin(), SCENE.end());
+    EXPECT_EQ(expected, run.commands.names());
+    // The shot follows the scene, the first trial under way.
+    for (long cycle = 22; cycle <= 25; ++cycle) run.decide(cycle, FAR_X);
+    expected.push_back("move_ball");
+    EXPECT_EQ(expected, run.commands.names());
+    EXPECT_TRUE(run.drill.tracker().underWay());
+    EXPECT_FALSE(run.drill.playerMissing());
+
+    // Without drill options the drill does not wait: any kicker starts it.
+    DrillRun plain({});
+    plain.playOn();
+    plain.decideWithoutHim(1);
+    EXPECT_EQ(SCENE, plain.commands.names());
+}
+
+// The wait counts from the first decision; at its end the run stops with
+// one line, and nothing is sent after it. 0 waits without a limit.
+TEST(ShotDrillTest, APlayerWhoDoesNotComeWithinTheWaitEndsTheRun) {
+    struct Case {
+        std::list<std::string> args;
+        long long limit_msec;           // 0: none
+        std::vector<std::string> sent;  // in all, by the end
+        std::string said;
+    } cases[] = {
+        {{"--trials", "2"},
+         10000,
+         {"ear on", "stop"},
+         "trainer: the trained player ORVANE2007 1 did not appear within 10 seconds; the run "
+         "ends.\n"},
+        {{"--player_wait_seconds", "1"},
+         1000,
+         {"ear on", "stop"},
+         "trainer: the trained player ORVANE2007 1 did not appear within 1 second; the run "
+         "ends.\n"},
+        // He comes at last, and the drill begins.
+        {{"--trials", "2", "--player_wait_seconds", "0", "--player_type", "0"},
+         0,
+         {"ear on", "change_player_type ORVANE2007 1 0", "recover", "move_ball",
+          "change_mode play_on", "move_player ORVANE2007 1", "say move player"},
+         "trainer [4, 0] team name = ORVANE2007\n"},
+    };
+    for (const Case & c : cases) {
+        DrillRun run(c.args, 7, true);
+        run.playOn();
+        run.now_msec = 50000;
+        run.decideWithoutHim(1);
+        const long long wait_end = 50000 + (c.limit_msec > 0 ? c.limit_msec : 1000000000LL);
+        run.now_msec = wait_end - 1;
+        run.decideWithoutHim(2);
+        EXPECT_EQ(std::vector<std::string>{"ear on"}, run.commands.names()) << c.limit_msec;
+        EXPECT_FALSE(run.drill.playerMissing());
+
+        run.now_msec = wait_end;
+        run.decideWithoutHim(3);
+        run.decide(4, NEAR_X);  // too late when the wait was over
+        EXPECT_EQ(c.sent, run.commands.names()) << c.limit_msec;
+        EXPECT_EQ(c.limit_msec > 0, run.drill.playerMissing());
+        EXPECT_EQ(c.said, run.err.str());
+    }
 }
 
 // Decides at cycle 0 until the type change is sent or `limit` decisions

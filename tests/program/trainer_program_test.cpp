@@ -334,6 +334,36 @@ TEST_F(TrainerAgainstStandinTest, StartedBeforeTheSimulatorConnectsAndDrills) {
     EXPECT_EQ("trainer: finished.", splitLines(M_trainer.err()).back());
 }
 
+// A measured run whose trained player never comes ends after its wait with
+// status 1 and the reason, having moved neither ball nor player.
+TEST_F(TrainerAgainstStandinTest, AMeasuredRunWithoutTheTrainedPlayerEndsWithItsReason) {
+    startStandin(
+        {"--cycle-ms", "10", "--cycles", "100000", "--left-count", "0", "--chasers", "none"});
+    const long long started = nowMSec();
+    startTrainer({"--trials", "3", "--player_wait_seconds", "1", "--server_wait_seconds", "5"});
+    ASSERT_TRUE(M_trainer.wait(RUN_LIMIT_MSEC)) << M_trainer.err();
+    const long long waited = nowMSec() - started;
+    EXPECT_EQ(1, M_trainer.exitCode()) << M_trainer.err();
+    EXPECT_GE(waited, 1000);
+    const std::vector<std::string> err = splitLines(M_trainer.err());
+    EXPECT_NE(err.end(),
+              std::find(err.begin(), err.end(),
+                        "trainer: the trained player ORVANE2007 1 did not appear within 1 second; "
+                        "the run ends."))
+        << M_trainer.err();
+    EXPECT_EQ("trainer: finished.", err.back());
+    EXPECT_NE(std::string::npos, M_trainer.out().find("\n  trials ended: 0\n")) << M_trainer.out();
+    M_standin.signal(SIGTERM);
+    ASSERT_TRUE(M_standin.wait(RUN_LIMIT_MSEC));
+
+    const std::vector<Recorded> record = readRecord(recordPath());
+    EXPECT_FALSE(record.empty());
+    for (const Recorded & r : record) {
+        EXPECT_FALSE(startsWith(r.text, "(move ")) << r.text;
+        EXPECT_FALSE(startsWith(r.text, "(change_player_type ")) << r.text;
+    }
+}
+
 TEST_F(TrainerAgainstStandinTest, ARefusedInitEndsWithStatusOneAndTheRefusal) {
     startStandin({"--cycle-ms", "10", "--cycles", "100"});
     startTrainer({"--version", "20"});

@@ -17,6 +17,8 @@
 
 #include "tests/common/data_files.h"
 #include "tests/common/temp_dir.h"
+#include "tests/trial/simulated_player.h"
+#include "vesk/trial/psi_estimator.h"
 #include "vesk/trial/threshold_fit.h"
 #include "vesk/trial/trial_record.h"
 #include "vesk/trial/trial_record_json.h"
@@ -558,6 +560,89 @@ TEST_F(DrillReportTest, MergedAdaptiveRunsGetOneJointFit) {
     // Each run's estimate is drawn apart, a dashed line between them.
     EXPECT_EQ(3, countOf(svg, "<polygon "));
     EXPECT_NE(std::string::npos, svg.find(">dashed lines: where a new run begins<"));
+}
+
+// One adaptive run of `trials` against `player`, written as the trainer
+// writes it: each record with the speed chosen, the outcome and the run's
+// estimate after it.
+std::vector<vesk::TrialRecord> estimatedRun(vesk::SimulatedPlayer & player, long seed, int trials) {
+    vesk::PsiEstimator psi(2.0, 3.0);
+    std::vector<vesk::TrialRecord> records;
+    for (int t = 1; t <= trials; ++t) {
+        const double speed = psi.nextStimulus();
+        const bool reached = player.reaches(speed);
+        vesk::TrialRecord r =
+            trial(t, speed, reached ? vesk::TRIAL_REACHED : vesk::TRIAL_TIMEOUT, 20, 0);
+        r.seed = seed;
+        r.adaptive = true;
+        r.adapt_speed = speed;
+        psi.update(speed, reached);
+        r.threshold = psi.thresholdEstimate();
+        r.threshold_low = psi.thresholdInterval().first;
+        r.threshold_high = psi.thresholdInterval().second;
+        r.slope = psi.slopeEstimate();
+        r.ceiling = psi.ceilingEstimate();
+        records.push_back(r);
+    }
+    return records;
+}
+
+std::string twoDecimals(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    return text;
+}
+
+// Two adaptive runs of different players in two files: the threshold of
+// the summary and of the picture is the posterior over the (speed, outcome)
+// pairs of both runs one after the other, fed to an estimator here, and not
+// the last file's own estimate.
+TEST_F(DrillReportTest, MergedAdaptiveFilesGetTheFitOfAllTheirTrials) {
+    vesk::SimulatedPlayer slow(2.3, 12.0, 71);
+    vesk::SimulatedPlayer quick(2.75, 12.0, 72);
+    const std::vector<vesk::TrialRecord> first = estimatedRun(slow, 21, 30);
+    const std::vector<vesk::TrialRecord> second = estimatedRun(quick, 22, 30);
+    writeRecords(M_dir.file("a.jsonl"), first);
+    writeRecords(M_dir.file("b.jsonl"), second);
+
+    vesk::PsiEstimator joint(2.0, 3.0);
+    for (const std::vector<vesk::TrialRecord> * run : {&first, &second}) {
+        for (const vesk::TrialRecord & r : *run) {
+            joint.update(r.adapt_speed, r.outcome == vesk::TRIAL_REACHED);
+        }
+    }
+    const double low = joint.thresholdInterval().first;
+    const double high = joint.thresholdInterval().second;
+    const std::string threshold = twoDecimals(joint.thresholdEstimate());
+    const vesk::TrialRecord & last = second.back();
+    // The fixture shows the difference: the last run alone says otherwise.
+    ASSERT_NE(twoDecimals(last.threshold), threshold);
+
+    const ToolRun run = runReport("'" + M_dir.file("a.jsonl") + "' '" + M_dir.file("b.jsonl") +
+                                      "' -o '" + M_dir.file("r.svg") + "'",
+                                  M_dir);
+    ASSERT_EQ(0, run.status) << run.err;
+    const std::string summary_line = "  reach threshold of player 1: " + threshold +
+                                     " m/cycle (95 % interval " + twoDecimals(low) + " to " +
+                                     twoDecimals(high) + ", width " + twoDecimals(high - low) +
+                                     ")\n";
+    EXPECT_NE(std::string::npos, run.out.find(summary_line)) << run.out;
+    EXPECT_NE(std::string::npos, run.out.find("  observed against predicted reach over 60 trials"))
+        << run.out;
+    const std::string picture_line = ">joint fit over 60 trials of 2 runs: threshold " + threshold +
+                                     " (95 % interval " + twoDecimals(low) + " to " +
+                                     twoDecimals(high) + ")<";
+    EXPECT_NE(std::string::npos, readFile(M_dir.file("r.svg")).find(picture_line));
+
+    // Either file alone is its own run's estimate.
+    const ToolRun alone =
+        runReport("'" + M_dir.file("b.jsonl") + "' -o '" + M_dir.file("b.svg") + "'", M_dir);
+    ASSERT_EQ(0, alone.status) << alone.err;
+    EXPECT_NE(std::string::npos,
+              alone.out.find("  reach threshold of player 1: " + twoDecimals(last.threshold) +
+                             " m/cycle (95 % interval " + twoDecimals(last.threshold_low) + " to " +
+                             twoDecimals(last.threshold_high) + ", width "))
+        << alone.out;
 }
 
 TEST_F(DrillReportTest, WhyTheFitIsDoubtfulIsOnThePicture) {
