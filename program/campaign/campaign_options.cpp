@@ -10,9 +10,19 @@ namespace {
 
 // The trainer's drill and connection options a campaign hands on unchanged.
 const char * const DRILL_OPTIONS[] = {
-    "trial_cycles", "adapt",          "adapt_precision", "team_name",
-    "version",      "shot_speed_min", "shot_speed_max",  "player_type",
-    "log_commands", "use_ear",        "compression",     "server_wait_seconds",
+    "trial_cycles",
+    "adapt",
+    "adapt_precision",
+    "team_name",
+    "version",
+    "shot_speed_min",
+    "shot_speed_max",
+    "player_type",
+    "log_commands",
+    "use_ear",
+    "compression",
+    "server_wait_seconds",
+    "player_wait_seconds",
 };
 
 bool isDrillOption(const std::string & name) {
@@ -197,7 +207,7 @@ void CampaignOptions::printHelp(std::ostream & os) {
           "Drill options, handed to every trainer run: --trial_cycles --adapt\n"
           "--adapt_precision --team_name --version --shot_speed_min --shot_speed_max\n"
           "--player_type --log_commands --use_ear --compression --server_wait_seconds\n"
-          "(the trainer's defaults when not given).\n"
+          "--player_wait_seconds (the trainer's defaults when not given).\n"
           "\n"
           "Exit status: 0 when every run succeeded, 1 on a bad option or when a run\n"
           "failed.\n";
