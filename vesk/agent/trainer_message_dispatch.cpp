@@ -47,6 +47,10 @@ bool isReplaying(const BasicClient * client) {
 
 TrainerMessageDispatch::TrainerMessageDispatch(TrainerAgentImpl & agent) : M_agent(agent) {}
 
+const GameTime & TrainerMessageDispatch::currentTime() const {
+    return M_agent.M_current_time;
+}
+
 void TrainerMessageDispatch::parse(const char * msg) {
     M_agent.M_handshake.replied();
     // Below protocol 7 the global view arrives as "(see ".
@@ -77,12 +81,12 @@ void TrainerMessageDispatch::parse(const char * msg) {
     } else if (startsWith(msg, "(warning ")) {
         analyzeWarning(msg);
     } else if (startsWith(msg, "(score ")) {
-        Diagnostics::i().error() << "trainer: " << M_agent.M_current_time << " recv score " << msg
+        Diagnostics::i().error() << "trainer: " << currentTime() << " recv score " << msg
                                  << std::endl;
     } else if (startsWith(msg, "(init ") || startsWith(msg, "(reconnect ")) {
         analyzeInit(msg);
     } else {
-        Diagnostics::i().error() << "trainer:" << M_agent.M_current_time
+        Diagnostics::i().error() << "trainer:" << currentTime()
                                  << " received unsupported Message : [" << msg << "]" << std::endl;
     }
     if (startsWith(msg, "(ok ") || startsWith(msg, "(error ") || startsWith(msg, "(warning ")) {
@@ -108,7 +112,7 @@ void TrainerMessageDispatch::analyzeSeeGlobal(const char * msg) {
         return;
     }
 
-    const GameTime & current = M_agent.M_current_time;
+    const GameTime & current = currentTime();
     M_agent.M_visual.parse(msg, M_agent.config().version(), current);
     if (M_agent.M_visual.time() == current && M_agent.M_see_global_time != current) {
         M_agent.world().updateAfterSeeGlobal(M_agent.M_visual, current);
@@ -127,7 +131,7 @@ void TrainerMessageDispatch::analyzeHear(const char * msg) {
         std::sscanf(msg, "(hear %ld %" HEAD_W "s ", &cycle, sender) != 2 &&
         std::sscanf(msg, "(hear (%" HEAD_W "[^()]) %ld ", sender, &cycle) != 2 &&
         std::sscanf(msg, "(hear %" HEAD_W "s %ld ", sender, &cycle) != 2) {
-        Diagnostics::i().error() << "trainer: " << M_agent.M_current_time
+        Diagnostics::i().error() << "trainer: " << currentTime()
                                  << " *** ERROR *** failed to parse hear sender. [" << msg
                                  << std::endl;
         return;
@@ -143,12 +147,12 @@ void TrainerMessageDispatch::analyzeHearReferee(const char * msg) {
     char text[REFEREE_SIZE];
     if (std::sscanf(msg, "(hear %ld referee %" REFEREE_W "[^)]", &cycle, text) != 2 &&
         std::sscanf(msg, "(hear referee %ld %" REFEREE_W "[^)]", &cycle, text) != 2) {
-        Diagnostics::i().error() << "trainer: " << M_agent.M_current_time << " playmode scan error. " << msg
+        Diagnostics::i().error() << "trainer: " << currentTime() << " playmode scan error. " << msg
                                  << std::endl;
         return;
     }
 
-    if (!M_agent.M_game_mode.update(text, M_agent.M_current_time)) {
+    if (!M_agent.M_game_mode.update(text, currentTime())) {
         return;
     }
 
@@ -157,7 +161,7 @@ void TrainerMessageDispatch::analyzeHearReferee(const char * msg) {
     if (M_agent.M_game_mode.isGameEndMode()) {
         M_agent.sendByeCommand();
     } else {
-        M_agent.world().updatePlayMode(M_agent.M_game_mode, M_agent.M_current_time);
+        M_agent.world().updatePlayMode(M_agent.M_game_mode, currentTime());
     }
 }
 
@@ -196,26 +200,26 @@ void TrainerMessageDispatch::analyzeInitRefusal(const char * msg) {
 void TrainerMessageDispatch::analyzeOK(const char * msg) {
     if (startsWith(msg, "(ok look ")) {
         Diagnostics::i().commands()
-            << "trainer: " << M_agent.M_current_time << " recv (ok look ..." << std::endl;
+            << "trainer: " << currentTime() << " recv (ok look ..." << std::endl;
     } else if (startsWith(msg, "(ok check_ball ")) {
         Diagnostics::i().commands()
-            << "trainer: " << M_agent.M_current_time << " recv (ok check_ball ..." << std::endl;
+            << "trainer: " << currentTime() << " recv (ok check_ball ..." << std::endl;
     } else if (startsWith(msg, "(ok compression ")) {
         int level = 0;
         if (std::sscanf(msg, "(ok compression %d)", &level) == 1) {
             Diagnostics::i().error()
-                << "trainer: " << M_agent.M_current_time << " set compression level " << level << std::endl;
+                << "trainer: " << currentTime() << " set compression level " << level << std::endl;
             BasicClient * client = M_agent.client();
             if (client) {
                 client->setCompressionLevel(level);
             }
         }
     } else if (startsWith(msg, "(ok team_names ")) {
-        Diagnostics::i().commands() << "trainer: " << M_agent.M_current_time << " recv " << msg << std::endl;
+        Diagnostics::i().commands() << "trainer: " << currentTime() << " recv " << msg << std::endl;
         analyzeTeamNames(msg);
     } else {
         // "(ok eye ", "(ok ear " and every other reply are only logged.
-        Diagnostics::i().commands() << "trainer: " << M_agent.M_current_time << " recv " << msg << std::endl;
+        Diagnostics::i().commands() << "trainer: " << currentTime() << " recv " << msg << std::endl;
         // The simulator confirms the trainer's own type change this way and
         // sends no other notice of it.
         if (startsWith(msg, "(ok change_player_type ")) {
@@ -245,8 +249,7 @@ void TrainerMessageDispatch::analyzeServerParam(const char * msg) {
     const ServerParam & param = ServerParam::i();
     BasicClient * client = M_agent.client();
     if (client && !param.synchMode() && param.slowDownFactor() >= 2) {
-        client->setIntervalMSec(static_cast<long>(param.simulatorStep()) *
-                                  param.slowDownFactor());
+        client->setIntervalMSec(static_cast<long>(param.simulatorStep()) * param.slowDownFactor());
     }
 }
 
@@ -269,7 +272,7 @@ void TrainerMessageDispatch::analyzeChangePlayerType(const char * msg) {
         n = std::sscanf(msg, "(change_player_type %" TEAM_NAME_W "[^ ] %d %d", name, &unum, &type);
     }
     if (n != 3 || unum < 0 || type < 0) {
-        Diagnostics::i().error() << "trainer: " << M_agent.M_current_time << " ***ERROR*** parse error. "
+        Diagnostics::i().error() << "trainer: " << currentTime() << " ***ERROR*** parse error. "
                                  << msg << std::endl;
         return;
     }
@@ -289,11 +292,11 @@ void TrainerMessageDispatch::analyzeChangePlayerType(const char * msg) {
 }
 
 void TrainerMessageDispatch::analyzeError(const char * msg) {
-    Diagnostics::i().error() << "trainer: " << M_agent.M_current_time << " recv " << msg << std::endl;
+    Diagnostics::i().error() << "trainer: " << currentTime() << " recv " << msg << std::endl;
 }
 
 void TrainerMessageDispatch::analyzeWarning(const char * msg) {
-    Diagnostics::i().error() << "trainer: " << M_agent.M_current_time << " recv " << msg << std::endl;
+    Diagnostics::i().error() << "trainer: " << currentTime() << " recv " << msg << std::endl;
 }
 
 }  // namespace vesk

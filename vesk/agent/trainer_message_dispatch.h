@@ -3,6 +3,7 @@
 
 namespace vesk {
 
+class GameTime;
 class TrainerAgentImpl;
 
 // Reads every message the simulator sends the trainer and takes it in: the
@@ -21,6 +22,9 @@ class TrainerMessageDispatch {
   private:
     TrainerMessageDispatch(const TrainerMessageDispatch &) = delete;
     TrainerMessageDispatch & operator=(const TrainerMessageDispatch &) = delete;
+
+    // The server time, as every log line shows it.
+    const GameTime & currentTime() const;
 
     // Takes over the cycle of msg; false, with a line said, when it has none.
     bool analyzeCycle(const char * msg, bool by_sense);
