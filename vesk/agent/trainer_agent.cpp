@@ -17,14 +17,6 @@
 
 namespace vesk {
 
-namespace {
-
-bool isReplaying(const BasicClient * client) {
-    return client != nullptr && client->isOffline();
-}
-
-}  // namespace
-
 TrainerAgent::TrainerAgent()
     : M_config(), M_worldmodel(), M_wake_up_end(nullptr), M_impl(new TrainerAgentImpl(*this)) {
     // A trainer belongs to no team.
@@ -216,7 +208,7 @@ void TrainerAgent::finalize() {
 }
 
 bool TrainerAgent::connectionFailed() const {
-    if (isReplaying(M_client)) {
+    if (M_impl->replaying()) {
         return false;
     }
     return !M_impl->M_handshake.isAccepted() || M_impl->M_handshake.isRefused();

@@ -37,6 +37,10 @@ BasicClient * TrainerAgentImpl::client() const {
     return M_agent.M_client;
 }
 
+bool TrainerAgentImpl::replaying() const {
+    return client() != nullptr && client()->isOffline();
+}
+
 bool TrainerAgentImpl::sendCommand(const TrainerCommand & com) {
     std::ostringstream & os = commandStream();
     com.toStr(os);

@@ -36,6 +36,8 @@ class TrainerAgentImpl {
     const TrainerConfig & config() const;
     // Null until the agent is initialised with a client.
     BasicClient * client() const;
+    // An offline replay: its messages are taken as they were recorded.
+    bool replaying() const;
     TrainerMessageDispatch & dispatch() { return M_dispatch; }
 
     // TrainerAgent::sendCommand.

@@ -39,10 +39,6 @@ bool startsWith(const char * msg, const char (&head)[N]) {
     return std::strncmp(msg, head, N - 1) == 0;
 }
 
-bool isReplaying(const BasicClient * client) {
-    return client != nullptr && client->isOffline();
-}
-
 }  // namespace
 
 TrainerMessageDispatch::TrainerMessageDispatch(TrainerAgentImpl & agent) : M_agent(agent) {}
@@ -73,7 +69,7 @@ void TrainerMessageDispatch::parse(const char * msg) {
     } else if (startsWith(msg, "(error ")) {
         // Before "(init ok)" the only thing sent was the init: an error is
         // its answer. Offline replays are taken as they were recorded.
-        if (!M_agent.M_handshake.isAccepted() && !isReplaying(M_agent.client())) {
+        if (!M_agent.M_handshake.isAccepted() && !M_agent.replaying()) {
             analyzeInitRefusal(msg);
         } else {
             analyzeError(msg);
