@@ -10,6 +10,7 @@
 #include "bench/bench_setup.h"
 #include "bench/real_messages.h"
 #include "program/dastel_trainer.h"
+#include "vesk/agent/trainer_agent_impl.h"
 #include "vesk/network/basic_client.h"
 #include "vesk/world/global_visual_sensor.h"
 
@@ -31,12 +32,15 @@ class BenchTrainer : public DastelTrainer {
         return true;
     }
 
-    void receive(const char * msg) { parse(msg); }
+    // Takes in one message, as the agent's drain loop does.
+    void receive(const char * msg) { vesk::TrainerAgentImpl::of(*this).dispatch().parse(msg); }
 
     // What the message handler decides after draining a batch: the answer to
     // "(think)" or, without synchronisation, one decision per new time stamp.
     void decide(bool think) {
-        if (think || visualSensor().time() == currentTime()) action();
+        if (think || visualSensor().time() == currentTime()) {
+            vesk::TrainerAgentImpl::of(*this).action();
+        }
     }
 
   protected:

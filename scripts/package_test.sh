@@ -258,10 +258,11 @@ version=$(sed -n 's/^project(vesk_trainer VERSION \([0-9.]*\) .*/\1/p' "$src/CMa
 # The installed headers.
 
 # The headers that must never be installed: internals a user's code must not
-# come to depend on (the pimpl, the parsers' helpers, sockets, codecs, the
-# program's output policy, macros of the number readers).
-INTERNAL_HEADERS="vesk/agent/trainer_agent_impl.h vesk/agent/init_handshake.h
-  vesk/agent/cycle_reader.h vesk/param/positional_reader.h vesk/param/later_params.h
+# come to depend on (the pimpl and its message dispatch, the parsers' helpers,
+# sockets, codecs, the program's output policy, macros of the number readers).
+INTERNAL_HEADERS="vesk/agent/trainer_agent_impl.h vesk/agent/trainer_message_dispatch.h
+  vesk/agent/init_handshake.h vesk/agent/cycle_reader.h vesk/param/positional_reader.h
+  vesk/param/later_params.h
   vesk/param/rcg_byte_order.h vesk/param/rcg_field_codec.h vesk/param/rcg_param_records.h
   vesk/param/param_table_checks.h vesk/world/map_holder.h vesk/compression/gz_buffered_codec.h
   vesk/network/basic_socket.h vesk/network/udp_socket.h vesk/common/batched_stdout.h

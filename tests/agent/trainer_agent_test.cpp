@@ -274,7 +274,8 @@ TEST_F(TrainerAgentTest, ExitMarksTheServerDeadAndSaysFinished) {
 //
 
 TEST(TrainerAgentImplTest, StoppedClockCountsDecisionsWithinOneCycle) {
-    TrainerAgentImpl impl;
+    test_support::TestTrainer trainer;
+    TrainerAgentImpl & impl = trainer.impl();
     ASSERT_TRUE(impl.M_server_cycle_stopped);
     struct Step {
         long cycle;
@@ -300,7 +301,8 @@ TEST(TrainerAgentImplTest, StoppedClockCountsDecisionsWithinOneCycle) {
 }
 
 TEST(TrainerAgentImplTest, RunningClockTakesEveryCycleSilently) {
-    TrainerAgentImpl impl;
+    test_support::TestTrainer trainer;
+    TrainerAgentImpl & impl = trainer.impl();
     ASSERT_TRUE(impl.M_game_mode.update("play_on", GameTime(0, 0)));
     impl.updateServerStatus();
     ASSERT_FALSE(impl.M_server_cycle_stopped);

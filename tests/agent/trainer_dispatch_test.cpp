@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/common/data_files.h"
 #include "tests/common/player_type_set_restorer.h"
 #include "tests/common/trainer_fixture.h"
 #include "vesk/agent/trainer_agent.h"
 #include "vesk/common/diagnostics.h"
+#include "vesk/geometry/vector_2d.h"
 #include "vesk/network/basic_client.h"
 #include "vesk/world/game_mode.h"
 #include "vesk/world/global_player_object.h"
@@ -566,6 +569,78 @@ TEST_F(TrainerDispatchTest, SlowDownFactorStretchesTheInterval) {
         parse(std::string("(server_param ") + c.params + ")");
         EXPECT_EQ(c.expected < 0 ? before : c.expected, M_client.intervalMSec()) << c.params;
     }
+}
+
+//
+// The judge of the player types
+//
+
+// The ball, left player 7 and a still right player 2, every number exact.
+std::string typeScene(long cycle, const Vector2D & ball_pos, const Vector2D & ball_vel,
+                      const Vector2D & pos, const Vector2D & vel, double body) {
+    std::ostringstream os;
+    os.precision(17);
+    os << "(see_global " << cycle << " ((g r) 52.5 0) ((g l) -52.5 0) ((b) " << ball_pos.x << ' '
+       << ball_pos.y << ' ' << ball_vel.x << ' ' << ball_vel.y << ") ((p \"ORVANE2007\" 7) "
+       << pos.x << ' ' << pos.y << ' ' << vel.x << ' ' << vel.y << ' ' << body
+       << " 0) ((p \"Opp\" 2) 30 -20 0 0 0 0))";
+    return os.str();
+}
+
+// The trainer's own judge watches the left team, whose types nobody told:
+// a left player who turns while his speed decays as only the real type 14's
+// does, and who then kicks the ball farther than type 0 reaches, is counted
+// as that type, and the contradiction is said once.
+TEST_F(TrainerDispatchTest, TheTypeJudgeReadsTheTrainersWorldModel) {
+    const test_support::PlayerTypeSetRestorer restore_types;
+    start();
+    parse("(init ok)");
+    // The player types the real simulator announced.
+    for (const std::string & line : test_support::readDataLines("worldmodel_player_types_v9.txt")) {
+        ASSERT_EQ("", parse(line).err);
+    }
+    ASSERT_NE(nullptr, PlayerTypeSet::i().get(14));
+
+    const double decay = 0.476374;  // type 14's player_decay
+    Vector2D ball(2.651374, 10.0);
+    Vector2D ball_vel;
+    Vector2D pos(0.0, 10.0);
+    Vector2D vel(1.0, 0.0);
+    double body = 0.0;
+    auto coast = [&](double turn) {
+        pos += vel;
+        vel *= decay;
+        body += turn;
+    };
+    test_support::DiagnosticsCapture capture;
+    auto feed = [&](const std::string & msg) { M_trainer.parse(msg.c_str()); };
+    feed("(hear referee 0 kick_off_l)");
+    feed(typeScene(0, ball, ball_vel, pos, vel, body));
+    feed("(hear referee 1 play_on)");
+    feed(typeScene(1, ball, ball_vel, pos, vel, body));
+    for (long cycle = 2; cycle <= 3; ++cycle) {
+        coast(30.0);
+        feed(typeScene(cycle, ball, ball_vel, pos, vel, body));
+    }
+    // The kick: the ball leaves from within type 14's reach only.
+    coast(0.0);
+    ball = Vector2D(4.15, 10.3);
+    ball_vel = Vector2D(1.41, 0.282);
+    feed(typeScene(4, ball, ball_vel, pos, vel, body));
+    for (long cycle = 5; cycle <= 7; ++cycle) {
+        coast(30.0);
+        ball += ball_vel;
+        ball_vel *= 0.94;
+        feed(typeScene(cycle, ball, ball_vel, pos, vel, body));
+    }
+
+    EXPECT_EQ(
+        "[4, 0] player type contradicted: left ORVANE2007 7 known as type 0 (start) moves as "
+        "type 14; counted as type 14 (estimated) from now on\n",
+        capture.err());
+    EXPECT_EQ(14, M_trainer.world().heteroID(LEFT, 7));
+    EXPECT_EQ(GlobalWorldModel::TYPE_ESTIMATED, M_trainer.world().playerTypeSource(LEFT, 7));
+    EXPECT_EQ(0, M_trainer.world().heteroID(RIGHT, 2));
 }
 
 }  // namespace

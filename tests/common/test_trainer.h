@@ -5,24 +5,29 @@
 #include <vector>
 
 #include "vesk/agent/trainer_agent.h"
+#include "vesk/agent/trainer_agent_impl.h"
 
 namespace vesk {
 namespace test_support {
 
 // A trainer whose decision the test supplies; it opens the protected
-// operations and records the time of every decision.
+// operations, reaches the message dispatch and the steps of a run through the
+// agent's private side, and records the time of every decision.
 class TestTrainer : public TrainerAgent {
   public:
-    using TrainerAgent::action;
-    using TrainerAgent::analyzeCycle;
     using TrainerAgent::currentTime;
     using TrainerAgent::handleExit;
     using TrainerAgent::handleMessage;
     using TrainerAgent::handleStart;
     using TrainerAgent::handleTimeout;
-    using TrainerAgent::parse;
     using TrainerAgent::sendCommand;
-    using TrainerAgent::sendInitCommand;
+
+    // Takes in one message, as the drain loop of handleMessage() does.
+    void parse(const char * msg) { impl().dispatch().parse(msg); }
+    // The decision step that handleMessage() runs after the drain.
+    void action() { impl().action(); }
+    bool sendInitCommand() { return impl().sendInitCommand(); }
+    TrainerAgentImpl & impl() { return TrainerAgentImpl::of(*this); }
 
     std::vector<GameTime> M_decisions;
     std::function<void(TestTrainer &)> M_on_action;

@@ -9,7 +9,6 @@
 #include "vesk/geometry/angle_deg.h"
 #include "vesk/geometry/vector_2d.h"
 #include "vesk/network/soccer_agent.h"
-#include "vesk/playertype/player_type_analyzer.h"
 #include "vesk/world/global_world_model.h"
 
 namespace vesk {
@@ -81,31 +80,9 @@ class TrainerAgent : public SoccerAgent {
     void handleTimeout(int timeout_count, int waited_msec) override;
     void handleExit() override;
 
-    // Runs the decision of the current time step, once per time stamp, and
-    // answers a pending "(think)".
-    void action();
-
+    // Sends a command built by the caller; false when it was not sent.
+    // Every do... command goes through here.
     bool sendCommand(const TrainerCommand & com);
-    bool sendInitCommand();
-    // A trainer has no goodbye message: this only ends the run.
-    void sendByeCommand();
-
-    // Dispatches one received message by its head.
-    void parse(const char * msg);
-    bool analyzeCycle(const char * msg, bool by_sense);
-    void analyzeSeeGlobal(const char * msg);
-    void analyzeHear(const char * msg);
-    void analyzeHearReferee(const char * msg);
-    void analyzeInit(const char * msg);
-    void analyzeInitRefusal(const char * msg);
-    void analyzeOK(const char * msg);
-    void analyzeTeamNames(const char * msg);
-    void analyzeServerParam(const char * msg);
-    void analyzePlayerParam(const char * msg);
-    void analyzePlayerType(const char * msg);
-    void analyzeChangePlayerType(const char * msg);
-    void analyzeError(const char * msg);
-    void analyzeWarning(const char * msg);
 
     // The concrete trainer's decision for one time step.
     virtual void actionImpl() = 0;
@@ -118,15 +95,16 @@ class TrainerAgent : public SoccerAgent {
     // The current server time, as every log line shows it.
     const GameTime & currentTime() const;
 
-    void endWakeUp() const;
-
   private:
-    std::unique_ptr<TrainerAgentImpl> M_impl;
+    // The message handlers, the server time and the judge of the player types
+    // live there; it calls actionImpl() and handleReply().
+    friend class TrainerAgentImpl;
+
     TrainerConfig M_config;
     GlobalWorldModel M_worldmodel;
-    // Reads the world model above and tells it the types it concludes.
-    PlayerTypeAnalyzer M_type_analyzer;
     WakeUpEndHook M_wake_up_end;
+    // Last: it is built on the world model above.
+    std::unique_ptr<TrainerAgentImpl> M_impl;
 };
 
 }  // namespace vesk

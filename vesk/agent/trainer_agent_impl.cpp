@@ -4,16 +4,104 @@
 #include <ostream>
 #include <string>
 
+#include "vesk/agent/trainer_agent.h"
+#include "vesk/agent/trainer_command.h"
 #include "vesk/common/diagnostics.h"
+#include "vesk/network/basic_client.h"
 
 namespace vesk {
 
-TrainerAgentImpl::TrainerAgentImpl()
+TrainerAgentImpl::TrainerAgentImpl(TrainerAgent & agent)
     : M_think_received(false),
       M_server_cycle_stopped(true),
       M_last_decision_time(-1, 0),
       M_current_time(0, 0),
-      M_see_global_time(-1, 0) {}
+      M_see_global_time(-1, 0),
+      M_type_analyzer(agent.M_worldmodel),
+      M_agent(agent),
+      M_dispatch(*this) {}
+
+TrainerAgentImpl & TrainerAgentImpl::of(TrainerAgent & agent) {
+    return *agent.M_impl;
+}
+
+GlobalWorldModel & TrainerAgentImpl::world() {
+    return M_agent.M_worldmodel;
+}
+
+const TrainerConfig & TrainerAgentImpl::config() const {
+    return M_agent.M_config;
+}
+
+BasicClient * TrainerAgentImpl::client() const {
+    return M_agent.M_client;
+}
+
+bool TrainerAgentImpl::replaying() const {
+    return client() != nullptr && client()->isOffline();
+}
+
+bool TrainerAgentImpl::sendCommand(const TrainerCommand & com) {
+    std::ostringstream & os = commandStream();
+    com.toStr(os);
+    const std::string text = os.str();
+    if (text.empty()) {
+        return false;
+    }
+
+    BasicClient * const sender = client();
+    if (sender && sender->sendMessage(text.c_str()) > 0) {
+        if (text != "(done)") {
+            Diagnostics::i().commands() << "OK send command [" << text << "]" << std::endl;
+        }
+        return true;
+    }
+    Diagnostics::i().info() << "failed to send command [" << text << "]" << std::endl;
+    return false;
+}
+
+bool TrainerAgentImpl::sendInitCommand() {
+    if (!client() || !client()->isServerAlive()) {
+        Diagnostics::i().error() << "trainer: server is not alive" << std::endl;
+        return false;
+    }
+
+    if (!sendCommand(TrainerInitCommand(config().version()))) {
+        Diagnostics::i().error() << "trainer: Failed to init...\nExit." << std::endl;
+        sendByeCommand();
+        return false;
+    }
+    Diagnostics::i().error() << "trainer: send init" << std::endl;
+    return true;
+}
+
+void TrainerAgentImpl::sendByeCommand() {
+    if (client()) {
+        client()->requestStop();
+    }
+}
+
+void TrainerAgentImpl::action() {
+    if (M_last_decision_time != M_current_time) {
+        M_agent.actionImpl();
+        M_last_decision_time = M_current_time;
+    }
+
+    if (M_think_received) {
+        sendCommand(TrainerDoneCommand());
+        M_think_received = false;
+    }
+}
+
+void TrainerAgentImpl::endWakeUp() const {
+    if (M_agent.M_wake_up_end) {
+        M_agent.M_wake_up_end();
+    }
+}
+
+void TrainerAgentImpl::handleReply(const char * msg) {
+    M_agent.handleReply(msg);
+}
 
 void TrainerAgentImpl::updateCurrentTime(const long & new_cycle, bool by_sense) {
     if (!M_server_cycle_stopped) {

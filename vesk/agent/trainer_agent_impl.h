@@ -4,17 +4,56 @@
 #include <sstream>
 
 #include "vesk/agent/init_handshake.h"
+#include "vesk/agent/trainer_message_dispatch.h"
 #include "vesk/common/game_time.h"
+#include "vesk/playertype/player_type_analyzer.h"
 #include "vesk/world/game_mode.h"
 #include "vesk/world/global_visual_sensor.h"
 
 namespace vesk {
 
-// The trainer agent's private state: its notion of the server time, the play
-// mode the referee announced and the last parsed see_global.
+class BasicClient;
+class GlobalWorldModel;
+class TrainerAgent;
+class TrainerCommand;
+class TrainerConfig;
+
+// The trainer agent's private side: its notion of the server time, the play
+// mode the referee announced, the last parsed see_global, the judge of the
+// player types, the message dispatch that keeps them up to date, and the
+// steps of a run that a concrete trainer has no business calling. It is
+// built by the agent it belongs to and lives exactly as long.
 class TrainerAgentImpl {
   public:
-    TrainerAgentImpl();
+    // Reads agent's world model, which must already be built.
+    explicit TrainerAgentImpl(TrainerAgent & agent);
+
+    // The private side of agent, for the library's own code and its tests;
+    // this header is not installed.
+    static TrainerAgentImpl & of(TrainerAgent & agent);
+
+    GlobalWorldModel & world();
+    const TrainerConfig & config() const;
+    // Null until the agent is initialised with a client.
+    BasicClient * client() const;
+    // An offline replay: its messages are taken as they were recorded.
+    bool replaying() const;
+    TrainerMessageDispatch & dispatch() { return M_dispatch; }
+
+    // TrainerAgent::sendCommand.
+    bool sendCommand(const TrainerCommand & com);
+    // Sends the init; false, with a line said, when the server is not alive
+    // or the init could not be sent (the run then ends).
+    bool sendInitCommand();
+    // A trainer has no goodbye message: this only ends the run.
+    void sendByeCommand();
+    // Runs the decision of the current time step, once per time stamp, and
+    // answers a pending "(think)".
+    void action();
+    // Calls the agent's wake-up end hook, if it has one.
+    void endWakeUp() const;
+    // Tells the concrete trainer of a reply (TrainerAgent::handleReply).
+    void handleReply(const char * msg);
 
     // Takes over the cycle that a message carries. While the play mode stops
     // the server's clock, every see_global (by_sense) of the same cycle is a
@@ -38,12 +77,16 @@ class TrainerAgentImpl {
     // whether the snapshot of a time stamp is still to be merged.
     GameTime M_see_global_time;
     InitHandshake M_handshake;
+    // Reads the agent's world model and tells it the types it concludes.
+    PlayerTypeAnalyzer M_type_analyzer;
 
   private:
     TrainerAgentImpl(const TrainerAgentImpl &) = delete;
     TrainerAgentImpl & operator=(const TrainerAgentImpl &) = delete;
 
+    TrainerAgent & M_agent;
     std::ostringstream M_command_stream;
+    TrainerMessageDispatch M_dispatch;
 };
 
 }  // namespace vesk
