@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <sstream>
@@ -20,6 +21,8 @@ using Clock = std::chrono::steady_clock;
 
 const int POLL_MSEC = 20;
 const int TAIL_LINES = 8;
+// How far back a failed trainer's own reason is looked for.
+const int REASON_SEARCH_LINES = 40;
 
 void pause() {
     std::this_thread::sleep_for(std::chrono::milliseconds(POLL_MSEC));
@@ -30,6 +33,28 @@ RunResult failed(const std::string & reason, const std::string & log_path) {
     result.reason = reason;
     result.log_tail = logTail(log_path, TAIL_LINES);
     return result;
+}
+
+// The line in which a failed trainer said why it ended, from the end of its
+// log: its error lines ("***ERROR*** ...", "trainer: ***ERROR*** ...") and its
+// own sentences ("trainer: the trained player ... did not appear ..."), but
+// not its command log ("trainer: [12, 0] recv ..."), nor the closing line.
+// Empty when there is none.
+std::string trainerOwnReason(const std::string & log_path) {
+    std::istringstream tail(logTail(log_path, REASON_SEARCH_LINES));
+    std::string line;
+    std::string reason;
+    const std::string head = "trainer: ";
+    while (std::getline(tail, line)) {
+        if (line.compare(0, 11, "***ERROR***") == 0) {
+            reason = line;
+        } else if (line.compare(0, head.size(), head) == 0 && line.size() > head.size() &&
+                   line[head.size()] != '[' && !std::isdigit(line[head.size()] & 0xff) &&
+                   line != "trainer: finished." && line != "trainer: send init") {
+            reason = line;
+        }
+    }
+    return reason;
 }
 
 }  // namespace
@@ -139,8 +164,12 @@ RunResult RunExecution::execute() {
     }
     if (result.reason.empty()) {
         result.ok = trainer.exitedWithZero();
-        if (!result.ok)
-            result = failed("the trainer " + trainer.endDescription(), logPath("trainer"));
+        if (!result.ok) {
+            const std::string own = trainerOwnReason(logPath("trainer"));
+            result =
+                failed("the trainer " + trainer.endDescription() + (own.empty() ? "" : ": " + own),
+                       logPath("trainer"));
+        }
     }
     trainer.stop(DEFAULT_STOP_GRACE_MSEC);
     player.stop(DEFAULT_STOP_GRACE_MSEC);

@@ -204,6 +204,13 @@ TEST(CampaignProgramTest, FailedRunsAreNamedAndLeaveNoProcess) {
         {{"--player", "sh -c 'echo gone {team} {run}; exit 3'"},
          "the player exited with status 3 before the trainer",
          "gone ORVANE2007 "},
+        // No trained player ever comes: the trainer ends the run and says
+        // why, and the campaign passes that on.
+        {{"--simulator_arg", "--left-count=0", "--simulator_arg", "--chasers=none",
+          "--player_wait_seconds", "1"},
+         "the trainer exited with status 1: trainer: the trained player ORVANE2007 1 did not "
+         "appear within 1 second; the run ends.",
+         ""},
         // A player that sleeps on, in a shell of its own: its whole group goes.
         {{"--player", "sh -c 'sleep 60 & sleep 60'", "--trials", "100000", "--run_timeout", "1"},
          "the run took longer than --run_timeout 1 s",
