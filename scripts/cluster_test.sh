@@ -132,11 +132,17 @@ cleanup() {
 trap cleanup EXIT
 
 write_config() {
+  local controller_port node_port
+  controller_port=$(free_port) || die "no free port"
+  node_port=$controller_port
+  while [ "$node_port" = "$controller_port" ]; do
+    node_port=$(free_port) || die "no free port"
+  done
   cat >"$SLURM_CONF" <<EOF
 ClusterName=vesk
 SlurmctldHost=localhost
-SlurmctldPort=$(free_port)
-SlurmdPort=$(free_port)
+SlurmctldPort=$controller_port
+SlurmdPort=$node_port
 AuthType=auth/none
 CredType=cred/none
 SlurmUser=root
@@ -245,7 +251,6 @@ install_slurm
 
 work=$(mktemp -d)
 export SLURM_CONF="$work/slurm.conf"
-deadline=$((SECONDS + WAIT_SECONDS))
 
 # The answer to compare with: the whole campaign on this machine.
 read -r -a drill_args <<<"$DRILL_ARGS"
@@ -254,6 +259,7 @@ if ! timeout 120 "$campaign" --runs "$RUNS" --trials "$TRIALS" --jobs 2 --out "$
   die "the campaign on this machine failed"
 fi
 
+deadline=$((SECONDS + WAIT_SECONDS))
 start_cluster
 pass "a one-node Slurm cluster is up"
 
