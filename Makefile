@@ -1,6 +1,7 @@
 # Drives CMake. `make demo` runs the trainer's main job, `make test` every check:
 # the format, script and include checks, the normal suite, the sanitizer suite,
-# the drill under valgrind, the fuzz smoke and the install and package test.
+# the drill under valgrind, the fuzz smoke, the install and package test and the
+# Slurm example on a one-node Slurm cluster.
 BUILD_DIR ?= build
 PACKAGE_DIR ?= build-package
 ASAN_DIR ?= build-asan
@@ -17,7 +18,7 @@ FUZZ_SMOKE_SEED ?= 1
 DEMO_TARGETS = trainer standin_simulator drill_report
 
 .PHONY: setup setup-demo build build-demo demo test check-format check-scripts check-includes test-normal \
-	test-sanitize valgrind fuzz-build fuzz fuzz-smoke bench package test-package format clean
+	test-sanitize valgrind fuzz-build fuzz fuzz-smoke bench package test-package test-cluster format clean
 
 setup:
 	@scripts/setup.sh all
@@ -48,6 +49,7 @@ test:
 	$(MAKE) valgrind
 	$(MAKE) fuzz-smoke
 	$(MAKE) test-package
+	$(MAKE) test-cluster
 
 check-format: setup
 	scripts/check_format.sh
@@ -96,6 +98,11 @@ package: setup-demo
 # Install, package and add_subdirectory use, each with the examples built on it.
 test-package: setup package
 	scripts/package_test.sh $(PACKAGE_DIR)
+
+# The Slurm job-array example on a one-node Slurm cluster started for the test
+# (its packages installed when missing), against the build tree's campaign.
+test-cluster: build
+	scripts/cluster_test.sh $(BUILD_DIR)
 
 format:
 	find vesk program tools tests bench fuzz examples -name '*.h' -o -name '*.cpp' | \
