@@ -12,7 +12,7 @@ fi
 scripts=(.ci/run)
 while IFS= read -r -d '' script; do
   scripts+=("$script")
-done < <(find scripts bench tools examples -name '*.sh' -print0 2>/dev/null)
+done < <(find scripts bench tools examples \( -name '*.sh' -o -name '*.sbatch' \) -print0 2>/dev/null)
 
 if shellcheck "${scripts[@]}"; then
   echo "scripts: shellcheck finds nothing in ${#scripts[@]} scripts"

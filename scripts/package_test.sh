@@ -235,20 +235,27 @@ penalty_trials() {
   out="$work/$label-penalty-trials-a"
   grep "^penalty_drill: trial" "$out/out" >"$out/lines"
   [ "$(wc -l <"$out/lines")" -eq 3 ] || { cat "$out/out" >&2; return 1; }
-  grep -qx "drill summary:" "$out/out" && grep -qx "  trials ended: 3" "$out/out" &&
-    grep -qx "  reached: 3 (100.0 %)" "$out/out" || { cat "$out/out" >&2; return 1; }
+  if ! { grep -qx "drill summary:" "$out/out" && grep -qx "  trials ended: 3" "$out/out" &&
+    grep -qx "  reached: 3 (100.0 %)" "$out/out"; }; then
+    cat "$out/out" >&2
+    return 1
+  fi
   # The ball's x in each move the stand-in received, and 52.5 minus each
   # record's distance.
   sed -nE 's/^\(move \(ball\) ([^ ]+) .*/\1/p' "$out/commands" | head -n 3 >"$out/ball_x"
   sed -E 's/.*"vars":\{"distance":([0-9.]+)\}.*/\1/' "$out/stats.jsonl" |
     awk '{ print 52.5 - $1 }' >"$out/record_x"
-  [ "$(wc -l <"$out/record_x")" -eq 3 ] && cmp -s "$out/ball_x" "$out/record_x" ||
-    { paste "$out/ball_x" "$out/record_x" "$out/stats.jsonl" >&2; return 1; }
+  if ! { [ "$(wc -l <"$out/record_x")" -eq 3 ] && cmp -s "$out/ball_x" "$out/record_x"; }; then
+    paste "$out/ball_x" "$out/record_x" "$out/stats.jsonl" >&2
+    return 1
+  fi
   cmp -s "$out/commands" "$work/$label-penalty-trials-b/commands" ||
     { diff "$out/commands" "$work/$label-penalty-trials-b/commands" >&2; return 1; }
-  "$report" "$out/stats.jsonl" -o "$out/report.svg" >"$out/report.out" 2>&1 &&
-    grep -q ">Reach rate by distance<" "$out/report.svg" ||
-    { cat "$out/report.out" >&2; return 1; }
+  if ! { "$report" "$out/stats.jsonl" -o "$out/report.svg" >"$out/report.out" 2>&1 &&
+    grep -q ">Reach rate by distance<" "$out/report.svg"; }; then
+    cat "$out/report.out" >&2
+    return 1
+  fi
 }
 
 version=$(sed -n 's/^project(vesk_trainer VERSION \([0-9.]*\) .*/\1/p' "$src/CMakeLists.txt")
