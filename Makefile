@@ -80,10 +80,12 @@ fuzz: fuzz-build
 fuzz-smoke: fuzz-build
 	scripts/fuzz.sh --smoke $(FUZZ_DIR) $(FUZZ_SMOKE_RUNS) $(FUZZ_SMOKE_SEED)
 
-# The micro-benchmarks with their table, then the whole-process figures.
+# The micro-benchmarks with their table, then the whole-process figures and
+# the campaign's throughput.
 bench: build
 	$(BUILD_DIR)/vesk_bench
 	bench/whole_process.sh $(BUILD_DIR)
+	bench/campaign_throughput.sh $(BUILD_DIR)
 
 # The Debian package vesk_<version>-<release>_<arch>.deb, left in
 # $(PACKAGE_DIR). The /usr prefix gives the multiarch library directory.
