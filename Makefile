@@ -15,7 +15,7 @@ FUZZ_SMOKE_RUNS ?= 2000
 FUZZ_SMOKE_SEED ?= 1
 
 # What the demo builds: nothing else, so that a first `make demo` is quick.
-DEMO_TARGETS = trainer standin_simulator drill_report
+DEMO_TARGETS = trainer standin_simulator drill_report drill_campaign
 
 .PHONY: setup setup-demo build build-demo demo test check-format check-scripts check-includes test-normal \
 	test-sanitize valgrind fuzz-build fuzz fuzz-smoke bench package test-package test-cluster format clean
@@ -82,10 +82,12 @@ fuzz: fuzz-build
 fuzz-smoke: fuzz-build
 	scripts/fuzz.sh --smoke $(FUZZ_DIR) $(FUZZ_SMOKE_RUNS) $(FUZZ_SMOKE_SEED)
 
-# The micro-benchmarks with their table, then the whole-process figures.
+# The micro-benchmarks with their table, then the whole-process figures and
+# the campaign's throughput.
 bench: build
 	$(BUILD_DIR)/vesk_bench
 	bench/whole_process.sh $(BUILD_DIR)
+	bench/campaign_throughput.sh $(BUILD_DIR)
 
 # The Debian package vesk_<version>-<release>_<arch>.deb, left in
 # $(PACKAGE_DIR). The /usr prefix gives the multiarch library directory.

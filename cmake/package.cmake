@@ -45,8 +45,10 @@ model of the whole field from its global view and lets a program derived from
 its trainer agent move the ball and the players, change play modes and player
 types, and record each trial of a drill. This package holds the static
 library with its headers, CMake and pkg-config files, the shooting drill
-trainer (vesk-trainer), the trial report tool (vesk-drill-report) and a
-stand-in simulator (vesk-standin-simulator) to test a trainer against.")
+trainer (vesk-trainer), the trial report tool (vesk-drill-report), the
+campaign runner (vesk-drill-campaign), which runs the drill many times in
+parallel, each run against a simulator of its own, and merges the records,
+and a stand-in simulator (vesk-standin-simulator) to test a trainer against.")
 set(CPACK_PACKAGE_CONTACT "vesk developers <vesk-developers@example.org>")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${CPACK_PACKAGE_CONTACT})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

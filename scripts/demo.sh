@@ -1,26 +1,38 @@
 #!/usr/bin/env bash
 # The trainer's main job: the sampling drill against the stand-in simulator,
-# measured.
+# measured, first in one run, then in a small campaign.
 #
-# Starts the stand-in simulator (two full teams, cycles of 10 ms) on a free
-# loopback port and runs the trainer against it with a fixed seed and a limit
-# of 20 trials of at most 40 cycles each. The trainer ends by itself after the
-# last trial and prints its summary; every trial is written to the statistics
-# file, and drill_report draws them. Both stay in BUILD_DIR/demo. Exits 0 when
-# the trainer ended normally and the report was written.
+# 1. Starts the stand-in simulator (two full teams, cycles of 10 ms) on a free
+#    loopback port and runs the trainer against it with a fixed seed and a
+#    limit of 20 trials of at most 40 cycles each. The trainer ends by itself
+#    after the last trial and prints its summary; every trial is written to
+#    the statistics file, and drill_report draws them. Both stay in
+#    BUILD_DIR/demo.
+# 2. drill_campaign runs the drill 4 times, 2 runs at once, each against a
+#    simulator of its own, and leaves the runs, their merged records, summary
+#    and picture in BUILD_DIR/demo/campaign. The simulator is the stand-in,
+#    or the real one when rcssserver is installed and DEMO_PLAYER gives the
+#    command line of a player to start for each run (with the placeholders
+#    {host} {port} {team}, see drill_campaign --help).
+#
+# Exits 0 when the trainer and the campaign ended normally and both reports
+# were written.
 #
 # Usage: scripts/demo.sh [BUILD_DIR]   (default: build)
+# Environment: DEMO_PLAYER (the player's command line for the real simulator).
 set -u
 
 build_dir=${1:-build}
 trainer="$build_dir/trainer"
 standin="$build_dir/standin_simulator"
 report="$build_dir/drill_report"
+campaign="$build_dir/drill_campaign"
 demo_dir="$build_dir/demo"
+campaign_dir="$demo_dir/campaign"
 stats="$demo_dir/stats.jsonl"
 picture="$demo_dir/report.svg"
 
-for program in "$trainer" "$standin" "$report"; do
+for program in "$trainer" "$standin" "$report" "$campaign"; do
   if [ ! -x "$program" ]; then
     echo "demo: $program is not built; run 'make build' first." >&2
     exit 1
@@ -39,8 +51,10 @@ cleanup() {
 trap cleanup EXIT
 
 mkdir -p "$demo_dir"
-# A fresh file: the statistics file is appended to, run after run.
+# A fresh file: the statistics file is appended to, run after run. A fresh
+# campaign folder: the campaign would skip the runs it finds completed.
 rm -f "$stats" "$picture"
+rm -rf "$campaign_dir"
 
 "$standin" --port 0 --cycle-ms 10 --cycles 3000 \
   --left-count 11 --right-count 11 --right-goalie \
@@ -84,4 +98,31 @@ report_status=$?
 echo "demo: statistics file (one JSON record per trial): $stats"
 echo "demo: picture of the trials (open it in a browser):  $picture"
 
-[ "$trainer_status" -eq 0 ] && [ "$report_status" -eq 0 ]
+
+# The real simulator has no players of its own: without a player to start,
+# the stand-in's chasers play.
+campaign_options=(--runs 4 --jobs 2 --trials 10 --trial_cycles 40 --random_seed 7
+  --out "$campaign_dir")
+if [ -n "${DEMO_PLAYER:-}" ]; then
+  campaign_options+=(--simulator auto --player "$DEMO_PLAYER")
+elif command -v rcssserver >/dev/null 2>&1; then
+  echo "demo: rcssserver is installed, but DEMO_PLAYER names no player to start:" \
+    "the campaign uses the stand-in simulator"
+  campaign_options+=(--simulator standin)
+else
+  campaign_options+=(--simulator auto)
+fi
+echo
+echo "demo: a campaign: 4 runs of 10 trials, 2 at once, each against a simulator of its own"
+echo "demo: drill_campaign ${campaign_options[*]}"
+echo "----------------------------------------------------------------------"
+"$campaign" "${campaign_options[@]}"
+campaign_status=$?
+echo "----------------------------------------------------------------------"
+echo "demo: campaign exit status $campaign_status"
+echo "demo: each run's records and logs: $campaign_dir/run-*"
+echo "demo: summary of all runs:          $campaign_dir/summary.txt"
+echo "demo: picture of all runs' trials:  $campaign_dir/report.svg (open it in a browser)"
+
+[ "$trainer_status" -eq 0 ] && [ "$report_status" -eq 0 ] && [ "$campaign_status" -eq 0 ] &&
+  [ -s "$campaign_dir/report.svg" ]

@@ -3,7 +3,9 @@
 # a .deb and added to a parent project with add_subdirectory. Each time the
 # examples are built on it (with find_package, and with pkg-config) and run
 # against the installed stand-in simulator for a short game; the commands the
-# stand-in received and the lines the examples printed are checked. The
+# stand-in received and the lines the examples printed are checked, and the
+# installed campaign program runs a short campaign with the simulator and
+# trainer installed beside it. The
 # installed headers are exactly the public ones, each compiles on its own, a
 # user's program built on all of them needs neither Boost nor the JSON
 # library, and lintian finds no error in the .deb.
@@ -258,6 +260,46 @@ penalty_trials() {
   fi
 }
 
+# campaign_checks BIN LABEL: BIN/vesk-drill-campaign answers --help with
+# status 0; its dry run of one run names the stand-in and the trainer
+# installed beside it and starts nothing; and a one-run campaign of three
+# trials with them completes, with its summary and its picture.
+campaign_checks() {
+  local bin=$1 label=$2 out="$work/$2-campaign"
+  local campaign="$bin/vesk-drill-campaign"
+  if "$campaign" --help >"$out.help" 2>&1 && grep -q '^Usage: drill_campaign' "$out.help"; then
+    pass "$label: vesk-drill-campaign --help"
+  else
+    fail "$label: vesk-drill-campaign --help: $(head -n 3 "$out.help")"
+  fi
+  local args=(--simulator standin --runs 1 --trials 3 --out "$out")
+  # The ports are drawn by binding, so they are left out of the comparison.
+  if "$campaign" "${args[@]}" --dry_run >"$out.dry" 2>&1 && [ ! -e "$out" ] &&
+    sed -E 's/--port [0-9]+/--port P/g' "$out.dry" >"$out.shapes" &&
+    printf '%s\n' "simulator: standin ($bin/vesk-standin-simulator)" \
+      "run 0 (seed 1) in $out/run-000" >"$out.expected" &&
+    head -n 2 "$out.shapes" | diff -u "$out.expected" - >&2 &&
+    grep -q "^  simulator: $bin/vesk-standin-simulator --host 127.0.0.1 --port P --seed 1 " \
+      "$out.shapes" &&
+    grep -q "^  trainer: $bin/vesk-trainer --host 127.0.0.1 --port P --random_seed 1 --trials 3 " \
+      "$out.shapes" && [ "$(wc -l <"$out.shapes")" -eq 4 ]; then
+    pass "$label: vesk-drill-campaign --dry_run names the installed simulator and trainer"
+  else
+    cat "$out.dry" >&2
+    fail "$label: vesk-drill-campaign --dry_run"
+  fi
+  if timeout 60 "$campaign" "${args[@]}" >"$out.log" 2>&1 &&
+    grep -qx "campaign: 1 runs, 1 completed, 0 failed" "$out.log" &&
+    grep -qx "  trials ended: 3" "$out/summary.txt" &&
+    [ "$(wc -l <"$out/stats.jsonl")" -eq 3 ] &&
+    grep -q ">Reach rate by shot speed<" "$out/report.svg"; then
+    pass "$label: vesk-drill-campaign runs one run of three trials with the installed programs"
+  else
+    cat "$out.log" >&2
+    fail "$label: vesk-drill-campaign, one run of three trials"
+  fi
+}
+
 version=$(sed -n 's/^project(vesk_trainer VERSION \([0-9.]*\) .*/\1/p' "$src/CMakeLists.txt")
 [ -n "$version" ] || die "no version in CMakeLists.txt"
 
@@ -374,7 +416,7 @@ libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$package_dir/CMakeCache.txt"
 missing=
 for file in "$libdir/libvesk.a" include/vesk/version.h include/vesk/agent/trainer_agent.h \
   include/vesk/world/global_world_model.h bin/vesk-trainer bin/vesk-drill-report \
-  bin/vesk-standin-simulator "$libdir/cmake/vesk/veskConfig.cmake" \
+  bin/vesk-drill-campaign bin/vesk-standin-simulator "$libdir/cmake/vesk/veskConfig.cmake" \
   "$libdir/cmake/vesk/veskConfigVersion.cmake" "$libdir/cmake/vesk/veskTargets.cmake" \
   "$libdir/pkgconfig/vesk.pc" share/doc/vesk/copyright share/doc/vesk/changelog.Debian.gz; do
   [ -e "$prefix/$file" ] || missing="$missing $file"
@@ -442,6 +484,7 @@ else
   fail "installed: penalty drill, three seeded trials with records drawn by the report"
 fi
 penalty_games "$standin" "$work/penalty-pc" installed-pkg-config
+campaign_checks "$prefix/bin" installed
 
 # ---------------------------------------------------------------------------
 # 2. The Debian package, extracted into a temporary root (never installed).
@@ -456,7 +499,8 @@ contents=$(dpkg-deb --contents "$deb")
 missing=
 for file in "./usr/lib/$multiarch/libvesk.a" ./usr/include/vesk/version.h \
   ./usr/include/vesk/agent/trainer_agent.h ./usr/bin/vesk-trainer ./usr/bin/vesk-drill-report \
-  ./usr/bin/vesk-standin-simulator "./usr/lib/$multiarch/cmake/vesk/veskConfig.cmake" \
+  ./usr/bin/vesk-drill-campaign ./usr/bin/vesk-standin-simulator \
+  "./usr/lib/$multiarch/cmake/vesk/veskConfig.cmake" \
   "./usr/lib/$multiarch/pkgconfig/vesk.pc" ./usr/share/doc/vesk/copyright \
   ./usr/share/doc/vesk/changelog.Debian.gz; do
   grep -q " $file\$" <<<"$contents" || missing="$missing $file"
@@ -512,6 +556,7 @@ pkgconfig_example penalty_drill "$root/usr/lib/$multiarch/pkgconfig" "$work/deb-
   die "penalty drill with pkg-config against the extracted package"
 pass "examples build against the extracted package"
 passing_games "$root/usr/bin/vesk-standin-simulator" "$work/deb-passing/passing_drill" package
+campaign_checks "$root/usr/bin" package
 
 # ---------------------------------------------------------------------------
 # 3. A parent project that adds the tree with add_subdirectory.
