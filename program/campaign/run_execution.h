@@ -27,8 +27,8 @@ struct RunResult {
 // fail it. Every program is stopped before execute() returns.
 class RunExecution {
   public:
-    static const int DEFAULT_LISTEN_WAIT_MSEC = 10000;
-    static const int DEFAULT_STOP_GRACE_MSEC = 2000;
+    static constexpr int DEFAULT_LISTEN_WAIT_MSEC = 10000;
+    static constexpr int DEFAULT_STOP_GRACE_MSEC = 2000;
 
     // `stop` is watched throughout: once it is true the run is cut short.
     RunExecution(const RunSpec & spec, int timeout_seconds, const std::atomic<bool> & stop);
