@@ -179,8 +179,8 @@ TEST(CampaignProgramTest, FourRunsOnTwoJobsMergeAndResume) {
     const Finished again = runToEnd(campaignArgs(out, 4));
     EXPECT_EQ(0, again.status) << again.err;
     EXPECT_EQ(std::string::npos, again.out.find("\nrun ")) << again.out;
-    for (const json & run : readManifest(out).at("runs"))
-        EXPECT_EQ(1, run.at("attempts").get<int>());
+    const json resumed = readManifest(out);
+    for (const json & run : resumed.at("runs")) EXPECT_EQ(1, run.at("attempts").get<int>());
     EXPECT_EQ(merged, readFile(out + "/stats.jsonl"));
 
     // Other settings on the same folder are refused, unless forced.
