@@ -69,14 +69,14 @@ void CampaignRunner::runOne(int run) {
             result.reason = "no free ports on 127.0.0.1";
             continue;
         }
-        const RunSpec spec = M_plan.spec(run, ports);
+        const RunSetup setup = M_plan.setup(run, ports);
         {
             std::lock_guard<std::mutex> lock(M_mutex);
             RunEntry & e = M_manifest.entry(run);
             e.ports = ports;
-            e.simulator_command = quotedCommandLine(spec.simulator);
-            e.player_command = quotedCommandLine(spec.player);
-            e.trainer_command = quotedCommandLine(spec.trainer);
+            e.simulator_command = quotedCommandLine(setup.simulator);
+            e.player_command = quotedCommandLine(setup.player);
+            e.trainer_command = quotedCommandLine(setup.trainer);
             e.status = RunEntry::RUNNING;
             e.reason.clear();
             e.log_tail.clear();
@@ -85,13 +85,13 @@ void CampaignRunner::runOne(int run) {
             e.ended.clear();
             saveLocked();
         }
-        result = RunExecution(spec, M_options.run_timeout, M_stop).execute();
+        result = RunExecution(setup, M_options.run_timeout, M_stop).execute();
         if (result.ok || result.interrupted) break;
     }
-    const RunSpec spec = M_plan.spec(run, PortTriple());
+    const RunSetup setup = M_plan.setup(run, PortTriple());
     long reached = 0;
     long ended = 0;
-    countReached(spec.stats_file, &reached, &ended);
+    countReached(setup.stats_file, &reached, &ended);
     {
         std::lock_guard<std::mutex> lock(M_mutex);
         RunEntry & e = M_manifest.entry(run);
@@ -105,7 +105,7 @@ void CampaignRunner::runOne(int run) {
         saveLocked();
     }
     if (!result.interrupted) {
-        M_progress.runEnded(run, spec.seed, result.ok, result.reason, result.trials, reached,
+        M_progress.runEnded(run, setup.seed, result.ok, result.reason, result.trials, reached,
                             ended);
     }
 }

@@ -57,13 +57,13 @@ void printDryRun(const RunPlan & plan) {
     for (int run : plan.runs()) {
         PortTriple triple;
         ports.find(&triple);
-        const RunSpec spec = plan.spec(run, triple);
-        std::cout << "run " << run << " (seed " << spec.seed << ") in " << spec.dir << "\n"
-                  << "  simulator: " << quotedCommandLine(spec.simulator) << "\n";
-        if (!spec.player.empty()) {
-            std::cout << "  player: " << quotedCommandLine(spec.player) << "\n";
+        const RunSetup setup = plan.setup(run, triple);
+        std::cout << "run " << run << " (seed " << setup.seed << ") in " << setup.dir << "\n"
+                  << "  simulator: " << quotedCommandLine(setup.simulator) << "\n";
+        if (!setup.player.empty()) {
+            std::cout << "  player: " << quotedCommandLine(setup.player) << "\n";
         }
-        std::cout << "  trainer: " << quotedCommandLine(spec.trainer) << "\n";
+        std::cout << "  trainer: " << quotedCommandLine(setup.trainer) << "\n";
     }
 }
 

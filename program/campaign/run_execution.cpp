@@ -80,18 +80,18 @@ void countReached(const std::string & path, long * reached, long * ended) {
     *ended = summary.ended();
 }
 
-RunExecution::RunExecution(const RunSpec & spec, int timeout_seconds,
+RunExecution::RunExecution(const RunSetup & setup, int timeout_seconds,
                            const std::atomic<bool> & stop)
-    : M_spec(spec), M_timeout_seconds(timeout_seconds), M_stop(stop) {}
+    : M_setup(setup), M_timeout_seconds(timeout_seconds), M_stop(stop) {}
 
 std::string RunExecution::logPath(const std::string & program) const {
-    return M_spec.dir + "/" + program + ".log";
+    return M_setup.dir + "/" + program + ".log";
 }
 
 RunResult RunExecution::execute() {
-    ::mkdir(M_spec.dir.c_str(), 0755);
+    ::mkdir(M_setup.dir.c_str(), 0755);
     // A new attempt starts from no records: the trainer appends.
-    std::remove(M_spec.stats_file.c_str());
+    std::remove(M_setup.stats_file.c_str());
     const Clock::time_point start = Clock::now();
     const Clock::time_point deadline = M_timeout_seconds > 0
                                            ? start + std::chrono::seconds(M_timeout_seconds)
@@ -103,33 +103,33 @@ RunResult RunExecution::execute() {
     // Every program of the run, and whatever they start, carries its folder:
     // a player script may use it, and a search of the process table finds
     // them all.
-    const std::string mark = std::string(RUN_DIR_VARIABLE) + "=" + M_spec.dir;
-    std::vector<std::string> simulator_env = M_spec.simulator_env;
+    const std::string mark = std::string(RUN_DIR_VARIABLE) + "=" + M_setup.dir;
+    std::vector<std::string> simulator_env = M_setup.simulator_env;
     simulator_env.push_back(mark);
     std::string error;
-    if (!simulator.start({M_spec.simulator, M_spec.dir, logPath("simulator"), simulator_env},
+    if (!simulator.start({M_setup.simulator, M_setup.dir, logPath("simulator"), simulator_env},
                          &error)) {
         return failed("the simulator did not start: " + error, logPath("simulator"));
     }
     const Clock::time_point listen_limit =
         start + std::chrono::milliseconds(DEFAULT_LISTEN_WAIT_MSEC);
-    while (!PortFinder::inUse(M_spec.ports.trainer)) {
+    while (!PortFinder::inUse(M_setup.ports.trainer)) {
         if (!simulator.running()) {
             return failed("the simulator " + simulator.endDescription() + " before it listened",
                           logPath("simulator"));
         }
         if (Clock::now() > listen_limit || M_stop) {
             return failed("the simulator did not listen on its trainer port " +
-                              std::to_string(M_spec.ports.trainer),
+                              std::to_string(M_setup.ports.trainer),
                           logPath("simulator"));
         }
         pause();
     }
-    if (!M_spec.player.empty() &&
-        !player.start({M_spec.player, "", logPath("player"), {mark}}, &error)) {
+    if (!M_setup.player.empty() &&
+        !player.start({M_setup.player, "", logPath("player"), {mark}}, &error)) {
         return failed("the player did not start: " + error, logPath("player"));
     }
-    if (!trainer.start({M_spec.trainer, M_spec.dir, logPath("trainer"), {mark}}, &error)) {
+    if (!trainer.start({M_setup.trainer, M_setup.dir, logPath("trainer"), {mark}}, &error)) {
         return failed("the trainer did not start: " + error, logPath("trainer"));
     }
     RunResult result;
@@ -174,7 +174,7 @@ RunResult RunExecution::execute() {
     trainer.stop(DEFAULT_STOP_GRACE_MSEC);
     player.stop(DEFAULT_STOP_GRACE_MSEC);
     simulator.stop(DEFAULT_STOP_GRACE_MSEC);
-    result.trials = countRecords(M_spec.stats_file);
+    result.trials = countRecords(M_setup.stats_file);
     return result;
 }
 

@@ -31,14 +31,14 @@ class RunExecution {
     static constexpr int DEFAULT_STOP_GRACE_MSEC = 2000;
 
     // `stop` is watched throughout: once it is true the run is cut short.
-    RunExecution(const RunSpec & spec, int timeout_seconds, const std::atomic<bool> & stop);
+    RunExecution(const RunSetup & setup, int timeout_seconds, const std::atomic<bool> & stop);
 
     RunResult execute();
 
   private:
     std::string logPath(const std::string & program) const;
 
-    const RunSpec & M_spec;
+    const RunSetup & M_setup;
     const int M_timeout_seconds;
     const std::atomic<bool> & M_stop;
 };

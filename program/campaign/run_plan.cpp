@@ -124,48 +124,48 @@ std::string RunPlan::dirOf(int run) const {
     return M_out + "/run-" + padded(run);
 }
 
-RunSpec RunPlan::spec(int run, const PortTriple & ports) const {
-    RunSpec spec;
-    spec.run = run;
-    spec.seed = seedOf(run);
-    spec.dir = dirOf(run);
-    spec.ports = ports;
-    spec.stats_file = spec.dir + "/stats.jsonl";
-    spec.simulator = simulatorCommand(spec);
-    if (M_real) spec.simulator_env.push_back("RCSS_CONF_DIR=" + spec.dir);
-    spec.player = fillPlaceholders(M_player_words, {{"host", HOST},
-                                                    {"port", std::to_string(ports.player)},
-                                                    {"team", M_team},
-                                                    {"run", std::to_string(run)},
-                                                    {"seed", std::to_string(spec.seed)}});
-    spec.trainer = trainerCommand(spec);
-    return spec;
+RunSetup RunPlan::setup(int run, const PortTriple & ports) const {
+    RunSetup setup;
+    setup.run = run;
+    setup.seed = seedOf(run);
+    setup.dir = dirOf(run);
+    setup.ports = ports;
+    setup.stats_file = setup.dir + "/stats.jsonl";
+    setup.simulator = simulatorCommand(setup);
+    if (M_real) setup.simulator_env.push_back("RCSS_CONF_DIR=" + setup.dir);
+    setup.player = fillPlaceholders(M_player_words, {{"host", HOST},
+                                                     {"port", std::to_string(ports.player)},
+                                                     {"team", M_team},
+                                                     {"run", std::to_string(run)},
+                                                     {"seed", std::to_string(setup.seed)}});
+    setup.trainer = trainerCommand(setup);
+    return setup;
 }
 
-std::vector<std::string> RunPlan::simulatorCommand(const RunSpec & spec) const {
+std::vector<std::string> RunPlan::simulatorCommand(const RunSetup & setup) const {
     const bool synch = M_options.synch == "on";
     const bool game_logs = M_options.game_logs == "on";
     std::vector<std::string> words = {M_simulator_path};
     if (M_real) {
         const std::vector<std::string> settings = {
-            "server::port=" + std::to_string(spec.ports.player),
-            "server::coach_port=" + std::to_string(spec.ports.trainer),
-            "server::olcoach_port=" + std::to_string(spec.ports.coach),
+            "server::port=" + std::to_string(setup.ports.player),
+            "server::coach_port=" + std::to_string(setup.ports.trainer),
+            "server::olcoach_port=" + std::to_string(setup.ports.coach),
             "server::coach=true",
             std::string("server::synch_mode=") + (synch ? "true" : "false"),
             std::string("server::game_logging=") + (game_logs ? "true" : "false"),
             "server::text_logging=false",
-            "server::game_log_dir=" + spec.dir,
-            "server::text_log_dir=" + spec.dir,
-            "player::random_seed=" + std::to_string(spec.seed),
+            "server::game_log_dir=" + setup.dir,
+            "server::text_log_dir=" + setup.dir,
+            "player::random_seed=" + std::to_string(setup.seed),
         };
         words.insert(words.end(), settings.begin(), settings.end());
         words.insert(words.end(), M_options.simulator_args.begin(), M_options.simulator_args.end());
         return words;
     }
     const std::vector<std::string> settings = {"--host",       HOST,
-                                               "--port",       std::to_string(spec.ports.trainer),
-                                               "--seed",       std::to_string(spec.seed),
+                                               "--port",       std::to_string(setup.ports.trainer),
+                                               "--seed",       std::to_string(setup.seed),
                                                "--cycles",     STANDIN_CYCLES,
                                                "--silence-ms", STANDIN_SILENCE_MSEC,
                                                "--left-team",  M_team};
@@ -174,24 +174,24 @@ std::vector<std::string> RunPlan::simulatorCommand(const RunSpec & spec) const {
     if (game_logs) {
         // The stand-in's log of what happened, cycle by cycle.
         words.push_back("--truth");
-        words.push_back(spec.dir + "/truth.jsonl");
+        words.push_back(setup.dir + "/truth.jsonl");
     }
     for (const std::string & arg : M_options.simulator_args) words.push_back(standinArg(arg));
     return words;
 }
 
-std::vector<std::string> RunPlan::trainerCommand(const RunSpec & spec) const {
+std::vector<std::string> RunPlan::trainerCommand(const RunSetup & setup) const {
     std::vector<std::string> words = {siblingProgram(M_program_dir, "trainer"),
                                       "--host",
                                       HOST,
                                       "--port",
-                                      std::to_string(spec.ports.trainer),
+                                      std::to_string(setup.ports.trainer),
                                       "--random_seed",
-                                      std::to_string(spec.seed),
+                                      std::to_string(setup.seed),
                                       "--trials",
                                       std::to_string(M_options.trials),
                                       "--stats_file",
-                                      spec.stats_file};
+                                      setup.stats_file};
     for (const auto & option : M_options.drill) {
         words.push_back("--" + option.first);
         words.push_back(option.second);

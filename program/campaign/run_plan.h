@@ -12,7 +12,7 @@ namespace campaign {
 
 // Everything one run starts: its seed, folder, ports and the three command
 // lines (the player's empty when there is none).
-struct RunSpec {
+struct RunSetup {
     int run = 0;
     long seed = 0;
     std::string dir;  // absolute
@@ -44,11 +44,11 @@ class RunPlan {
     long seedOf(int run) const { return M_options.random_seed + run; }
     std::string dirOf(int run) const;
 
-    RunSpec spec(int run, const PortTriple & ports) const;
+    RunSetup setup(int run, const PortTriple & ports) const;
 
   private:
-    std::vector<std::string> simulatorCommand(const RunSpec & spec) const;
-    std::vector<std::string> trainerCommand(const RunSpec & spec) const;
+    std::vector<std::string> simulatorCommand(const RunSetup & setup) const;
+    std::vector<std::string> trainerCommand(const RunSetup & setup) const;
     // The stand-in's reading of one --simulator_arg; empty when it has none.
     static std::string standinArg(const std::string & arg);
 
