@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <sstream>
 
 #include "tests/common/child_process.h"
@@ -111,6 +112,26 @@ std::vector<TrialRecord> singleRun(const TempDir & dir, long seed) {
     EXPECT_EQ(0, trainer.exitCode()) << trainer.err();
     standin.stop(1000);
     return readRecords(stats);
+}
+
+// The whole line a campaign printed when run `run` (seed `seed`) ended, or
+// "" when it printed none.
+std::string runLine(const std::string & out, int run, long seed) {
+    const std::string head =
+        "run " + std::to_string(run) + " (seed " + std::to_string(seed) + "): ";
+    for (const std::string & line : splitLines(out)) {
+        if (line.compare(0, head.size(), head) == 0) return line;
+    }
+    return "";
+}
+
+// True when `line` is `head` followed by what every ended run's line says
+// after its outcome: its trials, its reach rate and the campaign's counts.
+bool endsAsARunLine(const std::string & line, const std::string & head) {
+    const std::regex tail(
+        "[0-9]+ trials, reach (-|[0-9]+\\.[0-9] %); runs [0-9]+ done, [0-9]+ failed of [0-9]+");
+    return line.compare(0, head.size(), head) == 0 &&
+           std::regex_match(line.substr(head.size()), tail);
 }
 
 // The lines of `text` but those starting with `prefix`.
@@ -229,7 +250,8 @@ TEST(CampaignProgramTest, FailedRunsAreNamedAndLeaveNoProcess) {
             EXPECT_EQ(c.reason, run.at("reason"));
             EXPECT_EQ(0u, run.at("log_tail").get<std::string>().find(c.tail));
         }
-        EXPECT_NE(std::string::npos, finished.out.find("run 1 (seed 2): failed: " + c.reason))
+        EXPECT_TRUE(endsAsARunLine(runLine(finished.out, 1, 2),
+                                   "run 1 (seed 2): failed: " + c.reason + ", "))
             << finished.out;
         EXPECT_EQ("campaign: 2 runs, 0 completed, 2 failed",
                   splitLines(readFile(out + "/summary.txt")).back());
@@ -268,8 +290,10 @@ TEST(CampaignProgramTest, InterruptStopsEverythingAndResumeFinishes) {
     const Finished again = runToEnd(args);
     EXPECT_EQ(0, again.status) << again.out << again.err;
     EXPECT_EQ(std::string::npos, again.out.find("run 0 ")) << again.out;
-    EXPECT_NE(std::string::npos, again.out.find("run 1 (seed 2): completed")) << again.out;
-    EXPECT_NE(std::string::npos, again.out.find("run 2 (seed 3): completed")) << again.out;
+    EXPECT_TRUE(endsAsARunLine(runLine(again.out, 1, 2), "run 1 (seed 2): completed, "))
+        << again.out;
+    EXPECT_TRUE(endsAsARunLine(runLine(again.out, 2, 3), "run 2 (seed 3): completed, "))
+        << again.out;
     const json done = readManifest(out);
     EXPECT_EQ(1, done.at("runs").at(0).at("attempts").get<int>());
     std::map<long, int> trials_of_seed;
