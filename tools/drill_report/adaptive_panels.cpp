@@ -44,6 +44,31 @@ double speedTick(const std::pair<double, double> & range) {
 
 }  // namespace
 
+void drawFittedCurve(PlotArea & plot, const vesk::ThresholdFit & fit, const std::string & colour) {
+    if (!fit.valid()) return;
+    SvgCanvas & canvas = plot.canvas();
+    // The threshold's interval as a band, the threshold dashed, and the
+    // curve only where speeds were tested: beyond them it is the model's
+    // guess, not a measurement.
+    const double band_left = plot.px(fit.thresholdLow());
+    const double band_right = plot.px(fit.thresholdHigh());
+    canvas.polygon({{band_left, plot.py(100)},
+                    {band_right, plot.py(100)},
+                    {band_right, plot.py(0)},
+                    {band_left, plot.py(0)}},
+                   colour, 0.15);
+    if (plot.inX(fit.threshold())) {
+        canvas.line(plot.px(fit.threshold()), plot.py(0), plot.px(fit.threshold()), plot.py(100),
+                    colour, 1.0, true);
+    }
+    Points curve;
+    for (int k = 0; k <= CURVE_POINTS; ++k) {
+        const double v = fit.testedMin() + (fit.testedMax() - fit.testedMin()) * k / CURVE_POINTS;
+        curve.emplace_back(plot.px(v), plot.py(100.0 * fit.reachProbability(v)));
+    }
+    canvas.polyline(curve, colour, 2.0);
+}
+
 AdaptivePanels::AdaptivePanels(const RecordSet & set) : M_set(set) {
     for (std::size_t i = 0; i < set.size(); ++i) {
         if (set.records()[i].adaptive) M_adaptive.push_back(i);
@@ -162,29 +187,7 @@ void AdaptivePanels::drawCurve(SvgCanvas & canvas, double left, double top) cons
     PlotArea plot(canvas, left, top, PANEL_W, PANEL_H, speeds.first, speeds.second, 0, 100);
     plot.drawFrame("Fitted reach curve over the observed reach rates", "shot speed (m/cycle)",
                    "reach rate (%)", speedTick(speeds), 20);
-    if (M_fit.valid()) {
-        // The threshold's interval as a band, the threshold dashed, and the
-        // curve only where speeds were tested: beyond them it is the model's
-        // guess, not a measurement.
-        const double band_left = plot.px(M_fit.thresholdLow());
-        const double band_right = plot.px(M_fit.thresholdHigh());
-        canvas.polygon({{band_left, plot.py(100)},
-                        {band_right, plot.py(100)},
-                        {band_right, plot.py(0)},
-                        {band_left, plot.py(0)}},
-                       ESTIMATE_COLOUR, 0.15);
-        if (plot.inX(M_fit.threshold())) {
-            canvas.line(plot.px(M_fit.threshold()), plot.py(0), plot.px(M_fit.threshold()),
-                        plot.py(100), ESTIMATE_COLOUR, 1.0, true);
-        }
-        Points curve;
-        for (int k = 0; k <= CURVE_POINTS; ++k) {
-            const double v =
-                M_fit.testedMin() + (M_fit.testedMax() - M_fit.testedMin()) * k / CURVE_POINTS;
-            curve.emplace_back(plot.px(v), plot.py(100.0 * M_fit.reachProbability(v)));
-        }
-        canvas.polyline(curve, ESTIMATE_COLOUR, 2.0);
-    }
+    drawFittedCurve(plot, M_fit, ESTIMATE_COLOUR);
 
     for (const vesk::ThresholdFit::Bin & b : observed(speeds.first, speeds.second)) {
         if (b.trials <= 0) continue;

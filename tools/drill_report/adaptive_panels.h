@@ -2,6 +2,7 @@
 #define VESK_TOOLS_DRILL_REPORT_ADAPTIVE_PANELS_H
 
 #include <cstddef>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -10,7 +11,15 @@
 
 namespace drill_report {
 
+class PlotArea;
 class SvgCanvas;
+
+// A fitted reach curve on a chart of reach rate (%) against shot speed, in
+// `colour`: the threshold's 95 % interval as a band, the threshold dashed,
+// and the curve over the speeds that were tested only (beyond them it is
+// the model's guess, not a measurement). Nothing for a fit that is not
+// valid.
+void drawFittedCurve(PlotArea & plot, const vesk::ThresholdFit & fit, const std::string & colour);
 
 // The two charts of runs whose shot speed adapted to the player: the speeds
 // chosen trial by trial, coloured by outcome, with each run's threshold

@@ -50,34 +50,11 @@ class DrillReport {
     std::string svg() const;
 
   private:
-    struct Bin {
-        long reached = 0;
-        long counted = 0;  // trials that take part in rates
-    };
-    // A reach rate chart: the value a trial is binned by, its bins' width
-    // (wider when the data spans many) and the range the axis may take.
-    struct RateChart {
-        std::string title;
-        std::string x_label;
-        std::string unit;  // empty: the bars name the value instead
-        double step;
-        double lowest;
-        double highest;
-        RecordValue value;
-    };
-
-    // The chart of the value named `name`: the shot speed's and the angle's
-    // of old, any other's scaled to its data.
-    RateChart rateChart(const std::string & name) const;
     void drawHeader(SvgCanvas & canvas) const;
     void drawPlacements(SvgCanvas & canvas) const;
     void drawPairPlacements(SvgCanvas & canvas) const;
     void drawDots(SvgCanvas & canvas, const std::vector<std::size_t> & shown,
                   const std::vector<std::pair<double, double>> & at) const;
-    // Half the side of the placement chart: room for every placement, within
-    // bounds.
-    double placementExtent() const;
-    void drawRate(SvgCanvas & canvas, double left, double top, const RateChart & chart) const;
     void drawCycles(SvgCanvas & canvas) const;
     bool anyShot() const;
 
