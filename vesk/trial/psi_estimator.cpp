@@ -306,6 +306,13 @@ std::pair<double, double> PsiEstimator::thresholdInterval(double mass) const {
     return {thresholdQuantile(marginal, tail), thresholdQuantile(marginal, 1.0 - tail)};
 }
 
+std::vector<double> PsiEstimator::thresholdPosterior() const {
+    if (!M_valid) {
+        return std::vector<double>();
+    }
+    return thresholdMarginal();
+}
+
 double PsiEstimator::slopeEstimate() const {
     if (!M_valid) {
         return NOT_A_NUMBER;

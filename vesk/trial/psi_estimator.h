@@ -108,6 +108,10 @@ class PsiEstimator {
     // Equal-tailed interval holding `mass` of the threshold's marginal
     // posterior, read as a piecewise-constant density over the grid cells.
     std::pair<double, double> thresholdInterval(double mass = DEFAULT_INTERVAL_MASS) const;
+    // The threshold's marginal posterior: the mass of each of the grid's
+    // equal threshold cells over [min, max], lowest first, summing to 1;
+    // empty when invalid. Within a cell the mass is read as spread evenly.
+    std::vector<double> thresholdPosterior() const;
     // Posterior mean of the slope (per unit of the stimulus).
     double slopeEstimate() const;
     // Posterior mean of the ceiling: the success rate at the easiest stimuli.

@@ -143,6 +143,11 @@ double ThresholdFit::reachProbability(double speed) const {
     return M_estimator->predictedSuccess(speed);
 }
 
+std::vector<double> ThresholdFit::thresholdPosterior() const {
+    if (!M_valid) return std::vector<double>();
+    return M_estimator->thresholdPosterior();
+}
+
 std::string ThresholdFit::limitNote(const PsiEstimator & estimator) {
     if (!estimator.valid()) return std::string();
     const PsiLimits limits = estimator.limits();

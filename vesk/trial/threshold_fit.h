@@ -62,6 +62,10 @@ class ThresholdFit {
     // The fitted probability of reaching a ball shot at `speed`: the
     // model's, averaged over the posterior.
     double reachProbability(double speed) const;
+    // The threshold's posterior: the mass of each equal cell of
+    // [speedMin(), speedMax()], lowest first, summing to 1 (see
+    // PsiEstimator::thresholdPosterior()); empty when not valid.
+    std::vector<double> thresholdPosterior() const;
 
     // Empty, or in words why the threshold is not to be trusted (at an end
     // of the range, slope at its prior's bound, a low ceiling).
