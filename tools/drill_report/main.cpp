@@ -3,10 +3,12 @@
 //
 //   drill_report FILE... [-o report.svg] [--max-line BYTES] [--x NAME]
 //                [--place X,Y]
+//   drill_report --compare [--names A,B] FILE... -- FILE... [-o compare.svg] ...
 //
 // --x names the number the reach rate is drawn against, --place the pair of
 // numbers the placements are drawn at: each a var of the drill's own or a
-// number field of the records (see record_value.h).
+// number field of the records (see record_value.h). --compare compares two
+// players' files, A's before "--" and B's after it (compare_command.h).
 //
 // Runs whose settings differ are named in one warning line on standard error
 // and on the picture; so are records that repeat a trial already read (each
@@ -19,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/drill_report/compare_command.h"
 #include "tools/drill_report/drill_report.h"
 #include "tools/drill_report/output_file.h"
 #include "tools/drill_report/record_set.h"
@@ -42,7 +45,36 @@ void usage(std::ostream & os) {
        << "               is a shot's, else the first numeric var, else trial)\n"
        << "  --place X,Y  draw the placements at the numbers X and Y (default:\n"
        << "               place_x,place_y when the records have them, else\n"
-       << "               ball_start_x,ball_start_y)\n";
+       << "               ball_start_x,ball_start_y)\n"
+       << "Usage: drill_report --compare [--names A,B] FILE... -- FILE... [-o OUTPUT.svg]\n"
+       << "Compares two players over the same seeded trials: A's files before --, B's\n"
+       << "after it (default names A and B, picture "
+       << drill_report::CompareRequest::DEFAULT_OUTPUT << "); --max-line, --x and\n"
+       << "--place as above.\n";
+}
+
+// The comparison asked for by the command line: `inputs` split at `split`
+// (the first "--"), the names checked.
+int compare(drill_report::CompareRequest request, bool asked, const std::string & names,
+            const std::vector<std::string> & inputs, std::size_t split) {
+    if (!asked) {
+        std::cerr << "drill_report: --names goes with --compare" << std::endl;
+        return 1;
+    }
+    if (!names.empty() && !drill_report::parseNames(names, &request.name_a, &request.name_b)) {
+        std::cerr << "drill_report: --names needs two different names A,B of 1 to 32 printable "
+                     "characters, no comma"
+                  << std::endl;
+        return 1;
+    }
+    if (split == std::string::npos || split == 0 || split + 1 >= inputs.size()) {
+        std::cerr << "drill_report: --compare needs " << request.name_a << "'s files, then --, then "
+                  << request.name_b << "'s files" << std::endl;
+        return 1;
+    }
+    request.files_a.assign(inputs.begin(), inputs.begin() + split);
+    request.files_b.assign(inputs.begin() + split + 1, inputs.end());
+    return drill_report::runComparison(request);
 }
 
 // "X,Y" as two names; false when it is not two non-empty names.
@@ -84,6 +116,10 @@ int main(int argc, char ** argv) {
     std::string output = DEFAULT_OUTPUT;
     std::size_t max_line = vesk::TrialRecordReader::DEFAULT_MAX_LINE_LENGTH;
     drill_report::DrillReport::Axes asked;
+    bool comparing = false;
+    bool output_given = false;
+    std::string names;
+    std::size_t split = std::string::npos;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "-h" || arg == "--help") {
@@ -96,6 +132,7 @@ int main(int argc, char ** argv) {
                 return 1;
             }
             output = argv[++i];
+            output_given = true;
         } else if (arg == "--max-line") {
             max_line = i + 1 < argc ? lineBound(argv[++i]) : 0;
             if (max_line == 0) {
@@ -115,9 +152,25 @@ int main(int argc, char ** argv) {
                 std::cerr << "drill_report: --place needs two names X,Y" << std::endl;
                 return 1;
             }
+        } else if (arg == "--compare") {
+            comparing = true;
+        } else if (arg == "--names") {
+            names = i + 1 < argc ? argv[++i] : "";
+            if (names.empty()) {
+                std::cerr << "drill_report: --names needs two names A,B" << std::endl;
+                return 1;
+            }
         } else {
+            if (arg == "--" && split == std::string::npos) split = inputs.size();
             inputs.push_back(arg);
         }
+    }
+    if (comparing || !names.empty()) {
+        drill_report::CompareRequest request;
+        if (output_given) request.output = output;
+        request.max_line = max_line;
+        request.axes = asked;
+        return compare(request, comparing, names, inputs, split);
     }
     if (inputs.empty()) {
         usage(std::cerr);

@@ -30,6 +30,11 @@ void RecordSet::add(const std::string & name, const std::vector<vesk::TrialRecor
     }
 }
 
+std::string RecordSet::sizeText() const {
+    return std::to_string(size()) + (size() == 1 ? " record" : " records") + " from " +
+           std::to_string(fileCount()) + (fileCount() == 1 ? " file" : " files");
+}
+
 std::string RecordSet::duplicateWarning() const {
     if (M_duplicate_count == 0) return "";
     const bool one = M_duplicate_count == 1;

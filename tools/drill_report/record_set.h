@@ -33,6 +33,8 @@ class RecordSet {
     // The files named, whether or not they held a record.
     std::size_t fileCount() const { return M_files.size(); }
     std::size_t runCount() const { return M_run_count; }
+    // How many records from how many files: "40 records from 2 files".
+    std::string sizeText() const;
     // The records dropped as repeats, and a line saying so ("warning: 3
     // records repeat a (seed, trial) already read; the first of each
     // counts"), empty when there were none.
