@@ -22,7 +22,8 @@ class ThresholdDifference {
     // distribution.
     double low() const { return M_low; }
     double high() const { return M_high; }
-    // P(threshold_B > threshold_A), ties counted as half.
+    // P(threshold_B > threshold_A); within their cells the thresholds are
+    // continuous, so a tie has no mass.
     double probabilityBHigher() const { return M_b_higher; }
 
   private:
