@@ -121,8 +121,8 @@ class CompareReportTest : public ::testing::Test {
 
     // Runs the tool in the test's directory with `args` (already quoted).
     ToolRun run(const std::string & args) const {
-        const std::string cmd = "cd '" + M_dir.path() + "' && '" + REPORT + "' " + args +
-                                " >'" + path("out") + "' 2>'" + path("err") + "'";
+        const std::string cmd = "cd '" + M_dir.path() + "' && '" + REPORT + "' " + args + " >'" +
+                                path("out") + "' 2>'" + path("err") + "'";
         const int raw = std::system(cmd.c_str());
         return ToolRun{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(path("out")),
                        readFile(path("err"))};
@@ -264,9 +264,10 @@ TEST_F(CompareReportTest, EveryNumberOfTheShotMustAgree) {
     p.b[3].shot_dir += 2e-6;
     const ToolRun r = compare(p);
     EXPECT_EQ(0, r.status) << r.err;
-    EXPECT_TRUE(hasLine(r.out,
-                        "pairs: 1 by seed and trial; left out: 3 whose shot differs, 0 only in A, 0 "
-                        "only in B, 0 unfinished"))
+    EXPECT_TRUE(
+        hasLine(r.out,
+                "pairs: 1 by seed and trial; left out: 3 whose shot differs, 0 only in A, 0 "
+                "only in B, 0 unfinished"))
         << r.out;
     std::size_t listed = 0;
     for (const std::string & l : linesOf(r.out)) listed += l.compare(0, 12, "not paired: ") == 0;
@@ -374,8 +375,8 @@ std::string thresholdLine(const std::string & name, const std::vector<vesk::Tria
     vesk::ThresholdFit fit;
     fit.fit(run);
     return "threshold " + name + ": " + twoDecimals(fit.threshold()) + " (95 % interval " +
-           twoDecimals(fit.thresholdLow()) + " to " + twoDecimals(fit.thresholdHigh()) +
-           ") over " + std::to_string(fit.trials()) + " trials";
+           twoDecimals(fit.thresholdLow()) + " to " + twoDecimals(fit.thresholdHigh()) + ") over " +
+           std::to_string(fit.trials()) + " trials";
 }
 
 // A player whose true threshold is 2.3 against one whose is 2.7: B's is the
@@ -432,7 +433,8 @@ TEST_F(CompareReportTest, AnOutputThatIsAnInputIsRefusedBeforeReading) {
     const std::string before = readFile(path("b.jsonl"));
     const ToolRun r = run("--compare a.jsonl -- b.jsonl -o ./b.jsonl");
     EXPECT_EQ(1, r.status);
-    EXPECT_EQ("drill_report: the output ./b.jsonl is the input b.jsonl; choose another -o\n", r.err);
+    EXPECT_EQ("drill_report: the output ./b.jsonl is the input b.jsonl; choose another -o\n",
+              r.err);
     EXPECT_EQ("", r.out);
     EXPECT_EQ(before, readFile(path("b.jsonl")));
 }
@@ -584,8 +586,9 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"three_names", "--compare --names x,y,z a.jsonl -- b.jsonl", BAD_NAMES},
         Refused{"empty_name", "--compare --names x, a.jsonl -- b.jsonl", BAD_NAMES},
         Refused{"same_names", "--compare --names x,x a.jsonl -- b.jsonl", BAD_NAMES},
-        Refused{"name_of_33", "--compare --names x,abcdefghijklmnopqrstuvwxyzabcdefg a.jsonl -- "
-                              "b.jsonl",
+        Refused{"name_of_33",
+                "--compare --names x,abcdefghijklmnopqrstuvwxyzabcdefg a.jsonl -- "
+                "b.jsonl",
                 BAD_NAMES},
         Refused{"control_character", "--compare --names \"$(printf 'x\\ty,z')\" a.jsonl -- b.jsonl",
                 BAD_NAMES},

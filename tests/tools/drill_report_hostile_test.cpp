@@ -256,6 +256,20 @@ TEST_P(DrillReportEdgeTest, PictureStaysBounded) {
     EXPECT_EQ("", run.err);
     EXPECT_NE(std::string::npos, run.out.find(std::string(c.summary_line) + "\n")) << run.out;
     expectBoundedPicture(path("r.svg"), records.size());
+
+    // The same trials against a player who reached every one A did not:
+    // the comparison's picture keeps within the same bounds.
+    std::vector<vesk::TrialRecord> other = records;
+    for (vesk::TrialRecord & r : other) {
+        r.outcome = r.outcome == vesk::TRIAL_REACHED ? vesk::TRIAL_TIMEOUT : vesk::TRIAL_REACHED;
+    }
+    writeText(path("b.jsonl"), linesOf(other));
+    const ToolRun compared = runReport("--compare " + quote(path("a.jsonl")) + " -- " +
+                                           quote(path("b.jsonl")) + " -o " + quote(path("c.svg")),
+                                       M_dir);
+    EXPECT_EQ(0, compared.status) << compared.err;
+    EXPECT_EQ("", compared.err);
+    expectBoundedPicture(path("c.svg"), 2 * records.size());
 }
 
 std::vector<vesk::TrialRecord> fastestShots() {
@@ -552,6 +566,21 @@ TEST_F(DrillReportHostileTest, TheFirstCopyOfATrialCountsAndDotsKeepTheirFiles) 
     }
     EXPECT_EQ(std::string::npos, svg.find("trial 2, seed 11: speed 2.50 m/cycle, direction -12.5 "
                                           "degrees, out"));
+}
+
+// A bad line on either side is named and skipped, and the rest compared.
+TEST_F(DrillReportHostileTest, AComparisonSkipsBadLinesOnEitherSide) {
+    const std::string good = linesOf({trial(1, 2.3, vesk::TRIAL_REACHED)});
+    writeText(path("a.jsonl"), good + linesOf({trial(2, 2.4, vesk::TRIAL_TIMEOUT)}));
+    writeText(path("b.jsonl"),
+              good + std::string(1000, '[') + "\n" + linesOf({trial(2, 2.4, vesk::TRIAL_REACHED)}));
+    const ToolRun run = runReport("--compare a.jsonl -- b.jsonl -o c.svg", M_dir, M_dir.path());
+    EXPECT_EQ(2, run.status);
+    EXPECT_EQ("***ERROR*** b.jsonl:2: nested deeper than a record\n", run.err);
+    EXPECT_NE(std::string::npos,
+              run.out.find("\npaired counts: both reached 1, only A 0, only B 1, neither 0\n"))
+        << run.out;
+    expectBoundedPicture(path("c.svg"), 4);
 }
 
 }  // namespace

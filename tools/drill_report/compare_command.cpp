@@ -41,8 +41,7 @@ std::string refusal(const RecordSet & a, const RecordSet & b, const CompareReque
         }
     }
     // A name given but met nowhere is a slip: drawn, it would be an empty chart.
-    for (const std::string & name :
-         {request.axes.x, request.axes.place_x, request.axes.place_y}) {
+    for (const std::string & name : {request.axes.x, request.axes.place_x, request.axes.place_y}) {
         if (!name.empty() && !RecordValue(name).anyOf(a.records()) &&
             !RecordValue(name).anyOf(b.records())) {
             return "no record has a number named \"" + name + '"';
@@ -50,7 +49,8 @@ std::string refusal(const RecordSet & a, const RecordSet & b, const CompareReque
     }
     if (anyAdaptive(a) != anyAdaptive(b)) {
         const bool a_adapted = anyAdaptive(a);
-        return (a_adapted ? request.name_a : request.name_b) + "'s runs adapted their shot speeds and " +
+        return (a_adapted ? request.name_a : request.name_b) +
+               "'s runs adapted their shot speeds and " +
                (a_adapted ? request.name_b : request.name_a) +
                "'s did not: an adaptive run cannot be compared with a fixed one";
     }

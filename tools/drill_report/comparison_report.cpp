@@ -17,9 +17,9 @@ namespace drill_report {
 namespace {
 
 const int WIDTH = 1000;
-const int HEIGHT = 900;
+const int HEIGHT = 940;
 const double FIRST_ROW_TOP = 200;
-const double SECOND_ROW_TOP = 590;
+const double SECOND_ROW_TOP = 630;
 const char * const A_COLOUR = "#1f77b4";
 const char * const B_COLOUR = "#ff7f0e";
 const char * const WARNING_COLOUR = "#b00000";
@@ -66,8 +66,9 @@ ComparisonReport::ComparisonReport(const RecordSet & a, const RecordSet & b,
       M_thresholds(&thresholds),
       M_names(names),
       M_axes(DrillReport::chosen(a, axes)),
-      M_about("adaptive runs: trials are not paired (each run chose its speeds from its own "
-              "outcomes)"),
+      M_about(
+          "adaptive runs: trials are not paired (each run chose its speeds from its own "
+          "outcomes)"),
       M_verdict(thresholds.verdict()),
       M_rated_a(a.records()),
       M_rated_b(b.records()) {}
@@ -91,8 +92,8 @@ std::string ComparisonReport::svg() const {
 }
 
 void ComparisonReport::drawHeader(SvgCanvas & canvas) const {
-    canvas.text(WIDTH / 2, 30, "Comparison: " + M_names.a + " against " + M_names.b, 20,
-                "middle", 0.0, true);
+    canvas.text(WIDTH / 2, 30, "Comparison: " + M_names.a + " against " + M_names.b, 20, "middle",
+                0.0, true);
     canvas.text(WIDTH / 2, 52,
                 M_names.a + ": " + M_a.sizeText() + "; " + M_names.b + ": " + M_b.sizeText(), 13,
                 "middle");
@@ -138,8 +139,8 @@ void ComparisonReport::drawPairs(SvgCanvas & canvas, double left, double top) co
         shown.push_back(p);
         places.emplace_back(vx, vy);
     }
-    const bool circle = M_trials->shots() && M_axes.place_x == "place_x" &&
-                        M_axes.place_y == "place_y";
+    const bool circle =
+        M_trials->shots() && M_axes.place_x == "place_x" && M_axes.place_y == "place_y";
     const std::string title = "Shots only one player reached";
     const PlotArea plot =
         circle ? drawShotCircle(canvas, left, top, places, title)
@@ -151,17 +152,16 @@ void ComparisonReport::drawPairs(SvgCanvas & canvas, double left, double top) co
             const bool only_a = reached(M_a.records()[shown[k].a]);
             const bool only_b = reached(M_b.records()[shown[k].b]);
             if ((only_a != only_b) != (discordant == 1)) continue;
-            const char * colour = only_a != only_b ? (only_a ? A_COLOUR : B_COLOUR)
-                                                   : outcomeColour(only_a ? vesk::TRIAL_REACHED
-                                                                          : vesk::TRIAL_NONE);
+            const char * colour =
+                only_a != only_b ? (only_a ? A_COLOUR : B_COLOUR)
+                                 : outcomeColour(only_a ? vesk::TRIAL_REACHED : vesk::TRIAL_NONE);
             canvas.dot(plot.px(places[k].first), plot.py(places[k].second), discordant ? 4.5 : 3,
                        colour, "#ffffff", discordant ? DISCORDANT_OPACITY : CONCORDANT_OPACITY,
                        pairTitle(shown[k]));
         }
     }
     canvas.text(left + PLACEMENT_SIDE, top + PLACEMENT_SIDE + 52,
-                "dots: only " + M_names.a + " reached (" + M_names.a + "'s colour), only " +
-                    M_names.b + " reached (" + M_names.b + "'s colour); faint: both or neither",
+                "dots: the pairs only one player reached, in his colour; faint: both or neither",
                 10, "end");
     if (shown.size() < pairs.size()) {
         const std::size_t missing = pairs.size() - shown.size();
@@ -230,18 +230,20 @@ void ComparisonReport::drawCurves(SvgCanvas & canvas, double left, double top) c
     const double width = hi - lo;
     PlotArea plot(canvas, left, top, PANEL_W, PANEL_H, lo, hi, 0, 100);
     plot.drawFrame("Fitted reach curves", "shot speed (m/cycle)", "reach rate (%)",
-                   width <= 2.0 ? 0.2 : width <= 5.0 ? 0.5 : 1.0, 20);
+                   width <= 2.0   ? 0.2
+                   : width <= 5.0 ? 0.5
+                                  : 1.0,
+                   20);
     const char * colours[2] = {A_COLOUR, B_COLOUR};
     const std::string * names[2] = {&M_names.a, &M_names.b};
     for (int k = 0; k < 2; ++k) {
         drawFittedCurve(plot, *fits[k], colours[k]);
         const std::string text =
-            fits[k]->valid()
-                ? *names[k] + ": threshold " + fixedText(fits[k]->threshold(), 2) +
-                      " (95 % interval " + fixedText(fits[k]->thresholdLow(), 2) + " to " +
-                      fixedText(fits[k]->thresholdHigh(), 2) + ") over " +
-                      std::to_string(fits[k]->trials()) + " trials"
-                : *names[k] + ": no fit, no adaptive trial ended";
+            fits[k]->valid() ? *names[k] + ": threshold " + fixedText(fits[k]->threshold(), 2) +
+                                   " (95 % interval " + fixedText(fits[k]->thresholdLow(), 2) +
+                                   " to " + fixedText(fits[k]->thresholdHigh(), 2) + ") over " +
+                                   std::to_string(fits[k]->trials()) + " trials"
+                             : *names[k] + ": no fit, no adaptive trial ended";
         canvas.text(left + PANEL_W, top + PANEL_H + 52 + 14 * k, text, 10, "end", 0.0, false,
                     colours[k]);
     }

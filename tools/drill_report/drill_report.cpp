@@ -147,8 +147,8 @@ void DrillReport::drawHeader(SvgCanvas & canvas) const {
     canvas.text(WIDTH / 2, 30, title.str(), 20, "middle", 0.0, true);
     std::ostringstream sub;
     sub << "reach rate of player " << (summary.unum() == 0 ? 1 : summary.unum()) << ": "
-        << percentText(summary.reachRate()) << " (95 % Wilson interval " << percentText(ci.lower) << " to "
-        << percentText(ci.upper) << ")";
+        << percentText(summary.reachRate()) << " (95 % Wilson interval " << percentText(ci.lower)
+        << " to " << percentText(ci.upper) << ")";
     if (summary.count(vesk::TRIAL_REACHED) > 0) {
         sub << std::fixed << std::setprecision(1) << ", cycles to reach: median "
             << summary.medianCyclesToReach() << ", mean " << summary.meanCyclesToReach();
@@ -206,10 +206,10 @@ void DrillReport::drawPairPlacements(SvgCanvas & canvas) const {
         shown.push_back(i);
         points.emplace_back(vx, vy);
     }
-    const PlotArea plot = drawPairFrame(
-        canvas, 90, FIRST_ROW_TOP, points,
-        "Placements (" + M_axes.place_x + ", " + M_axes.place_y + "), by outcome", M_axes.place_x,
-        M_axes.place_y);
+    const PlotArea plot =
+        drawPairFrame(canvas, 90, FIRST_ROW_TOP, points,
+                      "Placements (" + M_axes.place_x + ", " + M_axes.place_y + "), by outcome",
+                      M_axes.place_x, M_axes.place_y);
     std::vector<std::pair<double, double>> at;
     for (const std::pair<double, double> & p : points) {
         at.emplace_back(plot.px(p.first), plot.py(p.second));

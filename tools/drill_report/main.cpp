@@ -68,8 +68,8 @@ int compare(drill_report::CompareRequest request, bool asked, const std::string 
         return 1;
     }
     if (split == std::string::npos || split == 0 || split + 1 >= inputs.size()) {
-        std::cerr << "drill_report: --compare needs " << request.name_a << "'s files, then --, then "
-                  << request.name_b << "'s files" << std::endl;
+        std::cerr << "drill_report: --compare needs " << request.name_a
+                  << "'s files, then --, then " << request.name_b << "'s files" << std::endl;
         return 1;
     }
     request.files_a.assign(inputs.begin(), inputs.begin() + split);

@@ -28,10 +28,11 @@ PairedSummary::PairedSummary(const PairedTrials & trials, const std::string & na
 
 std::string PairedSummary::pairsLine() const {
     std::ostringstream os;
-    os << "pairs: " << M_trials.pairs().size() << " by seed and trial; left out: "
-       << M_trials.differing().size() << " whose " << (M_trials.shots() ? "shot" : "start")
-       << " differs, " << M_trials.onlyA() << " only in " << M_a << ", " << M_trials.onlyB()
-       << " only in " << M_b << ", " << M_trials.unfinished() << " unfinished";
+    os << "pairs: " << M_trials.pairs().size()
+       << " by seed and trial; left out: " << M_trials.differing().size() << " whose "
+       << (M_trials.shots() ? "shot" : "start") << " differs, " << M_trials.onlyA() << " only in "
+       << M_a << ", " << M_trials.onlyB() << " only in " << M_b << ", " << M_trials.unfinished()
+       << " unfinished";
     if (M_trials.unknownSeed() > 0) os << ", " << M_trials.unknownSeed() << " of unknown seed";
     return os.str();
 }
@@ -50,8 +51,10 @@ void PairedSummary::printDiffering(std::ostream & os) const {
         const vesk::TrialRecord & a = M_trials.a().records()[p.a];
         const vesk::TrialRecord & b = M_trials.b().records()[p.b];
         os << "not paired: seed " << a.seed << " trial " << a.trial << ": the "
-           << (a.shot && b.shot ? "shot" : a.shot || b.shot ? "drill" : "start") << " differs ("
-           << M_a << ": " << PairedTrials::faced(a) << "; " << M_b << ": "
+           << (a.shot && b.shot   ? "shot"
+               : a.shot || b.shot ? "drill"
+                                  : "start")
+           << " differs (" << M_a << ": " << PairedTrials::faced(a) << "; " << M_b << ": "
            << PairedTrials::faced(b) << ")\n";
     }
     if (M_trials.differing().size() > listed) {
@@ -67,8 +70,8 @@ void PairedSummary::printStatistics(std::ostream & os) const {
        << ", only " << M_b << ' ' << c.onlyB() << ", neither " << c.neither() << '\n'
        << "reach rate: " << M_a << ' ' << fixedText(c.rateA() * 100.0, 1) << " % ("
        << c.both() + c.onlyA() << " of " << c.pairs() << "), " << M_b << ' '
-       << fixedText(c.rateB() * 100.0, 1) << " % (" << c.both() + c.onlyB() << " of "
-       << c.pairs() << ")\n"
+       << fixedText(c.rateB() * 100.0, 1) << " % (" << c.both() + c.onlyB() << " of " << c.pairs()
+       << ")\n"
        << "difference " << M_b << " - " << M_a << ": " << signedText(c.difference() * 100.0, 1)
        << " points, 95 % interval " << signedText(iv.low * 100.0, 1) << " to "
        << signedText(iv.high * 100.0, 1) << " (Newcombe hybrid score)\n"
@@ -81,9 +84,9 @@ std::string PairedSummary::cyclesLine() const {
     const BootstrapMedian median(M_trials.cycleDifferences());
     const std::string head = "cycles to reach " + M_b + " - " + M_a;
     if (!median.valid()) return head + ": no pair both reached";
-    return head + " over " + plural(median.count(), "pair", "pairs") +
-           " both reached: median " + signedText(median.median(), 1) + ", 95 % interval " +
-           signedText(median.low(), 1) + " to " + signedText(median.high(), 1) + " (bootstrap, " +
+    return head + " over " + plural(median.count(), "pair", "pairs") + " both reached: median " +
+           signedText(median.median(), 1) + ", 95 % interval " + signedText(median.low(), 1) +
+           " to " + signedText(median.high(), 1) + " (bootstrap, " +
            std::to_string(median.resamples()) + " resamples, seed " +
            std::to_string(median.seed()) + ")";
 }
@@ -95,14 +98,13 @@ std::string PairedSummary::verdict() const {
     }
     const PairedCounts c = M_trials.counts();
     const PairedCounts::Interval iv = c.differenceInterval();
-    const std::string tail = ", p " + pValueText(c.mcnemarP()) + ", " +
-                             plural(c.pairs(), "pair", "pairs");
+    const std::string tail =
+        ", p " + pValueText(c.mcnemarP()) + ", " + plural(c.pairs(), "pair", "pairs");
     if (iv.low > 0.0 || iv.high < 0.0) {
         const bool more = iv.low > 0.0;
-        return M_b + " reaches " + points(c.difference()) + " points " +
-               (more ? "more" : "less") + " often than " + M_a + " (95 % interval " +
-               points(more ? iv.low : iv.high) + " to " + points(more ? iv.high : iv.low) + ")" +
-               tail;
+        return M_b + " reaches " + points(c.difference()) + " points " + (more ? "more" : "less") +
+               " often than " + M_a + " (95 % interval " + points(more ? iv.low : iv.high) +
+               " to " + points(more ? iv.high : iv.low) + ")" + tail;
     }
     return "no clear difference: " + M_b + " - " + M_a + " is " +
            signedText(c.difference() * 100.0, 1) + " points (95 % interval " +

@@ -129,8 +129,8 @@ std::string PairedTrials::faced(const vesk::TrialRecord & r) {
         os << "place " << r.place_x << ',' << r.place_y << " speed " << r.shot_speed
            << std::setprecision(1) << " dir " << r.shot_dir;
     } else {
-        os << "ball " << r.ball_start_x << ',' << r.ball_start_y << " velocity "
-           << r.ball_start_vx << ',' << r.ball_start_vy;
+        os << "ball " << r.ball_start_x << ',' << r.ball_start_y << " velocity " << r.ball_start_vx
+           << ',' << r.ball_start_vy;
     }
     return os.str();
 }

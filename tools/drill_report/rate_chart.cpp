@@ -77,9 +77,9 @@ RateChart::RateChart(const std::string & name, const std::vector<RateSeries> & s
     const double span = high - low;
     M_title = "Reach rate by " + name;
     M_x_label = name;
-    M_step = name == "trial" ? std::max(1.0, niceStep(span / 10.0))
-                             : niceStep(span > 0.0 ? span / 10.0
-                                                   : std::max(1.0, std::fabs(low)) / 10.0);
+    M_step = name == "trial"
+                 ? std::max(1.0, niceStep(span / 10.0))
+                 : niceStep(span > 0.0 ? span / 10.0 : std::max(1.0, std::fabs(low)) / 10.0);
     M_lowest = -std::numeric_limits<double>::infinity();
     M_highest = std::numeric_limits<double>::infinity();
 }
@@ -153,8 +153,7 @@ void RateChart::draw(SvgCanvas & canvas, double left, double top) const {
             // The bin's own 95 % interval: few trials, wide bar.
             const vesk::WilsonInterval ci = vesk::wilsonInterval(b.reached, b.counted);
             const double mid = alone ? plot.px(x0 + a.width / 2) : bar_left + slot / 2 - inset;
-            canvas.line(mid, plot.py(ci.lower * 100), mid, plot.py(ci.upper * 100), "#000000",
-                        1.5);
+            canvas.line(mid, plot.py(ci.lower * 100), mid, plot.py(ci.upper * 100), "#000000", 1.5);
             // Two counts would not fit side by side: the tooltips hold them.
             if (alone) {
                 canvas.text(mid, plot.py(0) - 4 - MIN_BAR_HEIGHT, "n=" + std::to_string(b.counted),

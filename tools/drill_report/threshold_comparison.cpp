@@ -31,10 +31,9 @@ void ThresholdComparison::print(std::ostream & os) const {
     printFit(os, M_a, M_fit_a);
     printFit(os, M_b, M_fit_b);
     if (comparable()) {
-        os << "difference " << M_b << " - " << M_a << ": "
-           << signedText(M_difference.mean(), 2) << ", 95 % interval "
-           << signedText(M_difference.low(), 2) << " to " << signedText(M_difference.high(), 2)
-           << "; " << higherText() << '\n';
+        os << "difference " << M_b << " - " << M_a << ": " << signedText(M_difference.mean(), 2)
+           << ", 95 % interval " << signedText(M_difference.low(), 2) << " to "
+           << signedText(M_difference.high(), 2) << "; " << higherText() << '\n';
     }
     os << "verdict: " << verdict() << std::endl;
 }
