@@ -80,14 +80,14 @@ std::string ComparisonReport::svg() const {
                                             {&M_rated_b, B_COLOUR, M_names.b}};
     bool shots = false;
     for (const vesk::TrialRecord & r : M_a.records()) shots = shots || r.shot;
-    RateChart(M_axes.x, series).draw(canvas, 590, FIRST_ROW_TOP);
-    RateChart(shots ? "angle_to_bearing" : "trial", series).draw(canvas, 90, SECOND_ROW_TOP);
     if (M_trials) {
         drawPairs(canvas, 90, FIRST_ROW_TOP);
         drawCounts(canvas, 590, SECOND_ROW_TOP);
     } else {
         drawCurves(canvas, 90, FIRST_ROW_TOP);
     }
+    RateChart(M_axes.x, series).draw(canvas, 590, FIRST_ROW_TOP);
+    RateChart(shots ? "angle_to_bearing" : "trial", series).draw(canvas, 90, SECOND_ROW_TOP);
     return canvas.str();
 }
 
@@ -250,6 +250,14 @@ void ComparisonReport::drawCurves(SvgCanvas & canvas, double left, double top) c
     canvas.text(left + PANEL_W, top + PANEL_H + 80,
                 "lines: fitted curve over the tested speeds; bands: the threshold's 95 % interval",
                 10, "end");
+    // What makes a fit doubtful, under it.
+    double y = top + PANEL_H + 94;
+    for (int k = 0; k < 2; ++k) {
+        if (!fits[k]->valid() || fits[k]->note().empty()) continue;
+        canvas.text(left + PANEL_W, y, *names[k] + ": " + fits[k]->note(), 10, "end", 0.0, true,
+                    WARNING_COLOUR);
+        y += 14;
+    }
 }
 
 }  // namespace drill_report
