@@ -3,7 +3,7 @@
 //
 //   drill_report FILE... [-o report.svg] [--max-line BYTES] [--x NAME]
 //                [--place X,Y]
-//   drill_report --compare [--names A,B] FILE... -- FILE... [-o compare.svg] ...
+//   drill_report --compare [--names A,B] FILE... -- FILE... [-o compare.svg]
 //
 // --x names the number the reach rate is drawn against, --place the pair of
 // numbers the placements are drawn at: each a var of the drill's own or a
