@@ -338,8 +338,9 @@ TEST_F(CompareReportTest, ASideWithoutRecordsIsRefusedInOneLine) {
     p.b.clear();
     const ToolRun r = compare(p, "--names old,new");
     EXPECT_EQ(1, r.status);
-    EXPECT_EQ("***ERROR*** b.jsonl:0: empty file\ndrill_report: no trial records of new to compare\n",
-              r.err);
+    EXPECT_EQ(
+        "***ERROR*** b.jsonl:0: empty file\ndrill_report: no trial records of new to compare\n",
+        r.err);
     EXPECT_EQ("", r.out);
 }
 
