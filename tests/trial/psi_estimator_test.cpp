@@ -158,6 +158,45 @@ TEST(PsiEstimatorTest, IntervalNestsAndRejectsBadMass) {
     }
 }
 
+// The threshold's posterior after two trials on a small grid, against
+// Bayes' rule worked out here from the model's curve and the priors.
+TEST(PsiEstimatorTest, ThresholdPosteriorFollowsBayesRule) {
+    PsiGrid grid;
+    grid.thresholds = 5;
+    grid.slopes = 2;
+    grid.ceilings = 2;
+    PsiEstimator psi(SPEED_MIN, SPEED_MAX, grid);
+    const std::vector<double> prior = psi.thresholdPosterior();
+    ASSERT_EQ(5u, prior.size());
+    for (double mass : prior) EXPECT_NEAR(0.2, mass, 1.0e-12);
+
+    psi.update(2.3, true);
+    psi.update(2.7, false);
+    std::vector<double> expected(5, 0.0);
+    double total = 0.0;
+    for (int i = 0; i < 5; ++i) {
+        const double threshold = SPEED_MIN + (i + 0.5) / 5.0;
+        for (double slope : {2.0, 100.0}) {
+            for (double ceiling : {PsiEstimator::CEILING_MIN, PsiEstimator::CEILING_MAX}) {
+                expected[i] +=
+                    ceiling * ceiling *
+                    PsiEstimator::successProbability(2.3, threshold, slope, ceiling) *
+                    (1.0 - PsiEstimator::successProbability(2.7, threshold, slope, ceiling));
+            }
+        }
+        total += expected[i];
+    }
+    const std::vector<double> posterior = psi.thresholdPosterior();
+    ASSERT_EQ(5u, posterior.size());
+    double mean = 0.0;
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_NEAR(expected[i] / total, posterior[i], 1.0e-12) << i;
+        mean += posterior[i] * (SPEED_MIN + (i + 0.5) / 5.0);
+    }
+    EXPECT_NEAR(mean, psi.thresholdEstimate(), 1.0e-12);
+    EXPECT_TRUE(PsiEstimator(3.0, 2.0).thresholdPosterior().empty());
+}
+
 TEST(PsiEstimatorTest, NonFiniteStimulusChangesNothing) {
     PsiEstimator psi(SPEED_MIN, SPEED_MAX);
     ASSERT_TRUE(psi.update(2.3, true));

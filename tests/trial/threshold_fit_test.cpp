@@ -93,6 +93,20 @@ TEST(ThresholdFitTest, OneRunAgreesWithItsLastEstimate) {
     EXPECT_EQ(SPEED_MAX, last.shot_speed_max);
 }
 
+// The fit's posterior is the run's own estimator's, cell for cell.
+TEST(ThresholdFitTest, PosteriorIsTheEstimators) {
+    SimulatedPlayer player(2.6, 10.0, 33);
+    const std::vector<TrialRecord> records = adaptiveRun(player, 30);
+    PsiEstimator psi(SPEED_MIN, SPEED_MAX);
+    for (const TrialRecord & r : records) psi.update(r.adapt_speed, r.outcome == TRIAL_REACHED);
+    ThresholdFit fit;
+    EXPECT_TRUE(fit.thresholdPosterior().empty());
+    fit.fit(records);
+    ASSERT_TRUE(fit.valid());
+    EXPECT_EQ(psi.thresholdPosterior(), fit.thresholdPosterior());
+    EXPECT_EQ(std::size_t(PsiGrid().thresholds), fit.thresholdPosterior().size());
+}
+
 // Two runs merged: one fit over all their trials, not the last record's
 // estimate (which knows only the second run). Unfinished and drawn trials
 // in between change nothing.
