@@ -138,10 +138,11 @@ class CompareReportTest : public ::testing::Test {
     TempDir M_dir;
 };
 
-// Newcombe's worked example of paired proportions (1998, Table II): 36
-// pairs both, 12 only one, 2 only the other, 0 neither; difference 0.2 with
-// the hybrid score interval 0.0569 to 0.3404, and McNemar's exact p
-// 2 * (1 + 14 + 91) / 2^14 = 0.0129. B's half of the files in two parts.
+// 36 pairs both, 2 only A, 12 only B, 0 neither: difference 0.2 with
+// Tango's score interval 0.0611 to 0.3447 (solved apart from this code, by
+// the score equation with the discordant rates fitted under each
+// difference), and McNemar's exact p 2 * (1 + 14 + 91) / 2^14 = 0.0129.
+// B's half of the files in two parts.
 TEST_F(CompareReportTest, PublishedExampleGivesEveryLine) {
     const TwoPlayers p = pairsOf(36, 2, 12, 0);
     writeRecords(path("a.jsonl"), p.a);
@@ -156,11 +157,11 @@ TEST_F(CompareReportTest, PublishedExampleGivesEveryLine) {
         "unfinished\n"
         "paired counts: both reached 36, only A 2, only B 12, neither 0\n"
         "reach rate: A 76.0 % (38 of 50), B 96.0 % (48 of 50)\n"
-        "difference B - A: +20.0 points, 95 % interval +5.7 to +34.0 (Newcombe hybrid score)\n"
+        "difference B - A: +20.0 points, 95 % interval +6.1 to +34.5 (Tango score)\n"
         "McNemar exact p = 0.013 (14 discordant pairs)\n"
         "cycles to reach B - A over 36 pairs both reached: median -2.0, 95 % interval -2.0 to "
         "-2.0 (bootstrap, 2000 resamples, seed 1)\n"
-        "verdict: B reaches 20.0 points more often than A (95 % interval 5.7 to 34.0), p = 0.013, "
+        "verdict: B reaches 20.0 points more often than A (95 % interval 6.1 to 34.5), p = 0.013, "
         "50 pairs\n"
         "report: c.svg\n",
         r.out);
@@ -175,8 +176,8 @@ TEST_F(CompareReportTest, TheNamesGivenStandForAAndB) {
           "new, 0 unfinished",
           "paired counts: both reached 36, only old 2, only new 12, neither 0",
           "reach rate: old 76.0 % (38 of 50), new 96.0 % (48 of 50)",
-          "difference new - old: +20.0 points, 95 % interval +5.7 to +34.0 (Newcombe hybrid score)",
-          "verdict: new reaches 20.0 points more often than old (95 % interval 5.7 to 34.0), p = "
+          "difference new - old: +20.0 points, 95 % interval +6.1 to +34.5 (Tango score)",
+          "verdict: new reaches 20.0 points more often than old (95 % interval 6.1 to 34.5), p = "
           "0.013, 50 pairs"}) {
         EXPECT_TRUE(hasLine(r.out, line)) << line << "\n" << r.out;
     }
@@ -203,16 +204,17 @@ INSTANTIATE_TEST_SUITE_P(
     Shapes, CompareVerdictTest,
     ::testing::Values(
         Verdict{"more_often", 36, 2, 12, 0,
-                "verdict: B reaches 20.0 points more often than A (95 % interval 5.7 to 34.0), p "
+                "verdict: B reaches 20.0 points more often than A (95 % interval 6.1 to 34.5), p "
                 "= 0.013, 50 pairs"},
         // The mirror: the same interval, negated.
         Verdict{"less_often", 36, 12, 2, 0,
-                "verdict: B reaches 20.0 points less often than A (95 % interval 5.7 to 34.0), p "
+                "verdict: B reaches 20.0 points less often than A (95 % interval 6.1 to 34.5), p "
                 "= 0.013, 50 pairs"},
-        // Wilson limits 0.3354 and 0.6646 each, phi 7/13: +-17.2 points.
+        // 3 discordant pairs each way in 26: the score equation, solved apart
+        // from this code, accepts +-20.6 points.
         Verdict{"no_clear_difference", 10, 3, 3, 10,
-                "verdict: no clear difference: B - A is +0.0 points (95 % interval -17.2 to "
-                "+17.2), p = 1.000, 26 pairs"}),
+                "verdict: no clear difference: B - A is +0.0 points (95 % interval -20.6 to "
+                "+20.6), p = 1.000, 26 pairs"}),
     [](const ::testing::TestParamInfo<Verdict> & info) { return info.param.label; });
 
 // A pair whose shot differs, records without a partner, an unfinished pair

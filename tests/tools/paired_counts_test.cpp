@@ -12,52 +12,48 @@ namespace {
 
 const double Z = vesk::WILSON_Z95;
 
-// The score limits of x successes out of n found by bisection on the score
-// equation |p - x/n| = z sqrt(p (1 - p) / n), not by its closed form.
-struct Limits {
-    double lower;
-    double upper;
-};
-
-Limits scoreLimits(long x, long n) {
-    const double observed = static_cast<double>(x) / n;
-    // Negative between the roots, positive outside them.
-    auto score = [&](double p) {
-        return (p - observed) * (p - observed) - Z * Z * p * (1.0 - p) / n;
+// The score statistic of a paired difference delta, with the discordant
+// rates fitted under delta by searching the likelihood itself (concave in
+// q = p21), not by the closed-form root.
+double scoreByLikelihood(long both, long only_a, long only_b, long neither, double delta) {
+    const double n = static_cast<double>(both + only_a + only_b + neither);
+    const double n12 = only_b;
+    const double n21 = only_a;
+    const double rest = n - n12 - n21;
+    auto logLikelihood = [&](double q) {
+        auto term = [](double count, double p) { return count > 0 ? count * std::log(p) : 0.0; };
+        return term(n12, q + delta) + term(n21, q) + term(rest, 1.0 - 2.0 * q - delta);
     };
-    auto root = [&](double outside, double inside) {
-        for (int i = 0; i < 200; ++i) {
-            const double middle = 0.5 * (outside + inside);
-            (score(middle) > 0.0 ? outside : inside) = middle;
-        }
-        return 0.5 * (outside + inside);
-    };
-    return Limits{x == 0 ? 0.0 : root(0.0, observed), x == n ? 1.0 : root(1.0, observed)};
+    double low = std::max(0.0, -delta);
+    double high = (1.0 - delta) / 2.0;
+    for (int i = 0; i < 300; ++i) {
+        const double left = low + (high - low) / 3.0;
+        const double right = high - (high - low) / 3.0;
+        (logLikelihood(left) < logLikelihood(right) ? low : high) =
+            logLikelihood(left) < logLikelihood(right) ? left : right;
+    }
+    const double q = 0.5 * (low + high);
+    return (n12 - n21 - n * delta) / std::sqrt(n * (2.0 * q + delta - delta * delta));
 }
 
-// Newcombe's method 10, assembled from the bisected limits.
-PairedCounts::Interval newcombe(long both, long only_a, long only_b, long neither) {
-    const long n = both + only_a + only_b + neither;
-    const double p1 = static_cast<double>(both + only_b) / n;
-    const double p2 = static_cast<double>(both + only_a) / n;
-    const Limits w1 = scoreLimits(both + only_b, n);
-    const Limits w2 = scoreLimits(both + only_a, n);
-    const double margins = static_cast<double>(both + only_b) * (only_a + neither) *
-                           (both + only_a) * (only_b + neither);
-    const double phi =
-        margins > 0.0
-            ? (static_cast<double>(both) * neither - static_cast<double>(only_b) * only_a) /
-                  std::sqrt(margins)
-            : 0.0;
-    const double d = p1 - p2;
-    const double low = d - std::sqrt(std::max(0.0, std::pow(p1 - w1.lower, 2) -
-                                                       2 * phi * (p1 - w1.lower) * (w2.upper - p2) +
-                                                       std::pow(w2.upper - p2, 2)));
-    const double high =
-        d + std::sqrt(std::max(0.0, std::pow(p2 - w2.lower, 2) -
-                                        2 * phi * (p2 - w2.lower) * (w1.upper - p1) +
-                                        std::pow(w1.upper - p1, 2)));
-    return PairedCounts::Interval{std::max(-1.0, low), std::min(1.0, high)};
+// Every delta the score test at Z does not reject, found by scanning and
+// then bisecting each end.
+PairedCounts::Interval scoreInterval(long both, long only_a, long only_b, long neither) {
+    auto accepted = [&](double delta) {
+        return std::abs(scoreByLikelihood(both, only_a, only_b, neither, delta)) <= Z;
+    };
+    const double observed = static_cast<double>(only_b - only_a) /
+                            static_cast<double>(both + only_a + only_b + neither);
+    auto edge = [&](double inside, double outside) {
+        if (accepted(outside)) return outside;
+        for (int i = 0; i < 200; ++i) {
+            const double middle = 0.5 * (inside + outside);
+            (accepted(middle) ? inside : outside) = middle;
+        }
+        return 0.5 * (inside + outside);
+    };
+    const double end = 1.0 - 1e-12;
+    return PairedCounts::Interval{edge(observed, -end), edge(observed, end)};
 }
 
 // 2 sum_{i <= k} C(n, i) / 2^n in whole numbers, n <= 60.
@@ -75,21 +71,23 @@ double exactMcnemar(long only_a, long only_b) {
 
 }  // namespace
 
-// Newcombe (1998), Table II: 36 pairs both, 12 only the first, 2 only the
-// second, none neither; method 10 gives 0.0569 to 0.3404 for +0.2.
-TEST(PairedCountsTest, NewcombesWorkedExample) {
-    const PairedCounts counts(36, 2, 12, 0);
-    EXPECT_EQ(50, counts.pairs());
-    EXPECT_DOUBLE_EQ(38.0 / 50, counts.rateA());
-    EXPECT_DOUBLE_EQ(48.0 / 50, counts.rateB());
-    EXPECT_NEAR(0.2, counts.difference(), 1e-12);
+// Fagerland, Lydersen and Laake (2014), their worked example of paired
+// proportions (airway hyper-responsiveness: 1 both, 1 only the first, 7
+// only the second, 12 neither): Tango's interval -0.517 to -0.026 for
+// -0.286.
+TEST(PairedCountsTest, PublishedWorkedExample) {
+    const PairedCounts counts(1, 7, 1, 12);
+    EXPECT_EQ(21, counts.pairs());
+    EXPECT_DOUBLE_EQ(8.0 / 21, counts.rateA());
+    EXPECT_DOUBLE_EQ(2.0 / 21, counts.rateB());
+    EXPECT_NEAR(-6.0 / 21, counts.difference(), 1e-12);
     const PairedCounts::Interval interval = counts.differenceInterval();
-    EXPECT_NEAR(0.0569, interval.low, 0.00005);
-    EXPECT_NEAR(0.3404, interval.high, 0.00005);
+    EXPECT_NEAR(-0.517, interval.low, 0.0005);
+    EXPECT_NEAR(-0.026, interval.high, 0.0005);
 
-    const PairedCounts::Interval mirror = PairedCounts(36, 12, 2, 0).differenceInterval();
-    EXPECT_NEAR(-interval.high, mirror.low, 1e-12);
-    EXPECT_NEAR(-interval.low, mirror.high, 1e-12);
+    const PairedCounts::Interval mirror = PairedCounts(1, 1, 7, 12).differenceInterval();
+    EXPECT_NEAR(-interval.high, mirror.low, 1e-9);
+    EXPECT_NEAR(-interval.low, mirror.high, 1e-9);
 }
 
 TEST(PairedCountsTest, IntervalMatchesIndependentComputation) {
@@ -105,12 +103,13 @@ TEST(PairedCountsTest, IntervalMatchesIndependentComputation) {
                                             {0, 5, 9, 30},
                                             {120, 14, 31, 35}}) {
         const PairedCounts counts(c.both, c.only_a, c.only_b, c.neither);
-        const PairedCounts::Interval expected = newcombe(c.both, c.only_a, c.only_b, c.neither);
+        const PairedCounts::Interval expected =
+            scoreInterval(c.both, c.only_a, c.only_b, c.neither);
         const PairedCounts::Interval interval = counts.differenceInterval();
         const std::string name = std::to_string(c.both) + " " + std::to_string(c.only_a) + " " +
                                  std::to_string(c.only_b) + " " + std::to_string(c.neither);
-        EXPECT_NEAR(expected.low, interval.low, 1e-9) << name;
-        EXPECT_NEAR(expected.high, interval.high, 1e-9) << name;
+        EXPECT_NEAR(expected.low, interval.low, 1e-6) << name;
+        EXPECT_NEAR(expected.high, interval.high, 1e-6) << name;
         EXPECT_LE(interval.low, counts.difference()) << name;
         EXPECT_GE(interval.high, counts.difference()) << name;
         EXPECT_GE(interval.low, -1.0) << name;
@@ -128,13 +127,22 @@ TEST(PairedCountsTest, NoPairsOrAllConcordant) {
     EXPECT_EQ(1.0, none.differenceInterval().high);
     EXPECT_EQ(1.0, none.mcnemarP());
 
-    // Agreement on every pair shows no difference, yet 20 pairs cannot rule
-    // out a small one either way.
-    const PairedCounts::Interval agree = PairedCounts(12, 0, 0, 8).differenceInterval();
-    EXPECT_LT(agree.low, -0.01);
-    EXPECT_GT(agree.high, 0.01);
-    EXPECT_NEAR(-agree.low, agree.high, 1e-12);
-    EXPECT_EQ(1.0, PairedCounts(12, 0, 0, 8).mcnemarP());
+    // Agreement on every pair shows no difference, yet n pairs cannot rule
+    // out a small one either way: with no discordant pair the score test
+    // accepts exactly |delta| <= z^2 / (n + z^2), however the agreeing pairs
+    // split (at an even split, intervals built from each rate's own limits
+    // shrink to nothing).
+    struct Case {
+        long both, neither;
+    };
+    for (const Case & c : std::vector<Case>{{12, 8}, {10, 10}, {20, 0}, {0, 40}, {150, 50}}) {
+        const PairedCounts agree(c.both, 0, 0, c.neither);
+        const double n = static_cast<double>(c.both + c.neither);
+        const PairedCounts::Interval interval = agree.differenceInterval();
+        EXPECT_NEAR(-Z * Z / (n + Z * Z), interval.low, 1e-9) << c.both << " " << c.neither;
+        EXPECT_NEAR(Z * Z / (n + Z * Z), interval.high, 1e-9) << c.both << " " << c.neither;
+        EXPECT_EQ(1.0, agree.mcnemarP());
+    }
 }
 
 TEST(PairedCountsTest, McnemarIsTheExactBinomialTail) {

@@ -41,33 +41,40 @@ double PairedCounts::difference() const {
     return rateB() - rateA();
 }
 
-double PairedCounts::phi() const {
-    const double product = static_cast<double>(M_both + M_only_b) * (M_only_a + M_neither) *
-                           (M_both + M_only_a) * (M_only_b + M_neither);
-    if (!(product > 0.0)) return 0.0;
-    const double cross =
-        static_cast<double>(M_both) * M_neither - static_cast<double>(M_only_b) * M_only_a;
-    return cross / std::sqrt(product);
+// The discordant pairs alone carry the difference: only B reached (n12)
+// against only A (n21). Under a difference delta = p12 - p21 the likelihood
+// of p21 = q is greatest at the root of 2n q^2 - B q - n21 delta (1 - delta)
+// below, and the variance of n12 - n21 is then n (2q + delta - delta^2).
+double PairedCounts::score(double delta) const {
+    const double n = static_cast<double>(pairs());
+    const double n12 = static_cast<double>(M_only_b);
+    const double n21 = static_cast<double>(M_only_a);
+    const double b = n12 + n21 - delta * (2.0 * n - n12 + n21);
+    const double q = (b + safeRoot(b * b + 8.0 * n * n21 * delta * (1.0 - delta))) / (4.0 * n);
+    const double variance = n * (2.0 * q + delta - delta * delta);
+    const double excess = n12 - n21 - n * delta;
+    if (variance > 0.0) return excess / std::sqrt(variance);
+    if (excess == 0.0) return 0.0;
+    return excess > 0.0 ? HUGE_VAL : -HUGE_VAL;
 }
 
-// Each rate's Wilson limits say how far it may lie from its estimate; the
-// pairs' correlation shrinks the combined distance, which is what pairing
-// gains. B's rate is the first proportion, so the difference is B - A.
+double PairedCounts::scoreCrossing(double level) const {
+    double low = -1.0;
+    double high = 1.0;
+    for (int i = 0; i < 100 && high - low > 1e-13; ++i) {
+        const double middle = 0.5 * (low + high);
+        (score(middle) > level ? low : high) = middle;
+    }
+    return 0.5 * (low + high);
+}
+
+// B's rate is the first proportion, so the difference is B - A.
 PairedCounts::Interval PairedCounts::differenceInterval(double z) const {
     if (pairs() == 0) return Interval{-1.0, 1.0};
-    const double p1 = rateB();
-    const double p2 = rateA();
-    const vesk::WilsonInterval w1 = vesk::wilsonInterval(M_both + M_only_b, pairs(), z);
-    const vesk::WilsonInterval w2 = vesk::wilsonInterval(M_both + M_only_a, pairs(), z);
-    const double r = phi();
-    const double d = p1 - p2;
-    const double down1 = p1 - w1.lower;
-    const double up1 = w1.upper - p1;
-    const double down2 = p2 - w2.lower;
-    const double up2 = w2.upper - p2;
-    const double low = d - safeRoot(down1 * down1 - 2.0 * r * down1 * up2 + up2 * up2);
-    const double high = d + safeRoot(down2 * down2 - 2.0 * r * down2 * up1 + up1 * up1);
-    return Interval{std::max(-1.0, low), std::min(1.0, high)};
+    const double d = difference();
+    const double low = score(-1.0) <= z ? -1.0 : scoreCrossing(z);
+    const double high = score(1.0) >= -z ? 1.0 : scoreCrossing(-z);
+    return Interval{std::max(-1.0, std::min(low, d)), std::min(1.0, std::max(high, d))};
 }
 
 // The tail sum runs down from its largest term, the one at k = min(only_a,

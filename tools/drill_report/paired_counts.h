@@ -24,10 +24,13 @@ class PairedCounts {
     double rateB() const;       // (both + only_b) / pairs; 0 with no pairs
     double difference() const;  // rateB - rateA
 
-    // Newcombe's hybrid score interval for the difference of paired
-    // proportions (Newcombe 1998, method 10: Wilson score limits of each
-    // rate combined with the phi correlation of the pairs); [-1, 1] with no
-    // pairs. Always contains difference() and stays within [-1, 1].
+    // Tango's score interval for the difference of paired proportions
+    // (Tango 1998): every difference whose score test, with the discordant
+    // rates fitted under that difference, does not reject at `z`. [-1, 1]
+    // with no pairs; always contains difference() and stays within
+    // [-1, 1]. Unlike intervals built from each rate's own limits, it keeps
+    // an honest width when the two players agree on every pair: 20 pairs
+    // without a discordant one leave +-z^2 / (20 + z^2), 16 points.
     struct Interval {
         double low;
         double high;
@@ -46,8 +49,11 @@ class PairedCounts {
     long M_only_b;
     long M_neither;
 
-    // The phi correlation of the two players' outcomes; 0 when a margin is 0.
-    double phi() const;
+    // The score statistic of the discordant counts were the difference
+    // `delta`: decreasing in delta, +-infinity where no pair could differ.
+    double score(double delta) const;
+    // The difference where score() crosses `level`, by bisection.
+    double scoreCrossing(double level) const;
 };
 
 }  // namespace drill_report

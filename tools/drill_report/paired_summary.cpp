@@ -74,7 +74,7 @@ void PairedSummary::printStatistics(std::ostream & os) const {
        << ")\n"
        << "difference " << M_b << " - " << M_a << ": " << signedText(c.difference() * 100.0, 1)
        << " points, 95 % interval " << signedText(iv.low * 100.0, 1) << " to "
-       << signedText(iv.high * 100.0, 1) << " (Newcombe hybrid score)\n"
+       << signedText(iv.high * 100.0, 1) << " (Tango score)\n"
        << "McNemar exact p " << pValueText(c.mcnemarP()) << " ("
        << plural(discordant, "discordant pair", "discordant pairs") << ")\n"
        << cyclesLine() << '\n';

@@ -11,7 +11,7 @@ namespace drill_report {
 // The printed comparison of two players over paired trials: how the trials
 // paired and what was left out (each differing pair on a line of its own,
 // ten at most), the paired counts, both reach rates, their difference B - A
-// with Newcombe's hybrid score interval, McNemar's exact p, the paired
+// with Tango's score interval, McNemar's exact p, the paired
 // difference in cycles to reach with a bootstrap interval, and one line of
 // verdict that claims no more than the interval supports. The players are
 // called by the names given.
