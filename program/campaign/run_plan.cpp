@@ -164,7 +164,6 @@ RunSetup RunPlan::setup(const RunUnit & unit, const PortTriple & ports) const {
     const int run = unit.run;
     RunSetup setup;
     setup.unit = unit;
-    setup.run = run;
     setup.seed = seedOf(run);
     setup.dir = dirOf(unit);
     setup.ports = ports;

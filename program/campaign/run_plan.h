@@ -25,7 +25,6 @@ struct RunUnit {
 // lines (the player's empty when there is none).
 struct RunSetup {
     RunUnit unit;
-    int run = 0;
     long seed = 0;
     std::string dir;  // absolute
     PortTriple ports;
