@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <cstdio>
-#include <fstream>
 #include <map>
 
 #include "program/campaign/manifest.h"
@@ -37,6 +36,28 @@ bool readArgs(const std::vector<std::string> & args, std::vector<std::string> * 
     return true;
 }
 
+// The runs of one player found in the folders, by run number.
+using PlayerRuns = std::map<int, ResultsMerger::Run>;
+
+// Adds the runs of the folder `dir` to `runs` (one map per player name);
+// false with one line on err when a run of a player is there twice.
+bool addRuns(const std::string & dir, const std::vector<RunEntry> & entries,
+             std::map<std::string, PlayerRuns> * runs, std::ostream & err) {
+    for (const RunEntry & e : entries) {
+        char name[32];
+        std::snprintf(name, sizeof(name), "/run-%03d", e.run);
+        const std::string run_dir = dir + (e.player.empty() ? "" : "/" + e.player) + name;
+        const ResultsMerger::Run run{e.run, run_dir + "/stats.jsonl", e.completed(),
+                                     ResultsMerger::gameLogIn(run_dir)};
+        if (!(*runs)[e.player].emplace(e.run, run).second) {
+            err << "drill_campaign merge: run " << e.run
+                << (e.player.empty() ? "" : " of " + e.player) << " is in two folders\n";
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 int mergeCampaigns(const std::vector<std::string> & args, const std::string & program_dir,
@@ -45,7 +66,7 @@ int mergeCampaigns(const std::vector<std::string> & args, const std::string & pr
     std::string out_dir;
     if (!readArgs(args, &dirs, &out_dir, err)) return 1;
     std::string settings;
-    std::map<int, ResultsMerger::Run> runs;
+    std::map<std::string, PlayerRuns> runs;
     for (const std::string & dir : dirs) {
         std::string these_settings;
         std::vector<RunEntry> entries;
@@ -59,32 +80,24 @@ int mergeCampaigns(const std::vector<std::string> & args, const std::string & pr
             return 1;
         }
         settings = these_settings;
-        for (const RunEntry & e : entries) {
-            char name[32];
-            std::snprintf(name, sizeof(name), "/run-%03d", e.run);
-            const std::string run_dir = dir + name;
-            if (!runs.emplace(e.run,
-                              ResultsMerger::Run{e.run, run_dir + "/stats.jsonl", e.completed(),
-                                                 ResultsMerger::gameLogIn(run_dir)})
-                     .second) {
-                err << "drill_campaign merge: run " << e.run << " is in two folders\n";
-                return 1;
-            }
-        }
+        if (!addRuns(dir, entries, &runs, err)) return 1;
     }
     const std::string target = absolutePath(out_dir);
     ::mkdir(target.c_str(), 0755);
-    std::vector<ResultsMerger::Run> ordered;
     int failed = 0;
-    for (const auto & run : runs) {
-        ordered.push_back(run.second);
-        failed += run.second.ok ? 0 : 1;
+    for (const std::string & name : Manifest::playerNamesOf(settings)) {
+        const std::string player_dir = name.empty() ? target : target + "/" + name;
+        ::mkdir(player_dir.c_str(), 0755);
+        std::vector<ResultsMerger::Run> ordered;
+        for (const auto & run : runs[name]) {
+            ordered.push_back(run.second);
+            failed += run.second.ok ? 0 : 1;
+        }
+        const ResultsMerger merger(player_dir, program_dir);
+        if (!merger.write(ordered, err)) return 1;
+        if (!name.empty()) out << "player " << name << "\n";
+        merger.print(out);
     }
-    const ResultsMerger merger(target, program_dir);
-    if (!merger.write(ordered, err)) return 1;
-    out << std::ifstream(merger.summaryPath()).rdbuf();
-    out << "results: " << merger.statsPath() << ", " << merger.summaryPath() << ", "
-        << merger.reportPath() << std::endl;
     return failed == 0 ? 0 : 1;
 }
 

@@ -104,6 +104,7 @@ bool CampaignOptions::parse(const std::vector<std::string> & args, std::ostream 
             return false;
         }
     }
+    if (!checkPlayers(err)) return false;
     if (jobs == 0) {
         const unsigned cores = std::thread::hardware_concurrency();
         jobs = cores > 0 ? static_cast<int>(cores) : 1;
@@ -111,11 +112,44 @@ bool CampaignOptions::parse(const std::vector<std::string> & args, std::ostream 
     return true;
 }
 
+bool CampaignOptions::checkPlayers(std::ostream & err) {
+    if (players.size() > 1) {
+        for (std::size_t i = 0; i < players.size(); ++i) {
+            if (players[i].name.empty()) {
+                err << "drill_campaign: with two or more --player, each is named: --player "
+                       "NAME=COMMAND\n";
+                return false;
+            }
+            for (std::size_t j = 0; j < i; ++j) {
+                if (players[j].name == players[i].name) {
+                    err << "drill_campaign: two players are named " << players[i].name << "\n";
+                    return false;
+                }
+            }
+        }
+    }
+    for (const auto & arg : M_player_simulator_args) {
+        PlayerOption * found = nullptr;
+        for (PlayerOption & player : players) {
+            if (!player.name.empty() && player.name == arg.first) found = &player;
+        }
+        if (found == nullptr) {
+            err << "drill_campaign: option --player_simulator_arg: no --player is named "
+                << arg.first << "\n";
+            return false;
+        }
+        found->simulator_args.push_back(arg.second);
+    }
+    M_player_simulator_args.clear();
+    if (players.empty()) players.emplace_back();
+    return true;
+}
+
 bool CampaignOptions::known(const std::string & name) {
     static const char * const OWN[] = {
         "runs",        "trials",  "jobs",           "out",           "random_seed",
         "simulator",   "synch",   "simulator_path", "simulator_arg", "player",
-        "run_timeout", "retries", "shard",          "game_logs",
+        "run_timeout", "retries", "shard",          "game_logs",     "player_simulator_arg",
     };
     for (const char * own : OWN) {
         if (name == own) return true;
@@ -139,9 +173,20 @@ bool CampaignOptions::set(const std::string & name, const std::string & value) {
         (name == "synch" ? synch : game_logs) = value;
         return value == "on" || value == "off";
     }
-    if (name == "out" || name == "simulator_path" || name == "player") {
-        (name == "out" ? out : name == "player" ? player : simulator_path) = value;
+    if (name == "out" || name == "simulator_path") {
+        (name == "out" ? out : simulator_path) = value;
         return !value.empty();
+    }
+    if (name == "player") {
+        players.emplace_back();
+        return PlayerOption::parse(value, &players.back());
+    }
+    if (name == "player_simulator_arg") {
+        std::string player_name;
+        std::string arg;
+        if (!PlayerOption::splitName(value, &player_name, &arg) || arg.empty()) return false;
+        M_player_simulator_args.emplace_back(player_name, arg);
+        return true;
     }
     if (name == "simulator_arg") {
         simulator_args.push_back(value);
@@ -193,6 +238,14 @@ void CampaignOptions::printHelp(std::ostream & os) {
           "  --player CMD         the player's command line, run without a shell, with\n"
           "                       {host} {port} {team} {run} {seed} replaced (default:\n"
           "                       none; with the stand-in its chasers play)\n"
+          "  --player NAME=CMD    a named player (may be repeated): every run is run\n"
+          "                       once per player with the same seed, in DIR/NAME;\n"
+          "                       two or more players must each be named; CMD may be\n"
+          "                       empty with the stand-in\n"
+          "  --player_simulator_arg NAME=A\n"
+          "                       one more argument for the simulators of player\n"
+          "                       NAME's runs, after every --simulator_arg (may be\n"
+          "                       repeated)\n"
           "  --run_timeout SEC    a run that lasts longer fails; 0: no limit (default "
        << DEFAULT_RUN_TIMEOUT
        << ")\n"

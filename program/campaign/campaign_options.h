@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "program/campaign/player_option.h"
+
 namespace campaign {
 
 // What a campaign was asked to do. parse() reads the command line after the
@@ -30,8 +32,10 @@ struct CampaignOptions {
     std::vector<std::string> simulator_args;    // each --simulator_arg, in order
     std::string synch = DEFAULT_SYNCH;
     std::string game_logs = DEFAULT_GAME_LOGS;  // on: each run keeps its simulator's log
-    std::string player;                         // the player's command line; empty: none
-    int run_timeout = DEFAULT_RUN_TIMEOUT;      // seconds; 0: no limit
+    // Each --player in order, with his own simulator arguments; after
+    // parse() never empty: without --player, one unnamed player of no command.
+    std::vector<PlayerOption> players;
+    int run_timeout = DEFAULT_RUN_TIMEOUT;  // seconds; 0: no limit
     int retries = DEFAULT_RETRIES;
     int shard_index = 0;
     int shard_count = 1;
@@ -48,6 +52,9 @@ struct CampaignOptions {
     // value or an argument no option takes.
     bool parse(const std::vector<std::string> & args, std::ostream & err);
 
+    // Whether the players are named: two or more players always are.
+    bool namedPlayers() const { return !players.empty() && !players.front().name.empty(); }
+
     // Whether run `run` belongs to this campaign's shard.
     bool inShard(int run) const { return run % shard_count == shard_index; }
 
@@ -57,6 +64,12 @@ struct CampaignOptions {
     // Sets the option `name`; false for a bad value or an unknown name.
     bool set(const std::string & name, const std::string & value);
     static bool known(const std::string & name);
+    // Checks the players as a whole once every option is read, and hands
+    // each --player_simulator_arg to its player.
+    bool checkPlayers(std::ostream & err);
+
+    // Each --player_simulator_arg as NAME and ARG, until checkPlayers().
+    std::vector<std::pair<std::string, std::string>> M_player_simulator_args;
 };
 
 }  // namespace campaign

@@ -49,18 +49,18 @@ bool CampaignRunner::run() {
 }
 
 void CampaignRunner::work() {
-    int run = 0;
-    while (!M_stop && nextRun(&run)) runOne(run);
+    RunUnit unit;
+    while (!M_stop && nextRun(&unit)) runOne(unit);
 }
 
-bool CampaignRunner::nextRun(int * run) {
+bool CampaignRunner::nextRun(RunUnit * unit) {
     std::lock_guard<std::mutex> lock(M_mutex);
     if (M_next >= M_queue.size()) return false;
-    *run = M_queue[M_next++];
+    *unit = M_queue[M_next++];
     return true;
 }
 
-void CampaignRunner::runOne(int run) {
+void CampaignRunner::runOne(const RunUnit & unit) {
     M_progress.runStarted();
     RunResult result;
     for (int attempt = 0; attempt <= M_options.retries && !M_stop; ++attempt) {
@@ -69,10 +69,10 @@ void CampaignRunner::runOne(int run) {
             result.reason = "no free ports on 127.0.0.1";
             continue;
         }
-        const RunSetup setup = M_plan.setup(run, ports);
+        const RunSetup setup = M_plan.setup(unit, ports);
         {
             std::lock_guard<std::mutex> lock(M_mutex);
-            RunEntry & e = M_manifest.entry(run);
+            RunEntry & e = M_manifest.entry(unit);
             e.ports = ports;
             e.simulator_command = quotedCommandLine(setup.simulator);
             e.player_command = quotedCommandLine(setup.player);
@@ -88,13 +88,13 @@ void CampaignRunner::runOne(int run) {
         result = RunExecution(setup, M_options.run_timeout, M_stop).execute();
         if (result.ok || result.interrupted) break;
     }
-    const RunSetup setup = M_plan.setup(run, PortTriple());
+    const RunSetup setup = M_plan.setup(unit, PortTriple());
     long reached = 0;
     long ended = 0;
     countReached(setup.stats_file, &reached, &ended);
     {
         std::lock_guard<std::mutex> lock(M_mutex);
-        RunEntry & e = M_manifest.entry(run);
+        RunEntry & e = M_manifest.entry(unit);
         e.status = result.ok            ? RunEntry::COMPLETED
                    : result.interrupted ? RunEntry::PENDING
                                         : RunEntry::FAILED;
@@ -105,8 +105,8 @@ void CampaignRunner::runOne(int run) {
         saveLocked();
     }
     if (!result.interrupted) {
-        M_progress.runEnded(run, setup.seed, result.ok, result.reason, result.trials, reached,
-                            ended);
+        M_progress.runEnded(unit.player, unit.run, setup.seed, result.ok, result.reason,
+                            result.trials, reached, ended);
     }
 }
 
@@ -119,7 +119,7 @@ void CampaignRunner::saveLocked() {
 }
 
 long CampaignRunner::trialsRunning() {
-    std::vector<int> running;
+    std::vector<RunUnit> running;
     {
         std::lock_guard<std::mutex> lock(M_mutex);
         for (const auto & entry : M_manifest.entries()) {
@@ -127,7 +127,8 @@ long CampaignRunner::trialsRunning() {
         }
     }
     long trials = 0;
-    for (int run : running) trials += countRecords(M_plan.dirOf(run) + "/stats.jsonl");
+    for (const RunUnit & unit : running)
+        trials += countRecords(M_plan.dirOf(unit) + "/stats.jsonl");
     return trials;
 }
 

@@ -14,8 +14,10 @@
 
 namespace campaign {
 
-// Runs every run of the manifest not yet completed, --jobs at a time, each
-// attempted up to 1 + --retries times with its own seed, and keeps the
+// Runs every run of the manifest not yet completed, --jobs at a time, the
+// players taking turns run by run (so that a campaign cut short leaves
+// comparable halves), each attempted up to 1 + --retries times with its own
+// seed, and keeps the
 // manifest file up to date after every change of a run's state. Once
 // `stop` is true no run starts and the runs under way are cut short; they
 // stay pending for the next campaign on the same folder.
@@ -30,8 +32,8 @@ class CampaignRunner {
 
   private:
     void work();
-    bool nextRun(int * run);
-    void runOne(int run);
+    bool nextRun(RunUnit * unit);
+    void runOne(const RunUnit & unit);
     // Saves the manifest; the caller holds M_mutex.
     void saveLocked();
     long trialsRunning();
@@ -44,7 +46,7 @@ class CampaignRunner {
     const std::atomic<bool> & M_stop;
     PortFinder M_ports;
     std::mutex M_mutex;
-    std::vector<int> M_queue;
+    std::vector<RunUnit> M_queue;
     std::size_t M_next = 0;
     bool M_saved = true;
 };

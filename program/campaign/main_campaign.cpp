@@ -7,7 +7,6 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 
 #include "program/campaign/campaign_merge.h"
@@ -54,11 +53,12 @@ bool makeFolders(const std::string & path) {
 
 void printDryRun(const RunPlan & plan) {
     PortFinder ports;
-    for (int run : plan.runs()) {
+    for (const RunUnit & unit : plan.units()) {
         PortTriple triple;
         ports.find(&triple);
-        const RunSetup setup = plan.setup(run, triple);
-        std::cout << "run " << run << " (seed " << setup.seed << ") in " << setup.dir << "\n"
+        const RunSetup setup = plan.setup(unit, triple);
+        std::cout << plan.prefixOf(unit.player) << "run " << unit.run << " (seed " << setup.seed
+                  << ") in " << setup.dir << "\n"
                   << "  simulator: " << quotedCommandLine(setup.simulator) << "\n";
         if (!setup.player.empty()) {
             std::cout << "  player: " << quotedCommandLine(setup.player) << "\n";
@@ -67,19 +67,20 @@ void printDryRun(const RunPlan & plan) {
     }
 }
 
-// Merges the results of every run that left records; prints the summary.
-bool mergeResults(const Manifest & manifest, const RunPlan & plan, const std::string & out) {
+// Merges the results of every run of `player` that left records; prints
+// the summary, headed by the player's name when the players are named.
+bool mergeResults(const Manifest & manifest, const RunPlan & plan, int player) {
     std::vector<ResultsMerger::Run> runs;
     for (const auto & entry : manifest.entries()) {
+        if (entry.first.player != player) continue;
         const std::string run_dir = plan.dirOf(entry.first);
-        runs.push_back({entry.first, run_dir + "/stats.jsonl", entry.second.completed(),
+        runs.push_back({entry.first.run, run_dir + "/stats.jsonl", entry.second.completed(),
                         ResultsMerger::gameLogIn(run_dir)});
     }
-    const ResultsMerger merger(out, plan.programDir());
+    const ResultsMerger merger(plan.resultsDirOf(player), plan.programDir());
     if (!merger.write(runs, std::cerr)) return false;
-    std::cout << std::ifstream(merger.summaryPath()).rdbuf();
-    std::cout << "results: " << merger.statsPath() << ", " << merger.summaryPath() << ", "
-              << merger.reportPath() << std::endl;
+    if (plan.namedPlayers()) std::cout << "player " << plan.playerName(player) << "\n";
+    merger.print(std::cout);
     return true;
 }
 
@@ -93,10 +94,13 @@ int runCampaign(const CampaignOptions & options) {
         return 0;
     }
     const std::string out = absolutePath(options.out);
-    if (!makeFolders(out)) {
-        std::cerr << "drill_campaign: cannot make the folder " << out << ": "
-                  << std::strerror(errno) << std::endl;
-        return 1;
+    for (int player = 0; player < plan.playerCount(); ++player) {
+        const std::string dir = plan.resultsDirOf(player);
+        if (!makeFolders(dir)) {
+            std::cerr << "drill_campaign: cannot make the folder " << dir << ": "
+                      << std::strerror(errno) << std::endl;
+            return 1;
+        }
     }
     const std::string manifest_path = out + "/manifest.json";
     Manifest manifest(options, plan);
@@ -110,19 +114,26 @@ int runCampaign(const CampaignOptions & options) {
                   << std::endl;
         return 1;
     }
-    CampaignProgress progress(std::cout, ::isatty(STDOUT_FILENO) == 1,
-                              static_cast<int>(manifest.entries().size()), options.trials);
+    std::vector<std::string> names;
+    for (int player = 0; player < plan.playerCount(); ++player) {
+        names.push_back(plan.playerName(player));
+    }
+    CampaignProgress progress(std::cout, ::isatty(STDOUT_FILENO) == 1, names,
+                              static_cast<int>(plan.runs().size()), options.trials);
     for (const auto & entry : manifest.entries()) {
         if (!entry.second.completed()) continue;
         long reached = 0;
         long ended = 0;
         countReached(plan.dirOf(entry.first) + "/stats.jsonl", &reached, &ended);
-        progress.alreadyDone(entry.second.trials, reached, ended);
+        progress.alreadyDone(entry.first.player, entry.second.trials, reached, ended);
     }
     CampaignRunner runner(options, plan, manifest, manifest_path, progress, g_stop);
     const bool saved = runner.run();
     progress.finish();
-    const bool merged = mergeResults(manifest, plan, out);
+    bool merged = true;
+    for (int player = 0; player < plan.playerCount(); ++player) {
+        merged = mergeResults(manifest, plan, player) && merged;
+    }
     if (g_stop) {
         std::cerr << "drill_campaign: interrupted; run the same command again to finish"
                   << std::endl;

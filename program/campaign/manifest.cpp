@@ -1,5 +1,6 @@
 #include "program/campaign/manifest.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
@@ -18,36 +19,51 @@ using nlohmann::json;
 json settingsOf(const CampaignOptions & options, const RunPlan & plan) {
     json drill = json::array();
     for (const auto & option : options.drill) drill.push_back({option.first, option.second});
-    return {{"trials", options.trials},
-            {"random_seed", options.random_seed},
-            {"simulator", plan.realSimulator() ? "real" : "standin"},
-            {"simulator_args", options.simulator_args},
-            {"synch", options.synch},
-            {"game_logs", options.game_logs},
-            {"player", options.player},
-            {"drill", drill}};
+    json settings = {{"trials", options.trials},
+                     {"random_seed", options.random_seed},
+                     {"simulator", plan.realSimulator() ? "real" : "standin"},
+                     {"simulator_args", options.simulator_args},
+                     {"synch", options.synch},
+                     {"game_logs", options.game_logs},
+                     {"drill", drill}};
+    if (!options.namedPlayers()) {
+        settings["player"] = options.players.front().command;
+        return settings;
+    }
+    json players = json::array();
+    for (const PlayerOption & player : options.players) {
+        players.push_back({{"name", player.name},
+                           {"command", player.command},
+                           {"simulator_args", player.simulator_args}});
+    }
+    settings["players"] = players;
+    return settings;
 }
 
 json toJson(const RunEntry & e) {
-    return {{"run", e.run},
-            {"seed", e.seed},
-            {"ports",
-             {{"player", e.ports.player}, {"trainer", e.ports.trainer}, {"coach", e.ports.coach}}},
-            {"commands",
-             {{"simulator", e.simulator_command},
-              {"player", e.player_command},
-              {"trainer", e.trainer_command}}},
-            {"status", e.status},
-            {"reason", e.reason},
-            {"log_tail", e.log_tail},
-            {"attempts", e.attempts},
-            {"started", e.started},
-            {"ended", e.ended},
-            {"trials", e.trials}};
+    json j = {
+        {"run", e.run},
+        {"seed", e.seed},
+        {"ports",
+         {{"player", e.ports.player}, {"trainer", e.ports.trainer}, {"coach", e.ports.coach}}},
+        {"commands",
+         {{"simulator", e.simulator_command},
+          {"player", e.player_command},
+          {"trainer", e.trainer_command}}},
+        {"status", e.status},
+        {"reason", e.reason},
+        {"log_tail", e.log_tail},
+        {"attempts", e.attempts},
+        {"started", e.started},
+        {"ended", e.ended},
+        {"trials", e.trials}};
+    if (!e.player.empty()) j["player"] = e.player;
+    return j;
 }
 
 RunEntry fromJson(const json & j) {
     RunEntry e;
+    e.player = j.value("player", "");
     e.run = j.at("run").get<int>();
     e.seed = j.at("seed").get<long>();
     e.ports.player = j.at("ports").at("player").get<int>();
@@ -90,11 +106,15 @@ std::string utcNow() {
 
 Manifest::Manifest(const CampaignOptions & options, const RunPlan & plan)
     : M_settings(settingsOf(options, plan).dump()), M_trials(options.trials) {
-    for (int run : plan.runs()) {
+    for (int player = 0; player < plan.playerCount(); ++player) {
+        M_player_names.push_back(plan.playerName(player));
+    }
+    for (const RunUnit & unit : plan.units()) {
         RunEntry e;
-        e.run = run;
-        e.seed = plan.seedOf(run);
-        M_entries[run] = e;
+        e.player = plan.playerName(unit.player);
+        e.run = unit.run;
+        e.seed = plan.seedOf(unit.run);
+        M_entries[unit] = e;
     }
 }
 
@@ -117,6 +137,16 @@ bool Manifest::read(const std::string & path, std::string * settings, std::vecto
     return true;
 }
 
+std::vector<std::string> Manifest::playerNamesOf(const std::string & settings) {
+    std::vector<std::string> names;
+    const json j = json::parse(settings, nullptr, false);
+    if (j.is_object() && j.contains("players") && j.at("players").is_array()) {
+        for (const json & player : j.at("players")) names.push_back(player.value("name", ""));
+    }
+    if (names.empty()) names.emplace_back();
+    return names;
+}
+
 bool Manifest::resume(const std::string & path, std::string * error) {
     if (!std::ifstream(path)) return true;
     std::string old_settings;
@@ -129,9 +159,12 @@ bool Manifest::resume(const std::string & path, std::string * error) {
         return false;
     }
     for (RunEntry & e : runs) {
-        if (M_entries.count(e.run) == 0) continue;
+        // The same settings name the same players, in the same order.
+        const auto name = std::find(M_player_names.begin(), M_player_names.end(), e.player);
+        const RunUnit unit{static_cast<int>(name - M_player_names.begin()), e.run};
+        if (name == M_player_names.end() || M_entries.count(unit) == 0) continue;
         if (e.status == RunEntry::RUNNING) e.status = RunEntry::PENDING;
-        M_entries[e.run] = e;
+        M_entries[unit] = e;
     }
     return true;
 }

@@ -10,13 +10,14 @@
 
 namespace campaign {
 
-// What one run was and how it went, as the manifest keeps it.
+// What one run of one player was and how it went, as the manifest keeps it.
 struct RunEntry {
     static constexpr const char * PENDING = "pending";
     static constexpr const char * RUNNING = "running";
     static constexpr const char * COMPLETED = "completed";
     static constexpr const char * FAILED = "failed";
 
+    std::string player;  // the player's name; empty when the players are unnamed
     int run = 0;
     long seed = 0;
     PortTriple ports;
@@ -35,12 +36,12 @@ struct RunEntry {
 };
 
 // The campaign folder's manifest.json: the settings that decide the
-// results, and one entry per run. Saved whole after every change of a run's
-// state, through a temporary file renamed over the old one, so that a
-// campaign killed at any point leaves a manifest that reads.
+// results (the players among them), and one entry per run of each player. Saved whole after every
+// change of a run's state, through a temporary file renamed over the old one, so that a campaign
+// killed at any point leaves a manifest that reads.
 class Manifest {
   public:
-    // A fresh manifest of the runs of `plan`, all pending.
+    // A fresh manifest of the runs of every player of `plan`, all pending.
     Manifest(const CampaignOptions & options, const RunPlan & plan);
 
     // Takes over the runs of the manifest at `path` when it was written for
@@ -57,8 +58,12 @@ class Manifest {
     static bool read(const std::string & path, std::string * settings, std::vector<RunEntry> * runs,
                      std::string * error);
 
-    RunEntry & entry(int run) { return M_entries.at(run); }
-    const std::map<int, RunEntry> & entries() const { return M_entries; }
+    // The names of the players of `settings` (as read() gives them), in
+    // their order; one empty name when they are unnamed.
+    static std::vector<std::string> playerNamesOf(const std::string & settings);
+
+    RunEntry & entry(const RunUnit & unit) { return M_entries.at(unit); }
+    const std::map<RunUnit, RunEntry> & entries() const { return M_entries; }
 
     // Every trial counted in the campaign's total.
     long trialsPerRun() const { return M_trials; }
@@ -66,7 +71,8 @@ class Manifest {
   private:
     std::string M_settings;  // JSON text of the settings that decide the results
     long M_trials;
-    std::map<int, RunEntry> M_entries;
+    std::vector<std::string> M_player_names;
+    std::map<RunUnit, RunEntry> M_entries;
 };
 
 // The current time, UTC, as 2026-12-17T00:03:20Z.

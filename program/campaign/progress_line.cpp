@@ -15,45 +15,53 @@ std::string percent(long part, long whole) {
 
 }  // namespace
 
-CampaignProgress::CampaignProgress(std::ostream & os, bool terminal, int runs, long trials_per_run)
+CampaignProgress::CampaignProgress(std::ostream & os, bool terminal,
+                                   const std::vector<std::string> & players, int runs,
+                                   long trials_per_run)
     : M_os(os),
       M_terminal(terminal),
       M_runs(runs),
       M_trials_per_run(trials_per_run),
-      M_start(std::chrono::steady_clock::now()) {}
+      M_start(std::chrono::steady_clock::now()) {
+    for (const std::string & name : players) {
+        M_players.emplace_back();
+        M_players.back().name = name;
+    }
+}
 
 void CampaignProgress::runStarted() {
     std::lock_guard<std::mutex> lock(M_mutex);
     ++M_running;
 }
 
-void CampaignProgress::alreadyDone(long trials, long reached, long ended) {
+void CampaignProgress::alreadyDone(int player, long trials, long reached, long ended) {
     std::lock_guard<std::mutex> lock(M_mutex);
-    ++M_done;
-    ++M_resumed;
-    M_trials += trials;
-    M_reached += reached;
-    M_ended += ended;
+    Tally & t = M_players.at(player);
+    ++t.done;
+    ++t.resumed;
+    t.trials += trials;
+    t.reached += reached;
+    t.ended += ended;
 }
 
-void CampaignProgress::runEnded(int run, long seed, bool ok, const std::string & reason,
+void CampaignProgress::runEnded(int player, int run, long seed, bool ok, const std::string & reason,
                                 long trials, long reached, long ended) {
     std::lock_guard<std::mutex> lock(M_mutex);
+    Tally & t = M_players.at(player);
     --M_running;
-    ++(ok ? M_done : M_failed);
-    M_trials += trials;
-    M_reached += reached;
-    M_ended += ended;
+    ++(ok ? t.done : t.failed);
+    t.trials += trials;
+    t.reached += reached;
+    t.ended += ended;
     if (M_terminal) {
-        if (!ok)
-            M_os << "\r\033[K"
-                 << "run " << run << " failed: " << reason << "\n";
+        if (!ok) M_os << "\r\033[K" << prefix(t) << "run " << run << " failed: " << reason << "\n";
         M_os << "\r\033[K" << line(0) << std::flush;
         return;
     }
-    M_os << "run " << run << " (seed " << seed << "): " << (ok ? "completed" : "failed: " + reason)
-         << ", " << trials << " trials, reach " << percent(reached, ended) << "; runs " << M_done
-         << " done, " << M_failed << " failed of " << M_runs << std::endl;
+    M_os << prefix(t) << "run " << run << " (seed " << seed
+         << "): " << (ok ? "completed" : "failed: " + reason) << ", " << trials << " trials, reach "
+         << percent(reached, ended) << "; runs " << t.done << " done, " << t.failed << " failed of "
+         << M_runs << std::endl;
 }
 
 void CampaignProgress::refresh(long trials_running) {
@@ -66,24 +74,47 @@ void CampaignProgress::finish() {
     if (M_terminal) M_os << "\r\033[K" << line(0) << std::endl;
 }
 
+std::string CampaignProgress::prefix(const Tally & tally) const {
+    return tally.name.empty() ? "" : tally.name + ": ";
+}
+
+// One rate without names; "A 90.0 %, B 50.0 %" with them.
+std::string CampaignProgress::reachText() const {
+    std::string text;
+    for (const Tally & t : M_players) {
+        if (!text.empty()) text += ", ";
+        text += (t.name.empty() ? "" : t.name + " ") + percent(t.reached, t.ended);
+    }
+    return text;
+}
+
 std::string CampaignProgress::line(long trials_running) const {
     const double elapsed =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - M_start).count();
-    const long total = M_trials_per_run * M_runs;
-    const long trials = M_trials + trials_running;
+    const int runs = M_runs * static_cast<int>(M_players.size());
+    int done = 0;
+    int failed = 0;
+    int resumed = 0;
+    long trials = trials_running;
+    for (const Tally & t : M_players) {
+        done += t.done;
+        failed += t.failed;
+        resumed += t.resumed;
+        trials += t.trials;
+    }
+    const long total = M_trials_per_run * runs;
     // Only this campaign's own trials tell its speed.
-    const long fresh = trials - (M_trials_per_run * M_resumed);
+    const long fresh = trials - (M_trials_per_run * resumed);
     std::string left = "?";
     if (fresh > 0 && trials < total) {
         left = std::to_string(static_cast<long>(elapsed * (total - trials) / fresh)) + " s";
     } else if (trials >= total) {
         left = "0 s";
     }
-    return "runs " + std::to_string(M_done) + " done, " + std::to_string(M_failed) + " failed, " +
-           std::to_string(M_running) + " running of " + std::to_string(M_runs) + "; trials " +
-           std::to_string(trials) + "/" + std::to_string(total) + "; reach " +
-           percent(M_reached, M_ended) + "; " + std::to_string(static_cast<long>(elapsed)) +
-           " s, about " + left + " left";
+    return "runs " + std::to_string(done) + " done, " + std::to_string(failed) + " failed, " +
+           std::to_string(M_running) + " running of " + std::to_string(runs) + "; trials " +
+           std::to_string(trials) + "/" + std::to_string(total) + "; reach " + reachText() + "; " +
+           std::to_string(static_cast<long>(elapsed)) + " s, about " + left + " left";
 }
 
 }  // namespace campaign

@@ -5,33 +5,51 @@
 #include <mutex>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace campaign {
 
 // What the campaign tells while it runs. On a terminal one line rewritten in
 // place: runs done, failed and running, trials done of the total, the reach
-// rate of the finished runs, the time spent and an estimate of the time
-// left. Elsewhere (a pipe, a file) one line per finished run and nothing in
-// between. Safe to call from any worker thread.
+// rate of the finished runs (each named player's own), the time spent and an
+// estimate of the time left. Elsewhere (a pipe, a file) one line per
+// finished run and nothing in between; a named player's lines start with
+// "NAME: " and count his own runs. Safe to call from any worker thread.
 class CampaignProgress {
   public:
-    CampaignProgress(std::ostream & os, bool terminal, int runs, long trials_per_run);
+    // `players`: the players' names, one empty name when they are unnamed;
+    // `runs`: the runs of each player.
+    CampaignProgress(std::ostream & os, bool terminal, const std::vector<std::string> & players,
+                     int runs, long trials_per_run);
 
     bool terminal() const { return M_terminal; }
     // A run is under way / has ended (reached and ended trials for the
     // rate: ended counts the trials that take part in rates).
     void runStarted();
-    void runEnded(int run, long seed, bool ok, const std::string & reason, long trials,
+    void runEnded(int player, int run, long seed, bool ok, const std::string & reason, long trials,
                   long reached, long ended);
     // Runs already done before this campaign started (resumed).
-    void alreadyDone(long trials, long reached, long ended);
+    void alreadyDone(int player, long trials, long reached, long ended);
     // Redraws the terminal line with `trials_running` trials of runs under way.
     void refresh(long trials_running);
     // Ends the terminal line.
     void finish();
 
   private:
+    // One player's finished runs.
+    struct Tally {
+        std::string name;
+        int done = 0;
+        int failed = 0;
+        int resumed = 0;
+        long trials = 0;
+        long reached = 0;
+        long ended = 0;
+    };
+
     std::string line(long trials_running) const;
+    std::string reachText() const;
+    std::string prefix(const Tally & tally) const;
 
     std::mutex M_mutex;
     std::ostream & M_os;
@@ -39,13 +57,8 @@ class CampaignProgress {
     const int M_runs;
     const long M_trials_per_run;
     const std::chrono::steady_clock::time_point M_start;
-    int M_done = 0;
-    int M_failed = 0;
+    std::vector<Tally> M_players;
     int M_running = 0;
-    int M_resumed = 0;
-    long M_trials = 0;
-    long M_reached = 0;
-    long M_ended = 0;
 };
 
 }  // namespace campaign

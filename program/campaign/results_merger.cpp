@@ -99,6 +99,11 @@ bool ResultsMerger::write(const std::vector<Run> & runs, std::ostream & err) con
     return files.empty() || drawReport(files, err);
 }
 
+void ResultsMerger::print(std::ostream & out) const {
+    out << std::ifstream(summaryPath()).rdbuf();
+    out << "results: " << statsPath() << ", " << summaryPath() << ", " << reportPath() << std::endl;
+}
+
 bool ResultsMerger::drawReport(const std::vector<std::string> & files, std::ostream & err) const {
     std::vector<std::string> args = {siblingProgram(M_program_dir, "drill_report")};
     args.insert(args.end(), files.begin(), files.end());

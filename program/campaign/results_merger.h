@@ -33,6 +33,9 @@ class ResultsMerger {
     // Runs without a statistics file count in the last line only.
     bool write(const std::vector<Run> & runs, std::ostream & err) const;
 
+    // Prints the summary written last and the line naming the results.
+    void print(std::ostream & out) const;
+
     std::string statsPath() const { return M_out_dir + "/stats.jsonl"; }
     std::string summaryPath() const { return M_out_dir + "/summary.txt"; }
     std::string reportPath() const { return M_out_dir + "/report.svg"; }

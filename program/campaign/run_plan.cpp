@@ -91,22 +91,42 @@ bool RunPlan::prepare(const CampaignOptions & options, const std::string & progr
                        : options.simulator == "standin" && !options.simulator_path.empty()
                            ? options.simulator_path
                            : siblingProgram(program_dir, "standin_simulator");
-    if (!M_real) {
-        for (const std::string & arg : options.simulator_args) {
-            if (standinArg(arg).empty()) {
-                err << "drill_campaign: the stand-in simulator takes no --simulator_arg \"" << arg
-                    << "\"\n";
-                return false;
-            }
+    if (!M_real && !standinTakes(options.simulator_args, "--simulator_arg", err)) return false;
+    M_players.clear();
+    for (const PlayerOption & option : options.players) {
+        Player player{option.name, {}, option.simulator_args};
+        if (!preparePlayer(option, &player, err)) return false;
+        M_players.push_back(player);
+    }
+    return true;
+}
+
+bool RunPlan::standinTakes(const std::vector<std::string> & args, const std::string & option,
+                           std::ostream & err) const {
+    for (const std::string & arg : args) {
+        if (standinArg(arg).empty()) {
+            err << "drill_campaign: the stand-in simulator takes no " << option << " \"" << arg
+                << "\"\n";
+            return false;
         }
     }
-    std::string error;
-    if (!options.player.empty() && !splitCommandWords(options.player, &M_player_words, &error)) {
-        err << "drill_campaign: --player: " << error << "\n";
+    return true;
+}
+
+bool RunPlan::preparePlayer(const PlayerOption & option, Player * player,
+                            std::ostream & err) const {
+    const std::string prefix = option.name.empty() ? "" : " " + option.name;
+    if (!M_real && !standinTakes(option.simulator_args, "--player_simulator_arg", err)) {
         return false;
     }
-    if (M_real && M_player_words.empty()) {
-        err << "drill_campaign: the real simulator has no players of its own: give --player\n";
+    std::string error;
+    if (!option.command.empty() && !splitCommandWords(option.command, &player->words, &error)) {
+        err << "drill_campaign: --player" << prefix << ": " << error << "\n";
+        return false;
+    }
+    if (M_real && player->words.empty()) {
+        err << "drill_campaign: the real simulator has no players of its own: give --player"
+            << (option.name.empty() ? "" : " " + option.name + "=COMMAND") << "\n";
         return false;
     }
     return true;
@@ -120,24 +140,42 @@ std::vector<int> RunPlan::runs() const {
     return result;
 }
 
-std::string RunPlan::dirOf(int run) const {
-    return M_out + "/run-" + padded(run);
+std::vector<RunUnit> RunPlan::units() const {
+    std::vector<RunUnit> result;
+    for (int run : runs()) {
+        for (int player = 0; player < playerCount(); ++player) result.push_back({player, run});
+    }
+    return result;
 }
 
-RunSetup RunPlan::setup(int run, const PortTriple & ports) const {
+std::string RunPlan::resultsDirOf(int player) const {
+    return namedPlayers() ? M_out + "/" + playerName(player) : M_out;
+}
+
+std::string RunPlan::dirOf(const RunUnit & unit) const {
+    return resultsDirOf(unit.player) + "/run-" + padded(unit.run);
+}
+
+std::string RunPlan::prefixOf(int player) const {
+    return namedPlayers() ? playerName(player) + ": " : "";
+}
+
+RunSetup RunPlan::setup(const RunUnit & unit, const PortTriple & ports) const {
+    const int run = unit.run;
     RunSetup setup;
-    setup.run = run;
+    setup.unit = unit;
     setup.seed = seedOf(run);
-    setup.dir = dirOf(run);
+    setup.dir = dirOf(unit);
     setup.ports = ports;
     setup.stats_file = setup.dir + "/stats.jsonl";
     setup.simulator = simulatorCommand(setup);
     if (M_real) setup.simulator_env.push_back("RCSS_CONF_DIR=" + setup.dir);
-    setup.player = fillPlaceholders(M_player_words, {{"host", HOST},
-                                                     {"port", std::to_string(ports.player)},
-                                                     {"team", M_team},
-                                                     {"run", std::to_string(run)},
-                                                     {"seed", std::to_string(setup.seed)}});
+    setup.player =
+        fillPlaceholders(M_players.at(unit.player).words, {{"host", HOST},
+                                                           {"port", std::to_string(ports.player)},
+                                                           {"team", M_team},
+                                                           {"run", std::to_string(run)},
+                                                           {"seed", std::to_string(setup.seed)}});
     setup.trainer = trainerCommand(setup);
     return setup;
 }
@@ -161,6 +199,8 @@ std::vector<std::string> RunPlan::simulatorCommand(const RunSetup & setup) const
         };
         words.insert(words.end(), settings.begin(), settings.end());
         words.insert(words.end(), M_options.simulator_args.begin(), M_options.simulator_args.end());
+        const std::vector<std::string> & own = M_players.at(setup.unit.player).simulator_args;
+        words.insert(words.end(), own.begin(), own.end());
         return words;
     }
     const std::vector<std::string> settings = {"--host",       HOST,
@@ -177,6 +217,9 @@ std::vector<std::string> RunPlan::simulatorCommand(const RunSetup & setup) const
         words.push_back(setup.dir + "/truth.jsonl");
     }
     for (const std::string & arg : M_options.simulator_args) words.push_back(standinArg(arg));
+    for (const std::string & arg : M_players.at(setup.unit.player).simulator_args) {
+        words.push_back(standinArg(arg));
+    }
     return words;
 }
 

@@ -10,10 +10,21 @@
 
 namespace campaign {
 
+// One run of one player: the unit a campaign runs, resumes and reports.
+// Units order by run first, so that the players take turns.
+struct RunUnit {
+    int player = 0;  // index in the campaign's players
+    int run = 0;
+
+    bool operator<(const RunUnit & other) const {
+        return run != other.run ? run < other.run : player < other.player;
+    }
+};
+
 // Everything one run starts: its seed, folder, ports and the three command
 // lines (the player's empty when there is none).
 struct RunSetup {
-    int run = 0;
+    RunUnit unit;
     long seed = 0;
     std::string dir;  // absolute
     PortTriple ports;
@@ -41,14 +52,38 @@ class RunPlan {
     const std::string & programDir() const { return M_program_dir; }
     // The runs of this shard, in order.
     std::vector<int> runs() const;
+    // The runs of this shard for every player, run by run.
+    std::vector<RunUnit> units() const;
     long seedOf(int run) const { return M_options.random_seed + run; }
-    std::string dirOf(int run) const;
 
-    RunSetup setup(int run, const PortTriple & ports) const;
+    // The players, in the order given; one unnamed player when none was.
+    int playerCount() const { return static_cast<int>(M_players.size()); }
+    bool namedPlayers() const { return M_options.namedPlayers(); }
+    const std::string & playerName(int player) const { return M_players.at(player).name; }
+    // Where a player's runs and merged results go: the campaign's folder,
+    // or its subfolder NAME when the players are named.
+    std::string resultsDirOf(int player) const;
+    std::string dirOf(const RunUnit & unit) const;
+    // "NAME: " before what is said of a named player's run; "" without names.
+    std::string prefixOf(int player) const;
+
+    RunSetup setup(const RunUnit & unit, const PortTriple & ports) const;
 
   private:
+    struct Player {
+        std::string name;
+        std::vector<std::string> words;
+        std::vector<std::string> simulator_args;
+    };
+
     std::vector<std::string> simulatorCommand(const RunSetup & setup) const;
     std::vector<std::string> trainerCommand(const RunSetup & setup) const;
+    // False, with one line on err, when the stand-in cannot read an argument.
+    bool standinTakes(const std::vector<std::string> & args, const std::string & option,
+                      std::ostream & err) const;
+    // Reads a player's command line; false, with one line on err, when it
+    // cannot be used.
+    bool preparePlayer(const PlayerOption & option, Player * player, std::ostream & err) const;
     // The stand-in's reading of one --simulator_arg; empty when it has none.
     static std::string standinArg(const std::string & arg);
 
@@ -57,7 +92,7 @@ class RunPlan {
     std::string M_out;  // absolute
     bool M_real = false;
     std::string M_simulator_path;
-    std::vector<std::string> M_player_words;
+    std::vector<Player> M_players;
     std::string M_team;
 };
 

@@ -22,6 +22,21 @@ const RefusalCase REFUSALS[] = {
     {{"--shard=1"}, "drill_campaign: option --shard: \"1\" is not a good value\n"},
     {{"--synch", "maybe"}, "drill_campaign: option --synch: \"maybe\" is not a good value\n"},
     {{"extra"}, "drill_campaign: argument \"extra\": no option takes it\n"},
+    {{"--player", ""}, "drill_campaign: option --player: \"\" is not a good value\n"},
+    // Two or more players: each named, each name once.
+    {{"--player", "A=./a", "--player", "./b"},
+     "drill_campaign: with two or more --player, each is named: --player NAME=COMMAND\n"},
+    {{"--player", "./a", "--player", "B=./b"},
+     "drill_campaign: with two or more --player, each is named: --player NAME=COMMAND\n"},
+    {{"--player", "A=./a", "--player", "A=./b"}, "drill_campaign: two players are named A\n"},
+    {{"--player", "A=./a", "--player_simulator_arg", "B=--chaser-speed=0.5"},
+     "drill_campaign: option --player_simulator_arg: no --player is named B\n"},
+    {{"--player", "./a", "--player_simulator_arg", "a=--x"},
+     "drill_campaign: option --player_simulator_arg: no --player is named a\n"},
+    {{"--player_simulator_arg", "A"},
+     "drill_campaign: option --player_simulator_arg: \"A\" is not a good value\n"},
+    {{"--player_simulator_arg", "A="},
+     "drill_campaign: option --player_simulator_arg: \"A=\" is not a good value\n"},
 };
 
 TEST(CampaignOptionsTest, RefusesWithOneLine) {
@@ -54,6 +69,63 @@ TEST(CampaignOptionsTest, ReadsValuesAndPassesDrillOptionsOn) {
         if (options.inShard(run)) shard.push_back(run);
     }
     EXPECT_EQ((std::vector<int>{1, 4, 7}), shard);
+}
+
+// A value is a named player when it starts with a name and "="; anything
+// else is an unnamed command, as it always was.
+TEST(CampaignOptionsTest, TellsNamedPlayersFromCommands) {
+    const struct {
+        std::string value;
+        std::string name;
+        std::string command;
+    } cases[] = {
+        {"A=./player {port}", "A", "./player {port}"},
+        {"new_build-2=", "new_build-2", ""},
+        {"fast=sh -c 'x=1'", "fast", "sh -c 'x=1'"},
+        {std::string(32, 'a') + "=p", std::string(32, 'a'), "p"},
+        {std::string(33, 'a') + "=p", "", std::string(33, 'a') + "=p"},
+        {"./player {port}", "", "./player {port}"},
+        {"sh -c 'A=1 ./p'", "", "sh -c 'A=1 ./p'"},
+        {"2fast=p", "", "2fast=p"},
+        {"_a=p", "", "_a=p"},
+        {"a.b=p", "", "a.b=p"},
+        {"=p", "", "=p"},
+    };
+    for (const auto & c : cases) {
+        SCOPED_TRACE(c.value);
+        PlayerOption player;
+        EXPECT_TRUE(PlayerOption::parse(c.value, &player));
+        EXPECT_EQ(c.name, player.name);
+        EXPECT_EQ(c.command, player.command);
+    }
+}
+
+TEST(CampaignOptionsTest, GivesEachPlayerHisOwnSimulatorArguments) {
+    CampaignOptions options;
+    std::ostringstream err;
+    ASSERT_TRUE(options.parse(
+        {"--player_simulator_arg", "B=--chaser-speed=0.5", "--player", "A=./a {port}",
+         "--simulator_arg", "--ball-rand=0", "--player", "B=", "--player_simulator_arg",
+         "B=--chaser-stop=0.2", "--player_simulator_arg", "A=server::x=1"},
+        err))
+        << err.str();
+    ASSERT_TRUE(options.namedPlayers());
+    ASSERT_EQ(2u, options.players.size());
+    EXPECT_EQ("A", options.players[0].name);
+    EXPECT_EQ("./a {port}", options.players[0].command);
+    EXPECT_EQ(std::vector<std::string>{"server::x=1"}, options.players[0].simulator_args);
+    EXPECT_EQ("B", options.players[1].name);
+    EXPECT_EQ("", options.players[1].command);
+    EXPECT_EQ((std::vector<std::string>{"--chaser-speed=0.5", "--chaser-stop=0.2"}),
+              options.players[1].simulator_args);
+    EXPECT_EQ(std::vector<std::string>{"--ball-rand=0"}, options.simulator_args);
+
+    // Without --player: one unnamed player of no command, as before.
+    CampaignOptions plain;
+    ASSERT_TRUE(plain.parse({"--runs", "2"}, err)) << err.str();
+    EXPECT_FALSE(plain.namedPlayers());
+    ASSERT_EQ(1u, plain.players.size());
+    EXPECT_EQ("", plain.players[0].command);
 }
 
 }  // namespace

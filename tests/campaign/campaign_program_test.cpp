@@ -9,6 +9,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <regex>
+#include <set>
 #include <sstream>
 
 #include "tests/common/child_process.h"
@@ -381,6 +382,220 @@ TEST(CampaignProgramTest, DryRunPrintsTheCommandLinesAndStartsNothing) {
     EXPECT_NE(std::string::npos, lines[4].find(trainer_tail)) << lines[4];
     struct stat st;
     EXPECT_NE(0, ::stat(out.c_str(), &st));
+}
+
+// ---------------------------------------------------------------------------
+// Named players.
+
+// Two stand-in players: the default chaser, and one at half his top speed.
+const char * const SLOW_SPEED = "0.5";
+// The stand-in's recorded player types all have player_speed_max 1.05.
+const double TOP_SPEED = 1.05;
+
+std::vector<std::string> twoPlayers(const std::vector<std::string> & more = {}) {
+    std::vector<std::string> args = {"--player",
+                                     "fast=",
+                                     "--player",
+                                     "slow=",
+                                     "--player_simulator_arg",
+                                     std::string("slow=--chaser-speed=") + SLOW_SPEED,
+                                     "--trial_cycles",
+                                     "30"};
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
+// The longest step, in one cycle, of the trained player (left 1) in a
+// stand-in's truth file, leaving out the cycles in which the trainer moved him.
+double longestStep(const std::string & truth_file) {
+    // No cycle follows "none": the first cycle, and the first after a move,
+    // start afresh.
+    const long none = -2;
+    double longest = 0.0;
+    long last_time = none;
+    double x = 0.0;
+    double y = 0.0;
+    for (const std::string & line : splitLines(readFile(truth_file))) {
+        const json j = json::parse(line, nullptr, false);
+        if (j.is_discarded()) continue;
+        if (j.value("kind", "") == "move_player") last_time = none;
+        if (j.value("kind", "") != "cycle") continue;
+        for (const json & p : j.at("players")) {
+            if (p.at("side") != "l" || p.at("unum") != 1) continue;
+            const long time = j.at("time").get<long>();
+            const double nx = p.at("x").get<double>();
+            const double ny = p.at("y").get<double>();
+            if (time == last_time + 1) longest = std::max(longest, std::hypot(nx - x, ny - y));
+            last_time = time;
+            x = nx;
+            y = ny;
+        }
+    }
+    return longest;
+}
+
+// Every run is run once per player with the same seed, into the player's own
+// folder: the two players face the same shots trial by trial, and each
+// player's simulator got his own argument, as the stand-in's own truth shows.
+// Removing one player's run from the manifest makes the same command redo
+// that one run only.
+TEST(CampaignProgramTest, NamedPlayersFaceTheSameShotsInFoldersOfTheirOwn) {
+    TempDir dir;
+    const std::string out = dir.file("c");
+    const std::vector<std::string> args = campaignArgs(out, 2, twoPlayers({"--game_logs", "on"}));
+    const Finished finished = runToEnd(args);
+    ASSERT_EQ(0, finished.status) << finished.out << finished.err;
+    for (const std::string name : {"fast", "slow"}) {
+        for (int run = 0; run < 2; ++run) {
+            const std::string head = name + ": run " + std::to_string(run) + " (seed " +
+                                     std::to_string(1 + run) + "): completed, ";
+            bool found = false;
+            for (const std::string & line : splitLines(finished.out)) {
+                found = found || endsAsARunLine(line, head);
+            }
+            EXPECT_TRUE(found) << head << "\n" << finished.out;
+        }
+    }
+    const std::vector<std::string> lines = splitLines(finished.out);
+    const auto fast_head = std::find(lines.begin(), lines.end(), "player fast");
+    const auto slow_head = std::find(lines.begin(), lines.end(), "player slow");
+    ASSERT_TRUE(fast_head < slow_head && slow_head != lines.end()) << finished.out;
+    EXPECT_EQ("results: " + out + "/slow/stats.jsonl, " + out + "/slow/summary.txt, " + out +
+                  "/slow/report.svg",
+              lines.back());
+
+    const json manifest = readManifest(out);
+    const json players = json::parse(R"([{"command":"","name":"fast","simulator_args":[]},
+        {"command":"","name":"slow","simulator_args":["--chaser-speed=0.5"]}])");
+    EXPECT_EQ(players, manifest.at("settings").at("players"));
+    ASSERT_EQ(4u, manifest.at("runs").size());
+    for (const json & run : manifest.at("runs")) EXPECT_EQ("completed", run.at("status"));
+
+    const std::vector<TrialRecord> fast = readRecords(out + "/fast/stats.jsonl");
+    const std::vector<TrialRecord> slow = readRecords(out + "/slow/stats.jsonl");
+    ASSERT_EQ(static_cast<std::size_t>(2 * TRIALS), fast.size());
+    ASSERT_EQ(fast.size(), slow.size());
+    bool differ = false;
+    for (std::size_t i = 0; i < fast.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(fast[i].seed, slow[i].seed);
+        EXPECT_EQ(fast[i].trial, slow[i].trial);
+        EXPECT_EQ(fast[i].place_x, slow[i].place_x);
+        EXPECT_EQ(fast[i].place_y, slow[i].place_y);
+        EXPECT_EQ(fast[i].shot_speed, slow[i].shot_speed);
+        EXPECT_EQ(fast[i].shot_dir, slow[i].shot_dir);
+        double run = -1;
+        ASSERT_TRUE(slow[i].vars.number("run", &run));
+        EXPECT_EQ(fast[i].seed - 1, run);
+        differ = differ || fast[i].outcome != slow[i].outcome || fast[i].cycles != slow[i].cycles;
+    }
+    EXPECT_TRUE(differ);
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        const std::string folder = "/run-00" + std::to_string(run) + "/truth.jsonl";
+        const double fast_step = longestStep(out + "/fast" + folder);
+        const double slow_step = longestStep(out + "/slow" + folder);
+        EXPECT_NEAR(TOP_SPEED, fast_step, 1e-6);
+        EXPECT_NEAR(std::atof(SLOW_SPEED) * TOP_SPEED, slow_step, 1e-6);
+    }
+
+    json cut = readManifest(out);
+    json & runs = cut.at("runs");
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        if (runs[i].at("player") == "slow" && runs[i].at("run") == 1) {
+            runs.erase(i);
+            break;
+        }
+    }
+    ASSERT_EQ(3u, runs.size());
+    std::ofstream(out + "/manifest.json") << cut.dump(2);
+    const std::string fast_stats = readFile(out + "/fast/stats.jsonl");
+    const Finished again = runToEnd(args);
+    ASSERT_EQ(0, again.status) << again.out << again.err;
+    std::vector<std::string> run_lines;
+    for (const std::string & line : splitLines(again.out)) {
+        if (line.find(": run ") != std::string::npos) run_lines.push_back(line);
+    }
+    ASSERT_EQ(1u, run_lines.size()) << again.out;
+    EXPECT_TRUE(endsAsARunLine(run_lines[0], "slow: run 1 (seed 2): completed, ")) << run_lines[0];
+    const std::string counts = "; runs 2 done, 0 failed of 2";
+    EXPECT_EQ(counts, run_lines[0].substr(run_lines[0].size() - counts.size()));
+    const json resumed = readManifest(out);
+    for (const json & run : resumed.at("runs")) {
+        EXPECT_EQ(1, run.at("attempts").get<int>()) << run.dump();
+    }
+    EXPECT_EQ(fast_stats, readFile(out + "/fast/stats.jsonl"));
+    EXPECT_EQ(readRecords(out + "/slow/stats.jsonl").size(), fast.size());
+}
+
+// Both players' run i land in the same shard; the merged shards give each
+// player the results of the whole campaign.
+TEST(CampaignProgramTest, MergedShardsOfNamedPlayersEqualTheWholeCampaign) {
+    TempDir dir;
+    const Finished whole = runToEnd(campaignArgs(dir.file("whole"), 4, twoPlayers()));
+    ASSERT_EQ(0, whole.status) << whole.err;
+    for (const char * shard : {"0/2", "1/2"}) {
+        const std::string out = dir.file(std::string("shard") + shard[0]);
+        const Finished part = runToEnd(campaignArgs(out, 4, twoPlayers({"--shard", shard})));
+        ASSERT_EQ(0, part.status) << part.err;
+        std::set<std::pair<std::string, int>> units;
+        const json manifest = readManifest(out);
+        for (const json & run : manifest.at("runs")) {
+            units.emplace(run.at("player").get<std::string>(), run.at("run").get<int>());
+        }
+        const int first = shard[0] - '0';
+        const std::set<std::pair<std::string, int>> expected = {
+            {"fast", first}, {"fast", first + 2}, {"slow", first}, {"slow", first + 2}};
+        EXPECT_EQ(expected, units);
+    }
+    const Finished merged = runToEnd(
+        {CAMPAIGN, "merge", dir.file("shard0"), dir.file("shard1"), "--out", dir.file("merged")});
+    ASSERT_EQ(0, merged.status) << merged.err;
+    for (const char * result :
+         {"/fast/stats.jsonl", "/fast/summary.txt", "/slow/stats.jsonl", "/slow/summary.txt"}) {
+        SCOPED_TRACE(result);
+        const std::string expected = readFile(dir.file("whole") + result);
+        EXPECT_FALSE(expected.empty());
+        EXPECT_EQ(expected, readFile(dir.file("merged") + result));
+    }
+    EXPECT_NE(readFile(dir.file("merged") + "/fast/stats.jsonl"),
+              readFile(dir.file("merged") + "/slow/stats.jsonl"));
+    const Finished twice = runToEnd(
+        {CAMPAIGN, "merge", dir.file("shard1"), dir.file("shard1"), "--out", dir.file("m2")});
+    EXPECT_EQ(1, twice.status);
+    EXPECT_EQ("drill_campaign merge: run 1 of fast is in two folders\n", twice.err);
+}
+
+// The dry run names each player's runs, run by run, and gives only the slow
+// player's simulator his argument.
+TEST(CampaignProgramTest, DryRunOfNamedPlayersTakesTurns) {
+    TempDir dir;
+    const std::string out = dir.file("c");
+    const Finished finished = runToEnd(campaignArgs(out, 2, twoPlayers({"--dry_run"})));
+    ASSERT_EQ(0, finished.status) << finished.err;
+    std::vector<std::string> heads;
+    std::vector<std::string> simulators;
+    for (const std::string & line : splitLines(finished.out)) {
+        if (line.find(": run ") != std::string::npos) heads.push_back(line);
+        if (line.compare(0, 13, "  simulator: ") == 0) simulators.push_back(line);
+    }
+    const std::vector<std::string> expected = {
+        "fast: run 0 (seed 1) in " + out + "/fast/run-000",
+        "slow: run 0 (seed 1) in " + out + "/slow/run-000",
+        "fast: run 1 (seed 2) in " + out + "/fast/run-001",
+        "slow: run 1 (seed 2) in " + out + "/slow/run-001",
+    };
+    EXPECT_EQ(expected, heads);
+    ASSERT_EQ(4u, simulators.size());
+    const std::string own = " --cycle-ms=10 --chaser-speed=0.5";
+    for (std::size_t i = 0; i < simulators.size(); ++i) {
+        const std::string & line = simulators[i];
+        const bool slow = i % 2 == 1;
+        EXPECT_EQ(slow, line.size() > own.size() &&
+                            line.compare(line.size() - own.size(), own.size(), own) == 0)
+            << line;
+        EXPECT_EQ(slow, line.find("chaser-speed") != std::string::npos) << line;
+    }
 }
 
 TEST(CampaignProgramTest, BadOptionIsOneLineAndStatusOne) {

@@ -32,10 +32,12 @@ double namedValue(const std::string & message, const std::string & name) {
     return at == std::string::npos ? 0.0 : std::atof(message.c_str() + at + key.size());
 }
 
-// What the init told the trainer: the ball's decay and each type's reach.
+// What the init told the trainer: the ball's decay, each type's reach and top
+// speed.
 struct Told {
     double ball_decay = 0.0;
     std::vector<double> kickable_area;
+    std::vector<double> speed_max;
 };
 
 Told toldBy(const std::vector<std::string> & init_messages) {
@@ -47,6 +49,7 @@ Told toldBy(const std::vector<std::string> & init_messages) {
         const std::string & type = init_messages[i];
         told.kickable_area.push_back(ball_size + namedValue(type, "player_size") +
                                      namedValue(type, "kickable_margin"));
+        told.speed_max.push_back(namedValue(type, "player_speed_max"));
     }
     return told;
 }
@@ -427,6 +430,61 @@ TEST(StandinTruthTest, TheTruthFileAgreesWithTheSights) {
         }
         const bool stopped = s.first >= cycleOf(heard);
         EXPECT_EQ(stopped ? "kick_in_r" : "play_on", cycle->at("play_mode").get<std::string>());
+    }
+}
+
+// --chaser-speed caps each step of a chaser at that share of his type's top
+// speed, as the trainer was told it; far from the ball he runs at the cap.
+// Without the option he runs at the full top speed.
+TEST(StandinTruthTest, TheChaserSpeedCapsEachStep) {
+    const struct {
+        const char * speed;  // null: the option left out
+        double fraction;
+    } cases[] = {{nullptr, 1.0}, {"0.5", 0.5}, {"0.25", 0.25}};
+    for (const auto & c : cases) {
+        SCOPED_TRACE(c.fraction);
+        vesk::test_support::TempDir dir;
+        const std::string path = dir.file("truth.jsonl");
+        std::vector<std::string> args = {"--synch", "--kick-off-wait", "0", "--ball-rand",
+                                         "0",       "--cycle-ms",      "5", "--truth",
+                                         path};
+        if (c.speed != nullptr) {
+            args.insert(args.end(), {"--chaser-speed", c.speed});
+        }
+        StandinProcess sim;
+        Trainer trainer;
+        ASSERT_TRUE(trainer.connect(sim, args));
+        const double cap = c.fraction * toldBy(trainer.init()).speed_max.at(0);
+        EXPECT_EQ("(ok eye on)", trainer.command("(eye on)"));
+        trainer.watchUntil(0, true);
+        for (const char * cmd : {"(move (ball) 10 0)", "(move (player ORVANE2007 1) -10 0)",
+                                 "(change_mode play_on)"}) {
+            trainer.command(cmd);
+        }
+        trainer.client().send("(done)" + NUL);
+        trainer.watchUntil(8, true);
+
+        double x = -10.0;
+        double y = 0.0;
+        int steps = 0;
+        for (const std::string & line : vesk::test_support::readLines(path)) {
+            const json j = json::parse(line, nullptr, false);
+            if (j.is_discarded() || j.at("kind") != "cycle" || j.at("time") < 1 ||
+                j.at("time") > 8) {
+                continue;
+            }
+            for (const json & p : j.at("players")) {
+                if (p.at("team") != "ORVANE2007" || p.at("unum") != 1) continue;
+                const double nx = p.at("x").get<double>();
+                const double ny = p.at("y").get<double>();
+                // Twenty metres away, he never arrives within these cycles.
+                EXPECT_NEAR(cap, std::hypot(nx - x, ny - y), 1e-9) << line;
+                x = nx;
+                y = ny;
+                ++steps;
+            }
+        }
+        EXPECT_EQ(8, steps);
     }
 }
 

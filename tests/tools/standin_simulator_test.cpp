@@ -952,6 +952,9 @@ TEST(StandinProgramTest, HelpAndBadOptions) {
         {"--chasers", "l1,"},
         {"--chaser-kick", "-1"},
         {"--chaser-stop", "-0.5"},
+        {"--chaser-speed", "0"},
+        {"--chaser-speed", "1.5"},
+        {"--chaser-speed", "-0.5"},
         {"--truth", "/nonexistent-dir/truth.jsonl"},
     };
     for (const std::vector<std::string> & args : bad) {

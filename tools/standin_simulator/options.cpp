@@ -45,6 +45,9 @@ const char * const USAGE =
     "  --chaser-kick SPEED    a chaser with the ball strictly within his type's\n"
     "                         kickable area kicks it at this speed towards the goal\n"
     "                         his team attacks; 0 for none (default 0)\n"
+    "  --chaser-speed FRACTION\n"
+    "                         a chaser runs at most FRACTION of his own type's top\n"
+    "                         speed (player_speed_max), 0 < FRACTION <= 1 (default 1)\n"
     "  --goals                a ball over a goal line is a goal: the referee announces\n"
     "                         it, then all go to kick-off places and the other side\n"
     "                         kicks off\n"
@@ -110,10 +113,10 @@ bool toDouble(const std::string & text, double min, double max, double * result)
 
 // A team name travels bare inside parenthesised messages.
 const char * const VALUE_OPTIONS[] = {
-    "host",      "port",       "cycle-ms",   "cycles",      "think-timeout-ms", "kick-off-wait",
-    "left-team", "right-team", "left-count", "right-count", "ball-rand",        "seed",
-    "record",    "silence-ms", "chasers",    "chaser-kick", "listen-delay-ms",  "chaser-stop",
-    "truth",
+    "host",      "port",         "cycle-ms",   "cycles",      "think-timeout-ms", "kick-off-wait",
+    "left-team", "right-team",   "left-count", "right-count", "ball-rand",        "seed",
+    "record",    "silence-ms",   "chasers",    "chaser-kick", "listen-delay-ms",  "chaser-stop",
+    "truth",     "chaser-speed",
 };
 
 bool isValueOption(const std::string & name) {
@@ -159,6 +162,7 @@ Options::Options()
       M_silence_msec(30000),
       M_chaser_kick(0.0),
       M_chaser_stop(-1.0),
+      M_chaser_speed(1.0),
       M_goals(false),
       M_referee(false),
       M_listen_delay_msec(0) {}
@@ -248,6 +252,8 @@ bool Options::set(const std::string & name, const std::string & value, std::ostr
     } else if (name == "truth") {
         M_truth_file = value;
         ok = !value.empty();
+    } else if (name == "chaser-speed") {
+        ok = toDouble(value, 0.0, 1.0, &M_chaser_speed) && M_chaser_speed > 0.0;
     } else if (name == "chaser-kick") {
         ok = toDouble(value, 0.0, 10.0, &M_chaser_kick);
     } else if (name == "listen-delay-ms") {

@@ -43,6 +43,8 @@ class Options {
     // The speed at which a chaser with the ball in reach kicks it at the goal
     // his team attacks; 0 for no kicks.
     double chaserKick() const { return M_chaser_kick; }
+    // The share of his own type's top speed a chaser runs at, in (0, 1].
+    double chaserSpeed() const { return M_chaser_speed; }
     // Whether a ball over a goal line is a goal, announced and followed by
     // the kick-off.
     bool goals() const { return M_goals; }
@@ -78,6 +80,7 @@ class Options {
     ChaserList M_chasers;
     double M_chaser_kick;
     double M_chaser_stop;
+    double M_chaser_speed;
     bool M_goals;
     bool M_referee;
     std::string M_truth_file;

@@ -53,6 +53,7 @@ World::World(const Options & options)
       M_chasers(options.chasers()),
       M_chaser_kick(options.chaserKick()),
       M_chaser_stop(options.chaserStop()),
+      M_chaser_speed(options.chaserSpeed()),
       M_goals(options.goals() || options.referee()),
       M_referee(options.referee()),
       M_last_kick_side(0),
@@ -116,7 +117,8 @@ void World::runChasers() {
         const int type = p.type();
         const bool chosen = M_chaser_stop >= 0.0 && p.movedByTrainer();
         const double stop = chosen ? M_chaser_stop : STOP_FRACTION * M_types.kickableArea(type);
-        p.chase(M_ball_pos, M_types.speedMax(type), stop, M_types.playerDecay(type));
+        p.chase(M_ball_pos, M_chaser_speed * M_types.speedMax(type), stop,
+                M_types.playerDecay(type));
     }
 }
 

@@ -89,6 +89,7 @@ class World {
     ChaserList M_chasers;
     double M_chaser_kick;
     double M_chaser_stop;
+    double M_chaser_speed;
     bool M_goals;
     bool M_referee;
     // The side of the last kick since the trainer last moved the ball:
