@@ -6,6 +6,7 @@
 #include <map>
 
 #include "program/campaign/manifest.h"
+#include "program/campaign/player_comparison.h"
 #include "program/campaign/results_merger.h"
 #include "program/campaign/run_plan.h"
 
@@ -85,6 +86,7 @@ int mergeCampaigns(const std::vector<std::string> & args, const std::string & pr
     const std::string target = absolutePath(out_dir);
     ::mkdir(target.c_str(), 0755);
     int failed = 0;
+    std::vector<PlayerComparison::Player> named;
     for (const std::string & name : Manifest::playerNamesOf(settings)) {
         const std::string player_dir = name.empty() ? target : target + "/" + name;
         ::mkdir(player_dir.c_str(), 0755);
@@ -97,8 +99,10 @@ int mergeCampaigns(const std::vector<std::string> & args, const std::string & pr
         if (!merger.write(ordered, err)) return 1;
         if (!name.empty()) out << "player " << name << "\n";
         merger.print(out);
+        if (!name.empty()) named.push_back({name, merger.statsPath()});
     }
-    return failed == 0 ? 0 : 1;
+    const bool compared = PlayerComparison(target, program_dir).compare(named, out, err);
+    return failed == 0 && compared ? 0 : 1;
 }
 
 }  // namespace campaign

@@ -14,6 +14,7 @@
 #include "program/campaign/campaign_runner.h"
 #include "program/campaign/command_words.h"
 #include "program/campaign/manifest.h"
+#include "program/campaign/player_comparison.h"
 #include "program/campaign/progress_line.h"
 #include "program/campaign/results_merger.h"
 #include "program/campaign/run_execution.h"
@@ -84,6 +85,16 @@ bool mergeResults(const Manifest & manifest, const RunPlan & plan, int player) {
     return true;
 }
 
+// Each named player after the first compared with the first, trial by
+// trial.
+bool comparePlayers(const RunPlan & plan, const std::string & out) {
+    std::vector<PlayerComparison::Player> players;
+    for (int player = 0; plan.namedPlayers() && player < plan.playerCount(); ++player) {
+        players.push_back({plan.playerName(player), plan.resultsDirOf(player) + "/stats.jsonl"});
+    }
+    return PlayerComparison(out, plan.programDir()).compare(players, std::cout, std::cerr);
+}
+
 int runCampaign(const CampaignOptions & options) {
     RunPlan plan;
     if (!plan.prepare(options, programDirectory(), std::cerr)) return 1;
@@ -134,6 +145,7 @@ int runCampaign(const CampaignOptions & options) {
     for (int player = 0; player < plan.playerCount(); ++player) {
         merged = mergeResults(manifest, plan, player) && merged;
     }
+    if (!g_stop) merged = comparePlayers(plan, out) && merged;
     if (g_stop) {
         std::cerr << "drill_campaign: interrupted; run the same command again to finish"
                   << std::endl;

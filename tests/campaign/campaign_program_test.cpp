@@ -460,9 +460,12 @@ TEST(CampaignProgramTest, NamedPlayersFaceTheSameShotsInFoldersOfTheirOwn) {
     const auto fast_head = std::find(lines.begin(), lines.end(), "player fast");
     const auto slow_head = std::find(lines.begin(), lines.end(), "player slow");
     ASSERT_TRUE(fast_head < slow_head && slow_head != lines.end()) << finished.out;
+    const auto compared = std::find(lines.begin(), lines.end(), "compare fast with slow");
+    ASSERT_TRUE(compared != lines.end() && compared > slow_head) << finished.out;
     EXPECT_EQ("results: " + out + "/slow/stats.jsonl, " + out + "/slow/summary.txt, " + out +
                   "/slow/report.svg",
-              lines.back());
+              *(compared - 1));
+    EXPECT_EQ("report: " + out + "/compare-fast-slow.svg", lines.back());
 
     const json manifest = readManifest(out);
     const json players = json::parse(R"([{"command":"","name":"fast","simulator_args":[]},
@@ -564,6 +567,90 @@ TEST(CampaignProgramTest, MergedShardsOfNamedPlayersEqualTheWholeCampaign) {
         {CAMPAIGN, "merge", dir.file("shard1"), dir.file("shard1"), "--out", dir.file("m2")});
     EXPECT_EQ(1, twice.status);
     EXPECT_EQ("drill_campaign merge: run 1 of fast is in two folders\n", twice.err);
+}
+
+// The pairs of two players' merged records, counted here from the files:
+// both reached, only A, only B, neither (unfinished trials in no count).
+std::vector<long> pairedCounts(const std::string & a_file, const std::string & b_file) {
+    std::map<std::pair<long long, long>, const TrialRecord *> a_trials;
+    const std::vector<TrialRecord> a = readRecords(a_file);
+    const std::vector<TrialRecord> b = readRecords(b_file);
+    for (const TrialRecord & r : a) a_trials[{r.seed, r.trial}] = &r;
+    std::vector<long> counts(4, 0);
+    for (const TrialRecord & r : b) {
+        const auto found = a_trials.find({r.seed, r.trial});
+        if (found == a_trials.end()) continue;
+        const auto ended = [](const TrialRecord & t) { return t.outcome != vesk::TRIAL_NONE; };
+        if (!ended(*found->second) || !ended(r)) continue;
+        const bool a_reached = found->second->outcome == vesk::TRIAL_REACHED;
+        const bool b_reached = r.outcome == vesk::TRIAL_REACHED;
+        ++counts[a_reached ? (b_reached ? 0 : 1) : (b_reached ? 2 : 3)];
+    }
+    return counts;
+}
+
+std::string lineStarting(const std::string & text, const std::string & head) {
+    for (const std::string & line : splitLines(text)) {
+        if (line.compare(0, head.size(), head) == 0) return line;
+    }
+    return "";
+}
+
+// Two players who differ only in their chaser's speed face the same shots:
+// the comparison the campaign ends with pairs every trial, counts the pairs
+// as the records say, and finds the faster chaser better, with an interval
+// that excludes no difference.
+TEST(CampaignProgramTest, ComparisonFindsTheFasterChaser) {
+    TempDir dir;
+    const std::string out = dir.file("c");
+    const Finished finished = runToEnd(campaignArgs(
+        out, 4,
+        {"--trials", "10", "--trial_cycles", "30", "--player", "slow=", "--player", "fast=",
+         "--player_simulator_arg", std::string("slow=--chaser-speed=") + SLOW_SPEED,
+         "--simulator_arg", "--kick-off-wait=1"}));
+    ASSERT_EQ(0, finished.status) << finished.out << finished.err;
+    const std::string text = readFile(out + "/compare-slow-fast.txt");
+    const std::vector<long> c = pairedCounts(out + "/slow/stats.jsonl", out + "/fast/stats.jsonl");
+    const long pairs = c[0] + c[1] + c[2] + c[3];
+    EXPECT_EQ(40, pairs);
+    EXPECT_EQ("paired counts: both reached " + std::to_string(c[0]) + ", only slow " +
+                  std::to_string(c[1]) + ", only fast " + std::to_string(c[2]) + ", neither " +
+                  std::to_string(c[3]),
+              lineStarting(text, "paired counts: "))
+        << text;
+    EXPECT_EQ("pairs: 40 by seed and trial; left out: 0 whose shot differs, 0 only in slow, 0 "
+              "only in fast, 0 unfinished",
+              lineStarting(text, "pairs: "));
+    const std::regex better(
+        "verdict: fast reaches [0-9]+\\.[0-9] points more often than slow \\(95 % interval "
+        "[0-9]+\\.[0-9] to [0-9]+\\.[0-9]\\), p (= 0\\.0[0-4][0-9]|< 0\\.001), 40 pairs");
+    EXPECT_TRUE(std::regex_match(lineStarting(text, "verdict: "), better)) << text;
+    EXPECT_NE(std::string::npos, finished.out.find("compare slow with fast\n" + text));
+    EXPECT_NE(std::string::npos, readFile(out + "/compare-slow-fast.svg").find("</svg>"));
+}
+
+// The same player twice: every pair agrees, and the interval still spans
+// what so few pairs cannot rule out, +-z^2 / (n + z^2) around no difference.
+TEST(CampaignProgramTest, TheSamePlayerTwiceShowsNoDifference) {
+    TempDir dir;
+    const std::string out = dir.file("c");
+    const Finished finished = runToEnd(
+        campaignArgs(out, 2,
+                     {"--trials", "10", "--trial_cycles", "30", "--player", "one=", "--player",
+                      "two=", "--simulator_arg", "--kick-off-wait=1"}));
+    ASSERT_EQ(0, finished.status) << finished.out << finished.err;
+    const std::string text = readFile(out + "/compare-one-two.txt");
+    const std::vector<long> c = pairedCounts(out + "/one/stats.jsonl", out + "/two/stats.jsonl");
+    EXPECT_EQ(0, c[1] + c[2]);
+    const double n = static_cast<double>(c[0] + c[3]);
+    const double z = 1.959963984540054;
+    char width[16];
+    std::snprintf(width, sizeof width, "%.1f", 100.0 * z * z / (n + z * z));
+    EXPECT_EQ("verdict: no clear difference: two - one is +0.0 points (95 % interval -" +
+                  std::string(width) + " to +" + width + "), p = 1.000, " +
+                  std::to_string(c[0] + c[3]) + " pairs",
+              lineStarting(text, "verdict: "))
+        << text;
 }
 
 // The dry run names each player's runs, run by run, and gives only the slow

@@ -6,17 +6,27 @@
 
 namespace drill_report {
 
+namespace {
+
+// Halves away from zero, so that a number and its negation print with the
+// same digits (a verdict's magnitude and the signed difference above it).
+// Adding 0.0 turns a rounded -0 into +0.
+double rounded(double value, int digits) {
+    const double scale = std::pow(10.0, digits);
+    return std::round(value * scale) / scale + 0.0;
+}
+
+}  // namespace
+
 std::string fixedText(double value, int digits) {
     std::ostringstream os;
-    os << std::fixed << std::setprecision(digits) << value;
+    os << std::fixed << std::setprecision(digits) << rounded(value, digits);
     return os.str();
 }
 
 std::string signedText(double value, int digits) {
-    const double scale = std::pow(10.0, digits);
-    // Adding 0.0 turns a rounded -0 into +0.
-    const double rounded = std::round(value * scale) / scale + 0.0;
-    return (rounded >= 0.0 ? "+" : "") + fixedText(rounded, digits);
+    const double r = rounded(value, digits);
+    return (r >= 0.0 ? "+" : "") + fixedText(r, digits);
 }
 
 std::string pValueText(double p) {

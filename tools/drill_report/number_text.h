@@ -7,7 +7,7 @@ namespace drill_report {
 
 // Numbers as a comparison's lines write them.
 
-// `value` with `digits` decimals: "2.50".
+// `value` with `digits` decimals, halves rounded away from zero: "2.50".
 std::string fixedText(double value, int digits);
 // The same with its sign always written, "+0.0" for anything that rounds to
 // nothing: "+20.0", "-4.0".
