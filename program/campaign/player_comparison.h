@@ -25,8 +25,7 @@ class PlayerComparison {
     // what drill_report said to `out`. False, with one line on err for each,
     // when a comparison drew no picture (nothing to compare, say). Fewer
     // than two players compare nothing.
-    bool compare(const std::vector<Player> & players, std::ostream & out,
-                 std::ostream & err) const;
+    bool compare(const std::vector<Player> & players, std::ostream & out, std::ostream & err) const;
 
   private:
     bool compareTwo(const Player & a, const Player & b, std::ostream & out,

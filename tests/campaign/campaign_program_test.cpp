@@ -605,8 +605,8 @@ TEST(CampaignProgramTest, ComparisonFindsTheFasterChaser) {
     const std::string out = dir.file("c");
     const Finished finished = runToEnd(campaignArgs(
         out, 4,
-        {"--trials", "10", "--trial_cycles", "30", "--player", "slow=", "--player", "fast=",
-         "--player_simulator_arg", std::string("slow=--chaser-speed=") + SLOW_SPEED,
+        {"--trials", "10", "--trial_cycles", "30", "--player", "slow=", "--player",
+         "fast=", "--player_simulator_arg", std::string("slow=--chaser-speed=") + SLOW_SPEED,
          "--simulator_arg", "--kick-off-wait=1"}));
     ASSERT_EQ(0, finished.status) << finished.out << finished.err;
     const std::string text = readFile(out + "/compare-slow-fast.txt");
@@ -618,9 +618,10 @@ TEST(CampaignProgramTest, ComparisonFindsTheFasterChaser) {
                   std::to_string(c[3]),
               lineStarting(text, "paired counts: "))
         << text;
-    EXPECT_EQ("pairs: 40 by seed and trial; left out: 0 whose shot differs, 0 only in slow, 0 "
-              "only in fast, 0 unfinished",
-              lineStarting(text, "pairs: "));
+    EXPECT_EQ(
+        "pairs: 40 by seed and trial; left out: 0 whose shot differs, 0 only in slow, 0 "
+        "only in fast, 0 unfinished",
+        lineStarting(text, "pairs: "));
     const std::regex better(
         "verdict: fast reaches [0-9]+\\.[0-9] points more often than slow \\(95 % interval "
         "[0-9]+\\.[0-9] to [0-9]+\\.[0-9]\\), p (= 0\\.0[0-4][0-9]|< 0\\.001), 40 pairs");
