@@ -14,9 +14,15 @@
 #    or the real one when rcssserver is installed and DEMO_PLAYER gives the
 #    command line of a player to start for each run (with the placeholders
 #    {host} {port} {team}, see drill_campaign --help).
+# 3. drill_campaign compares two players on the same shots: the stand-in's
+#    chaser at full speed ("fast") and at 0.7 of it ("slow"), 4 runs of 20
+#    trials each with a limit of 30 cycles per trial. Every run is run once
+#    per player with the same seed; the campaign ends by pairing the two
+#    players' trials. The demo prints that comparison and leaves everything
+#    in BUILD_DIR/demo/compare.
 #
-# Exits 0 when the trainer and the campaign ended normally and both reports
-# were written.
+# Exits 0 when the trainer and both campaigns ended normally and every
+# report and picture was written.
 #
 # Usage: scripts/demo.sh [BUILD_DIR]   (default: build)
 # Environment: DEMO_PLAYER (the player's command line for the real simulator).
@@ -29,6 +35,7 @@ report="$build_dir/drill_report"
 campaign="$build_dir/drill_campaign"
 demo_dir="$build_dir/demo"
 campaign_dir="$demo_dir/campaign"
+compare_dir="$demo_dir/compare"
 stats="$demo_dir/stats.jsonl"
 picture="$demo_dir/report.svg"
 
@@ -54,7 +61,7 @@ mkdir -p "$demo_dir"
 # A fresh file: the statistics file is appended to, run after run. A fresh
 # campaign folder: the campaign would skip the runs it finds completed.
 rm -f "$stats" "$picture"
-rm -rf "$campaign_dir"
+rm -rf "$campaign_dir" "$compare_dir"
 
 "$standin" --port 0 --cycle-ms 10 --cycles 3000 \
   --left-count 11 --right-count 11 --right-goalie \
@@ -124,5 +131,29 @@ echo "demo: each run's records and logs: $campaign_dir/run-*"
 echo "demo: summary of all runs:          $campaign_dir/summary.txt"
 echo "demo: picture of all runs' trials:  $campaign_dir/report.svg (open it in a browser)"
 
+# Two players on the same shots: the stand-in's chaser, slowed down, against
+# himself at full speed. A limit per trial is what makes speed count.
+compare_options=(--simulator standin --runs 4 --jobs 2 --trials 20 --trial_cycles 30
+  --random_seed 7 --player slow= --player fast=
+  --player_simulator_arg slow=--chaser-speed=0.7 --out "$compare_dir")
+echo
+echo "demo: a comparison: the stand-in's chaser at 0.7 of his speed (slow) and at full speed (fast),"
+echo "demo: the same 4 runs of 20 shots each"
+echo "demo: drill_campaign ${compare_options[*]}"
+"$campaign" "${compare_options[@]}" >"$work/compare.out" 2>&1
+compare_status=$?
+echo "----------------------------------------------------------------------"
+if [ -s "$compare_dir/compare-slow-fast.txt" ]; then
+  grep -v '^report: ' "$compare_dir/compare-slow-fast.txt"
+else
+  cat "$work/compare.out"
+fi
+echo "----------------------------------------------------------------------"
+echo "demo: campaign exit status $compare_status"
+echo "demo: each player's runs and results: $compare_dir/slow, $compare_dir/fast"
+echo "demo: the comparison:                 $compare_dir/compare-slow-fast.txt"
+echo "demo: its picture (open it in a browser): $compare_dir/compare-slow-fast.svg"
+
 [ "$trainer_status" -eq 0 ] && [ "$report_status" -eq 0 ] && [ "$campaign_status" -eq 0 ] &&
-  [ -s "$campaign_dir/report.svg" ]
+  [ -s "$campaign_dir/report.svg" ] && [ "$compare_status" -eq 0 ] &&
+  [ -s "$compare_dir/compare-slow-fast.svg" ]

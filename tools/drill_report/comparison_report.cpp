@@ -98,7 +98,7 @@ void ComparisonReport::drawHeader(SvgCanvas & canvas) const {
                 M_names.a + ": " + M_a.sizeText() + "; " + M_names.b + ": " + M_b.sizeText(), 13,
                 "middle");
     canvas.text(WIDTH / 2, 72, M_about, 11, "middle");
-    canvas.text(WIDTH / 2, 94, "verdict: " + M_verdict, 13, "middle", 0.0, true);
+    canvas.text(WIDTH / 2, 94, "verdict: " + M_verdict, 13, "middle", 0.0, true, "", WIDTH - 20);
     // The legend: each player's colour.
     const double x = WIDTH / 2 - 120;
     canvas.rect(x, 108, 12, 12, A_COLOUR);
@@ -111,7 +111,7 @@ void ComparisonReport::drawHeader(SvgCanvas & canvas) const {
         for (const std::string & warning : {RunSettings(*set).warning(), set->duplicateWarning()}) {
             if (warning.empty()) continue;
             canvas.text(WIDTH / 2, y, name + ": " + warning, 11, "middle", 0.0, true,
-                        WARNING_COLOUR);
+                        WARNING_COLOUR, WIDTH - 20);
             y += 16;
         }
     }
@@ -255,7 +255,7 @@ void ComparisonReport::drawCurves(SvgCanvas & canvas, double left, double top) c
     for (int k = 0; k < 2; ++k) {
         if (!fits[k]->valid() || fits[k]->note().empty()) continue;
         canvas.text(left + PANEL_W, y, *names[k] + ": " + fits[k]->note(), 10, "end", 0.0, true,
-                    WARNING_COLOUR);
+                    WARNING_COLOUR, left + PANEL_W - 10);
         y += 14;
     }
 }

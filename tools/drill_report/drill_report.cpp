@@ -170,7 +170,7 @@ void DrillReport::drawHeader(SvgCanvas & canvas) const {
     double y = 122;
     for (const std::string & warning : {settings.warning(), M_set.duplicateWarning()}) {
         if (warning.empty()) continue;
-        canvas.text(WIDTH / 2, y, warning, 11, "middle", 0.0, true, WARNING_COLOUR);
+        canvas.text(WIDTH / 2, y, warning, 11, "middle", 0.0, true, WARNING_COLOUR, WIDTH - 20);
         y += 16;
     }
 }

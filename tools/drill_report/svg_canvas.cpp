@@ -1,5 +1,7 @@
 #include "tools/drill_report/svg_canvas.h"
 
+#include <algorithm>
+
 namespace drill_report {
 
 SvgCanvas::SvgCanvas(int width, int height) : M_width(width), M_height(height) {
@@ -67,9 +69,18 @@ void SvgCanvas::polygon(const std::vector<std::pair<double, double>> & points,
 }
 
 void SvgCanvas::text(double x, double y, const std::string & content, int size,
-                     const std::string & anchor, double rotate, bool bold,
-                     const std::string & fill) {
-    M_body << "<text x=\"" << x << "\" y=\"" << y << "\" font-size=\"" << size
+                     const std::string & anchor, double rotate, bool bold, const std::string & fill,
+                     double fit_width) {
+    // A sans-serif glyph is at most about this share of the font size wide
+    // on average; below the smallest size a line is no longer read.
+    const double GLYPH_SHARE = 0.6;
+    const double SMALLEST_SIZE = 6.0;
+    double shown_size = size;
+    if (fit_width > 0.0 && !content.empty()) {
+        const double fitting = fit_width / (content.size() * GLYPH_SHARE);
+        shown_size = std::max(std::min(shown_size, fitting), std::min(shown_size, SMALLEST_SIZE));
+    }
+    M_body << "<text x=\"" << x << "\" y=\"" << y << "\" font-size=\"" << shown_size
            << "\" text-anchor=\"" << anchor << "\"";
     if (!fill.empty()) {
         M_body << " fill=\"" << fill << '"';
