@@ -359,11 +359,7 @@ std::vector<vesk::TrialRecord> adaptiveRun(vesk::SimulatedPlayer & player, long 
         r.adaptive = true;
         r.adapt_speed = speed;
         psi.update(speed, reached);
-        r.threshold = psi.thresholdEstimate();
-        r.threshold_low = psi.thresholdInterval().first;
-        r.threshold_high = psi.thresholdInterval().second;
-        r.slope = psi.slopeEstimate();
-        r.ceiling = psi.ceilingEstimate();
+        vesk::ThresholdFit::writeEstimate(psi, &r);
         records.push_back(r);
     }
     return records;
