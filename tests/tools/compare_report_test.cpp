@@ -2,11 +2,8 @@
 // known by construction: the printed lines, what is left out of the pairs,
 // the verdict's shapes, adaptive runs, refusals and the picture.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <boost/property_tree/ptree.hpp>
-#include <boost/property_tree/xml_parser.hpp>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +14,7 @@
 
 #include "tests/common/data_files.h"
 #include "tests/common/temp_dir.h"
+#include "tests/tools/drill_report_helper.h"
 #include "tests/trial/simulated_player.h"
 #include "vesk/trial/psi_estimator.h"
 #include "vesk/trial/threshold_fit.h"
@@ -25,16 +23,12 @@
 
 namespace {
 
-const std::string REPORT = VESK_BINARY_DIR "/drill_report";
-
+using report_test::Element;
+using report_test::elementsOf;
+using report_test::runReport;
+using report_test::ToolRun;
 using vesk::test_support::readFile;
 using vesk::test_support::TempDir;
-
-struct ToolRun {
-    int status;
-    std::string out;
-    std::string err;
-};
 
 // A trial of the shooting drill of seed `seed`: the placement and shot
 // follow from the trial's number, as a seeded run draws them, so that two
@@ -120,13 +114,7 @@ class CompareReportTest : public ::testing::Test {
     std::string path(const std::string & name) const { return M_dir.file(name); }
 
     // Runs the tool in the test's directory with `args` (already quoted).
-    ToolRun run(const std::string & args) const {
-        const std::string cmd = "cd '" + M_dir.path() + "' && '" + REPORT + "' " + args + " >'" +
-                                path("out") + "' 2>'" + path("err") + "'";
-        const int raw = std::system(cmd.c_str());
-        return ToolRun{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(path("out")),
-                       readFile(path("err"))};
-    }
+    ToolRun run(const std::string & args) const { return runReport(args, M_dir, M_dir.path()); }
 
     // A's records in a.jsonl, B's in b.jsonl, compared into c.svg.
     ToolRun compare(const TwoPlayers & players, const std::string & options = "") {
@@ -437,37 +425,6 @@ TEST_F(CompareReportTest, AnOutputThatIsAnInputIsRefusedBeforeReading) {
               r.err);
     EXPECT_EQ("", r.out);
     EXPECT_EQ(before, readFile(path("b.jsonl")));
-}
-
-// The drawn elements of a picture, parsed as XML: name, attributes and
-// tooltip or text.
-struct Element {
-    std::string name;
-    std::map<std::string, std::string> attributes;
-    std::string title;
-    std::string text;
-
-    double at(const std::string & attribute) const { return std::stod(attributes.at(attribute)); }
-};
-
-std::vector<Element> elementsOf(const std::string & svg) {
-    boost::property_tree::ptree tree;
-    std::istringstream in(svg);
-    boost::property_tree::read_xml(in, tree);
-    std::vector<Element> elements;
-    for (const auto & child : tree.get_child("svg")) {
-        if (child.first == "<xmlattr>") continue;
-        Element e;
-        e.name = child.first;
-        e.title = child.second.get<std::string>("title", "");
-        e.text = child.second.data();
-        const auto attributes = child.second.get_child_optional("<xmlattr>");
-        if (attributes) {
-            for (const auto & a : *attributes) e.attributes[a.first] = a.second.data();
-        }
-        elements.push_back(e);
-    }
-    return elements;
 }
 
 int countStarting(const std::vector<Element> & elements, const std::string & name,

@@ -3,7 +3,6 @@
 // of the inputs, a picture that cannot be written, and files read twice.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <boost/property_tree/ptree.hpp>
@@ -18,12 +17,12 @@
 
 #include "tests/common/data_files.h"
 #include "tests/common/temp_dir.h"
+#include "tests/tools/drill_report_helper.h"
 #include "vesk/trial/trial_record.h"
 #include "vesk/trial/trial_record_json.h"
 
 namespace {
 
-const std::string REPORT = VESK_BINARY_DIR "/drill_report";
 // Far above any picture of a few thousand trials, far below the hundreds of
 // megabytes an unbounded axis gave.
 const std::size_t MAX_SVG_BYTES = 2000000;
@@ -32,29 +31,11 @@ const std::size_t MAX_SVG_BYTES = 2000000;
 // adaptive, one on the chosen speeds.
 const std::size_t MAX_FIXED_ELEMENTS = 700;
 
+using report_test::quote;
+using report_test::runReport;
+using report_test::ToolRun;
 using vesk::test_support::readFile;
 using vesk::test_support::TempDir;
-
-struct ToolRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-std::string quote(const std::string & text) {
-    return "'" + text + "'";
-}
-
-// Runs the tool with `args` (already quoted) in directory `cwd`, after the
-// shell commands `setup`, its output into files of `dir`.
-ToolRun runReport(const std::string & args, const TempDir & dir, const std::string & cwd = "/",
-                  const std::string & setup = "") {
-    const std::string cmd = "cd " + quote(cwd) + " && " + setup + quote(REPORT) + " " + args +
-                            " >" + quote(dir.file("out")) + " 2>" + quote(dir.file("err"));
-    const int raw = std::system(cmd.c_str());
-    return ToolRun{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(dir.file("out")),
-                   readFile(dir.file("err"))};
-}
 
 vesk::TrialRecord trial(long number, double speed, vesk::TrialOutcome outcome) {
     vesk::TrialRecord r;

@@ -1,7 +1,6 @@
 // The report tool on small statistics files: the summary, the picture and
 // the errors for bad lines.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <boost/property_tree/ptree.hpp>
@@ -17,6 +16,7 @@
 
 #include "tests/common/data_files.h"
 #include "tests/common/temp_dir.h"
+#include "tests/tools/drill_report_helper.h"
 #include "tests/trial/simulated_player.h"
 #include "vesk/trial/psi_estimator.h"
 #include "vesk/trial/threshold_fit.h"
@@ -27,27 +27,14 @@
 
 namespace {
 
-const std::string REPORT = VESK_BINARY_DIR "/drill_report";
 const std::string DATA_DIR = VESK_TEST_DATA_DIR;
 
+using report_test::Element;
+using report_test::elementsOf;
+using report_test::runReport;
+using report_test::ToolRun;
 using vesk::test_support::readFile;
 using vesk::test_support::TempDir;
-
-struct ToolRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-// Runs the tool with `args` (already quoted), its output into files of a
-// fresh directory.
-ToolRun runReport(const std::string & args, const TempDir & dir) {
-    const std::string cmd =
-        "'" + REPORT + "' " + args + " >'" + dir.file("out") + "' 2>'" + dir.file("err") + "'";
-    const int raw = std::system(cmd.c_str());
-    return ToolRun{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(dir.file("out")),
-                   readFile(dir.file("err"))};
-}
 
 class DrillReportTest : public ::testing::Test {
   protected:
@@ -133,40 +120,6 @@ vesk::TrialRecord adaptiveTrial(long number, double speed, vesk::TrialOutcome ou
     r.slope = 9.0;
     r.ceiling = 0.9;
     return r;
-}
-
-// The drawn elements of a picture in document order: name, attributes,
-// tooltip and text.
-struct Element {
-    std::string name;
-    std::map<std::string, std::string> attributes;
-    std::string title;
-    std::string text;
-
-    double at(const std::string & attribute) const {
-        const auto it = attributes.find(attribute);
-        return it == attributes.end() ? NAN : std::stod(it->second);
-    }
-};
-
-std::vector<Element> elementsOf(const std::string & svg) {
-    boost::property_tree::ptree tree;
-    std::istringstream in(svg);
-    boost::property_tree::read_xml(in, tree);
-    std::vector<Element> elements;
-    for (const auto & child : tree.get_child("svg")) {
-        if (child.first == "<xmlattr>") continue;
-        Element e;
-        e.name = child.first;
-        e.title = child.second.get<std::string>("title", "");
-        e.text = child.second.data();
-        const auto attributes = child.second.get_child_optional("<xmlattr>");
-        if (attributes) {
-            for (const auto & a : *attributes) e.attributes[a.first] = a.second.data();
-        }
-        elements.push_back(e);
-    }
-    return elements;
 }
 
 // The charts' frames, in the order they are drawn.
