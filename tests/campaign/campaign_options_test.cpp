@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <sstream>
 
 namespace campaign {
@@ -126,6 +127,39 @@ TEST(CampaignOptionsTest, GivesEachPlayerHisOwnSimulatorArguments) {
     EXPECT_FALSE(plain.namedPlayers());
     ASSERT_EQ(1u, plain.players.size());
     EXPECT_EQ("", plain.players[0].command);
+}
+
+// Every option the help names is one the campaign takes, and the named
+// players' entries read as they stand.
+TEST(CampaignOptionsTest, HelpNamesOptionsItTakes) {
+    std::ostringstream help;
+    CampaignOptions::printHelp(help);
+    const std::string text = help.str();
+    std::set<std::string> named;
+    for (std::size_t at = text.find("--"); at != std::string::npos; at = text.find("--", at + 2)) {
+        const std::size_t end = text.find_first_not_of("abcdefghijklmnopqrstuvwxyz_", at + 2);
+        if (end > at + 2) named.insert(text.substr(at, end - at));
+    }
+    EXPECT_GT(named.size(), 20u);
+    for (const std::string & option : named) {
+        CampaignOptions options;
+        std::ostringstream err;
+        options.parse({option, "1"}, err);
+        EXPECT_EQ(std::string::npos, err.str().find("unknown option")) << option;
+    }
+    EXPECT_NE(
+        std::string::npos,
+        text.find("  --player NAME=CMD    a named player (may be repeated): every run is run\n"
+                  "                       once per player with the same seed, in DIR/NAME;\n"
+                  "                       two or more players must each be named; CMD may be\n"
+                  "                       empty with the stand-in. The campaign ends by\n"
+                  "                       comparing each player with the first, trial by\n"
+                  "                       trial: DIR/compare-FIRST-NAME.txt and .svg\n"
+                  "  --player_simulator_arg NAME=A\n"
+                  "                       one more argument for the simulators of player\n"
+                  "                       NAME's runs, after every --simulator_arg (may be\n"
+                  "                       repeated)\n"))
+        << text;
 }
 
 }  // namespace

@@ -309,6 +309,19 @@ TEST_F(CompareReportTest, TrialsThatAreNotShotsPairByTheirStart) {
     EXPECT_TRUE(hasLine(r.out, "paired counts: both reached 1, only A 0, only B 0, neither 1"));
 }
 
+// The help ends with how to compare, as it stands.
+TEST_F(CompareReportTest, HelpSaysHowToCompare) {
+    const ToolRun r = run("--help");
+    EXPECT_EQ(0, r.status);
+    const std::string tail =
+        "Usage: drill_report --compare [--names A,B] FILE... -- FILE... [-o OUTPUT.svg]\n"
+        "Compares two players over the same seeded trials: A's files before --, B's\n"
+        "after it (default names A and B, picture drill_compare.svg); --max-line, --x and\n"
+        "--place as above.\n";
+    ASSERT_GE(r.out.size(), tail.size());
+    EXPECT_EQ(tail, r.out.substr(r.out.size() - tail.size()));
+}
+
 TEST_F(CompareReportTest, NoPairIsNothingToCompare) {
     TwoPlayers p = pairsOf(2, 1, 1, 1);
     for (vesk::TrialRecord & r : p.b) r.seed = 4;

@@ -932,7 +932,15 @@ TEST(StandinProgramTest, HelpAndBadOptions) {
         StandinProcess sim;
         ASSERT_TRUE(sim.start({"--help"}));
         EXPECT_EQ("Usage: standin_simulator [options]", sim.firstLine());
-        EXPECT_NE(std::string::npos, sim.readRest(WAIT_MS).find("--synch"));
+        const std::string help = sim.readRest(WAIT_MS);
+        EXPECT_NE(std::string::npos, help.find("--synch"));
+        EXPECT_NE(std::string::npos,
+                  help.find("  --chaser-speed FRACTION\n"
+                            "                         a chaser runs at most FRACTION of his own "
+                            "type's top\n"
+                            "                         speed (player_speed_max), 0 < FRACTION <= 1 "
+                            "(default 1)\n"))
+            << help;
         int status = -1;
         ASSERT_TRUE(sim.waitExit(WAIT_MS, &status));
         EXPECT_EQ(0, status);
