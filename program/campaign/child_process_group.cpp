@@ -100,6 +100,16 @@ bool ChildProcessGroup::start(const Launch & launch, std::string * error) {
     return true;
 }
 
+bool ChildProcessGroup::runToEnd(const Launch & launch, int limit_msec, std::string * error) {
+    const int POLL_MSEC = 20;
+    if (!start(launch, error)) return false;
+    for (int waited = 0; running() && waited < limit_msec; waited += POLL_MSEC) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(POLL_MSEC));
+    }
+    stop(0);
+    return true;
+}
+
 bool ChildProcessGroup::running() {
     if (M_pid <= 0 || M_ended) return false;
     int status = 0;

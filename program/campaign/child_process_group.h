@@ -30,6 +30,10 @@ class ChildProcessGroup {
 
     // False, with the reason in `error`, when the program could not be run.
     bool start(const Launch & launch, std::string * error);
+    // Starts the program and waits for its end, at most `limit_msec`, then
+    // stops what is left of the group. False, with the reason in `error`,
+    // when the program could not be run; how it ended is endDescription().
+    bool runToEnd(const Launch & launch, int limit_msec, std::string * error);
 
     bool started() const { return M_pid > 0; }
     pid_t pid() const { return M_pid; }

@@ -2,11 +2,9 @@
 
 #include <sys/stat.h>
 
-#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <thread>
 
 #include "program/campaign/child_process_group.h"
 #include "program/campaign/run_plan.h"
@@ -16,7 +14,6 @@ namespace campaign {
 namespace {
 
 const int COMPARE_LIMIT_MSEC = 120000;
-const int POLL_MSEC = 20;
 
 bool exists(const std::string & path) {
     struct stat st;
@@ -54,15 +51,11 @@ bool PlayerComparison::compareTwo(const Player & a, const Player & b, std::ostre
                                            picture};
     ChildProcessGroup report;
     std::string error;
-    if (!report.start({args, "", text, {}}, &error)) {
+    if (!report.runToEnd({args, "", text, {}}, COMPARE_LIMIT_MSEC, &error)) {
         err << "drill_campaign: no comparison of " << a.name << " and " << b.name << ": " << error
             << "\n";
         return false;
     }
-    for (int waited = 0; report.running() && waited < COMPARE_LIMIT_MSEC; waited += POLL_MSEC) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(POLL_MSEC));
-    }
-    report.stop(0);
     std::ifstream said(text);
     out << "compare " << a.name << " with " << b.name << "\n"
         << std::string(std::istreambuf_iterator<char>(said), std::istreambuf_iterator<char>())

@@ -3,11 +3,9 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
-#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include "program/campaign/child_process_group.h"
 #include "program/campaign/run_plan.h"
@@ -22,7 +20,6 @@ namespace {
 const char * const RUN_VAR = "run";
 const char * const GAME_LOG_VAR = "game_log";
 const int REPORT_LIMIT_MSEC = 120000;
-const int POLL_MSEC = 20;
 
 bool exists(const std::string & path) {
     struct stat st;
@@ -113,14 +110,10 @@ bool ResultsMerger::drawReport(const std::vector<std::string> & files, std::ostr
     ChildProcessGroup report;
     std::string error;
     const std::string log = M_out_dir + "/report.log";
-    if (!report.start({args, "", log, {}}, &error)) {
+    if (!report.runToEnd({args, "", log, {}}, REPORT_LIMIT_MSEC, &error)) {
         err << "drill_campaign: no report.svg: " << error << "\n";
         return false;
     }
-    for (int waited = 0; report.running() && waited < REPORT_LIMIT_MSEC; waited += POLL_MSEC) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(POLL_MSEC));
-    }
-    report.stop(0);
     // Status 2: some lines were bad, but the picture was drawn.
     if (!exists(reportPath())) {
         err << "drill_campaign: no report.svg: drill_report " << report.endDescription() << ": "
