@@ -67,8 +67,9 @@ bool ChildProcess::start(const std::vector<std::string> & args, const std::strin
 }
 
 bool ChildProcess::startWithFiles(const std::vector<std::string> & args,
-                                  const std::string & out_path, const std::string & err_path) {
-    return launch(args, std::string(), out_path, err_path);
+                                  const std::string & out_path, const std::string & err_path,
+                                  const std::string & cwd) {
+    return launch(args, cwd, out_path, err_path);
 }
 
 bool ChildProcess::launch(const std::vector<std::string> & args, const std::string & cwd,

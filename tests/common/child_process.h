@@ -32,7 +32,7 @@ class ChildProcess {
     // The same with the streams sent to files (an empty name: the pipe;
     // INHERIT: the test's own stream).
     bool startWithFiles(const std::vector<std::string> & args, const std::string & out_path,
-                        const std::string & err_path);
+                        const std::string & err_path, const std::string & cwd = std::string());
 
     pid_t pid() const { return M_pid; }
     bool running();
