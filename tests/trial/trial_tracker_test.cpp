@@ -45,7 +45,18 @@ struct Scene {
 
     void referee(GameMode::Type type, long cycle) {
         const GameTime t(cycle, 0);
-        world.updatePlayMode(GameMode(type, LEFT, t), t);
+        const GameMode mode(type, LEFT, t);
+        world.updatePlayMode(mode, t);
+        world.addRefereeDecision("", mode);
+    }
+
+    // As the trainer hears a referee text, by its text.
+    void hear(const std::string & text, long cycle) {
+        const GameTime t(cycle, 0);
+        GameMode mode;
+        ASSERT_TRUE(mode.update(text, t)) << text;
+        world.updatePlayMode(mode, t);
+        world.addRefereeDecision(text, mode);
     }
 
     // The drill's scene: play_on set, the player near his placement 20 m
@@ -100,6 +111,55 @@ TEST_F(TrialTrackerTest, OutAtTheCycleOfTheDecision) {
     scene.see(16, 30, 34, 0, 0, 19.5, 1.5);
     ASSERT_EQ(TRIAL_OUT, scene.tracker.check(scene.world));
     EXPECT_EQ(4, scene.tracker.finish(TRIAL_OUT, scene.world).cycles);
+}
+
+// The simulator's drop ball puts the ball at rest on the side line and
+// play on again within one step: the play mode in force is play_on at the
+// next decision, and only the decision heard tells that play stopped.
+TEST_F(TrialTrackerTest, DropBallFollowedByPlayOnInTheSameStepEndsTheTrialAsOut) {
+    Scene scene;
+    scene.tracker.setTrialCycles(40);
+    scene.shoot();
+    scene.see(11, 2, 0, 1.88, 0, 19.5, 1.5);
+    scene.tracker.observe(scene.world);
+    scene.hear("drop_ball", 27);
+    scene.hear("play_on", 27);
+    ASSERT_EQ(GameMode::PlayOn, scene.world.gameMode().type());
+    scene.see(27, 20, 34, 0, 0, 19.5, 1.5);
+    scene.tracker.observe(scene.world);
+    ASSERT_EQ(TRIAL_OUT, scene.tracker.check(scene.world));
+    const TrialRecord & r = scene.tracker.finish(TRIAL_OUT, scene.world);
+    EXPECT_EQ(17, r.cycles);
+    EXPECT_DOUBLE_EQ(34.0, r.ball_y);
+}
+
+// With the ear off nothing is heard, but a ball in flight does not stop
+// dead by itself: seen at rest, it was put there by the referee. A ball
+// that has not moved yet since the shot, or still rolls ever so slowly, is
+// no such stop.
+TEST_F(TrialTrackerTest, BallInFlightSeenAtRestEndsTheTrialAsOut) {
+    Scene scene;
+    scene.tracker.setTrialCycles(400);
+    scene.shoot();
+    scene.see(11, 0, 0, 0, 0, 19.5, 1.5);  // not moved yet
+    scene.tracker.observe(scene.world);
+    EXPECT_EQ(TRIAL_NONE, scene.tracker.check(scene.world));
+    scene.see(12, 2, 0, 1.88, 0, 19.5, 1.5);
+    scene.tracker.observe(scene.world);
+    scene.see(200, 30, 10, 1e-12, 0, 19.5, 1.5);
+    scene.tracker.observe(scene.world);
+    EXPECT_EQ(TRIAL_NONE, scene.tracker.check(scene.world));
+    scene.see(201, 47, 9.16, 0, 0, 19.5, 1.5);
+    scene.tracker.observe(scene.world);
+    ASSERT_EQ(TRIAL_OUT, scene.tracker.check(scene.world));
+    EXPECT_EQ(191, scene.tracker.finish(TRIAL_OUT, scene.world).cycles);
+
+    // The next trial starts afresh: the last trial's stop is forgotten.
+    scene.see(210, 0, 0, 0, 0, 19.5, 1.5);
+    scene.tracker.start(scene.world, Vector2D(20.0, 0.0), Vector2D(0.0, 0.0), Vector2D(2.0, 0.0));
+    scene.see(211, 0, 0, 0, 0, 19.5, 1.5);
+    scene.tracker.observe(scene.world);
+    EXPECT_EQ(TRIAL_NONE, scene.tracker.check(scene.world));
 }
 
 TEST_F(TrialTrackerTest, DecisionsBeforeTheShotAndPlayOnDoNotEndIt) {

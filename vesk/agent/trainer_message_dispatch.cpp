@@ -153,6 +153,7 @@ void TrainerMessageDispatch::analyzeHearReferee(const char * msg) {
     }
 
     M_agent.updateServerStatus();
+    M_agent.world().addRefereeDecision(text, M_agent.M_game_mode);
 
     if (M_agent.M_game_mode.isGameEndMode()) {
         M_agent.sendByeCommand();

@@ -31,6 +31,8 @@ TrialTracker::TrialTracker()
       M_shot_time(-1, 0),
       M_shot_pos(0.0, 0.0),
       M_built_in_ends(END_ALL),
+      M_ball_in_flight(false),
+      M_stopped_dead(false),
       M_under_way(false),
       M_ended(0) {
     M_record.trial_cycles = 0;
@@ -100,6 +102,8 @@ void TrialTracker::begin(const GlobalWorldModel & world, const Vector2D & ball_p
     M_record.player_type = -1;
     M_record.player_type_source.clear();
     M_record.kickable_area = -1.0;
+    M_ball_in_flight = false;
+    M_stopped_dead = false;
     M_under_way = true;
 }
 
@@ -107,8 +111,11 @@ void TrialTracker::begin(const GlobalWorldModel & world, const Vector2D & ball_p
 // decays the velocity: the first see_global shows the noisy velocity times
 // ball_decay. A ball still at rest on the shot point has not been shot yet.
 void TrialTracker::observe(const GlobalWorldModel & world) {
-    if (!M_under_way || !M_record.shot || M_record.seen_shot_speed >= 0.0 ||
-        !isAfter(world.time(), M_shot_time)) {
+    if (!M_under_way || !isAfter(world.time(), M_shot_time)) {
+        return;
+    }
+    noteStopDead(world.ball());
+    if (!M_record.shot || M_record.seen_shot_speed >= 0.0) {
         return;
     }
     const GlobalBallObject & ball = world.ball();
@@ -119,6 +126,18 @@ void TrialTracker::observe(const GlobalWorldModel & world) {
     const Vector2D first = decay > 0.0 ? ball.vel() * (1.0 / decay) : ball.vel();
     M_record.seen_shot_speed = first.r();
     M_record.seen_shot_dir = first.th().degree();
+}
+
+// Decay and noise never bring a flying ball to exactly nothing: a ball in
+// flight that is seen at rest was put there by the referee (a drop ball, a
+// kick-in, a corner or a goal kick), which is all a trainer whose ear is off
+// can know of it.
+void TrialTracker::noteStopDead(const GlobalBallObject & ball) {
+    const bool at_rest = ball.vel().x == 0.0 && ball.vel().y == 0.0;
+    if (M_ball_in_flight && at_rest) {
+        M_stopped_dead = true;
+    }
+    M_ball_in_flight = !at_rest;
 }
 
 TrialOutcome TrialTracker::check(const GlobalWorldModel & world) const {
@@ -156,10 +175,15 @@ TrialOutcome TrialTracker::checkBuiltIn(const GlobalWorldModel & world) const {
 }
 
 // The drill's own change to play_on comes before the shot, and play_on is no
-// decision that stops play.
+// decision that stops play. A drop ball is followed by play_on in the same
+// step, so the decisions heard count, not the play mode in force.
+const RefereeDecisions::Decision * TrialTracker::refereeDecision(
+    const GlobalWorldModel & world) const {
+    return world.refereeDecisions().firstAfter(M_shot_time);
+}
+
 bool TrialTracker::refereeStopped(const GlobalWorldModel & world) const {
-    const GameMode & mode = world.gameMode();
-    return mode.type() != GameMode::PlayOn && isAfter(mode.time(), M_shot_time);
+    return refereeDecision(world) != nullptr || M_stopped_dead;
 }
 
 const TrialRecord & TrialTracker::finish(TrialOutcome outcome, const GlobalWorldModel & world) {
@@ -172,8 +196,9 @@ const TrialRecord & TrialTracker::finish(TrialOutcome outcome, const GlobalWorld
     }
     // A decision the referee took between two decisions of the trainer ends
     // the trial at its own cycle.
-    const bool by_referee = outcome == TRIAL_OUT && refereeStopped(world);
-    const long end_cycle = by_referee ? world.gameMode().time().cycle() : world.time().cycle();
+    const RefereeDecisions::Decision * decision =
+        outcome == TRIAL_OUT ? refereeDecision(world) : nullptr;
+    const long end_cycle = decision ? decision->time.cycle() : world.time().cycle();
     M_record.cycles = end_cycle - M_shot_time.cycle();
     M_record.ball_x = world.ball().pos().x;
     M_record.ball_y = world.ball().pos().y;

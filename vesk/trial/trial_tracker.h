@@ -7,9 +7,11 @@
 #include "vesk/common/game_time.h"
 #include "vesk/geometry/vector_2d.h"
 #include "vesk/trial/trial_record.h"
+#include "vesk/world/referee_decisions.h"
 
 namespace vesk {
 
+class GlobalBallObject;
 class GlobalPlayerObject;
 class GlobalWorldModel;
 
@@ -18,12 +20,12 @@ class GlobalWorldModel;
 // first decision that sees the drill's own end condition met, when it has
 // one, or else a referee decision made after the start (out: with the
 // referee on, the ball is put back on the line before any see_global shows
-// it beyond), or else the ball kickable (by the trained player: reached, by
-// anyone else: intercepted); with a cycle limit also when the ball is seen
-// off the pitch (out) or nobody reached it in time (timeout). A drill may
-// leave out any of these built-in ends. The drill asks check() at every
-// decision while a trial is under way, so that call only reads the world;
-// observe() notes what later decisions no longer show, and the record is
+// it beyond; heard as a decision, even one that play_on follows in the same
+// step, or seen as the ball in flight stopped dead), or else the ball kickable (by the trained
+// player: reached, by anyone else: intercepted); with a cycle limit also when the ball is seen off
+// the pitch (out) or nobody reached it in time (timeout). A drill may leave out any of these
+// built-in ends. The drill asks check() at every decision while a trial is under way, so that call
+// only reads the world; observe() notes what later decisions no longer show, and the record is
 // filled when the trial ends. The ball's size and decay are those of the
 // world model's parameters.
 //
@@ -104,8 +106,13 @@ class TrialTracker {
     const TrialRecord & record() const { return M_record; }
 
   private:
-    // Whether the referee stopped play after the shot.
+    // The first decision that stopped play heard after the start; null
+    // when there is none.
+    const RefereeDecisions::Decision * refereeDecision(const GlobalWorldModel & world) const;
+    // Whether the referee stopped play after the start: a decision heard, or
+    // the ball in flight seen at rest.
     bool refereeStopped(const GlobalWorldModel & world) const;
+    void noteStopDead(const GlobalBallObject & ball);
     TrialOutcome checkBuiltIn(const GlobalWorldModel & world) const;
     // What every start does: the trial's number and time, the ball, the end
     // fields emptied.
@@ -120,6 +127,8 @@ class TrialTracker {
     Vector2D M_shot_pos;
     EndCondition M_end;
     int M_built_in_ends;
+    bool M_ball_in_flight;  // moving at the last decision of the trial
+    bool M_stopped_dead;    // seen at rest after it had moved
     bool M_under_way;
     long M_ended;
 };

@@ -15,6 +15,7 @@
 #include "vesk/world/global_player_object.h"
 #include "vesk/world/param_sources.h"
 #include "vesk/world/player_type_witness.h"
+#include "vesk/world/referee_decisions.h"
 
 namespace vesk {
 
@@ -74,6 +75,10 @@ class GlobalWorldModel {
     // Diagnostics::error() and taken from then on as TYPE_ESTIMATED.
     void updateAfterSeeGlobal(const GlobalVisualSensor & sensor, const GameTime & current);
     void updatePlayMode(const GameMode & mode, const GameTime & current);
+    // The referee's text `text` that set `mode`, kept when it stopped play.
+    void addRefereeDecision(const std::string & text, const GameMode & mode) {
+        M_referee_decisions.add(text, mode);
+    }
     void initFreeformCount();
 
     const GameTime & time() const { return M_time; }
@@ -84,6 +89,9 @@ class GlobalWorldModel {
     const std::string & teamNameLeft() const { return M_team_name_left; }
     const std::string & teamNameRight() const { return M_team_name_right; }
     const GameMode & gameMode() const { return M_game_mode; }
+    // The referee's recent decisions that stopped play, play_on following
+    // in the same step or not; filled by addRefereeDecision().
+    const RefereeDecisions & refereeDecisions() const { return M_referee_decisions; }
     const GlobalBallObject & ball() const { return M_ball; }
     const PlayerCont & players() const { return M_players; }
     const PlayerPtrCont & playersLeft() const { return M_players_left; }
@@ -156,6 +164,7 @@ class GlobalWorldModel {
     std::string M_team_name_left;
     std::string M_team_name_right;
     GameMode M_game_mode;
+    RefereeDecisions M_referee_decisions;
     GlobalBallObject M_ball;
     PlayerCont M_players;
     PlayerPtrCont M_players_left;
