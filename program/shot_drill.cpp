@@ -172,10 +172,10 @@ bool ShotDrill::earOn() const {
 }
 
 bool ShotDrill::typeSettled(const vesk::GlobalWorldModel & world) {
+    // A measured run has waited for its player already and starts play
+    // itself: the change goes out at once, so that the first trial follows
+    // within a second of the player's arrival.
     if (M_type_change == TYPE_NOT_SENT) {
-        if (!typeChangeDue(world)) {
-            return false;
-        }
         M_type_wait = 0;
         if (!sendTypeChange(world)) {
             settleType("not sent", world);
@@ -193,14 +193,6 @@ bool ShotDrill::typeSettled(const vesk::GlobalWorldModel & world) {
                    world);
     }
     return M_type_change == TYPE_SETTLED;
-}
-
-// Before kick-off the change waits for the tenth stopped decision; a player
-// who can kick the ball earlier, or a kick-off, would start the drill, so the
-// change goes out then.
-bool ShotDrill::typeChangeDue(const vesk::GlobalWorldModel & world) const {
-    const vesk::GameTime & t = world.time();
-    return t.cycle() != 0 || t.stopped() >= TYPE_CHANGE_MIN_STOPPED || world.existKickablePlayer();
 }
 
 bool ShotDrill::sendTypeChange(const vesk::GlobalWorldModel & world) {
@@ -250,6 +242,13 @@ void ShotDrill::sampleAction(const vesk::GlobalWorldModel & world) {
     if (outcome != vesk::TRIAL_NONE || (!M_tracker.underWay() && world.existKickablePlayer())) {
         M_scene = SCENE_RESET;
     }
+    // Nothing kicks off a simulator without a referee, and a player who
+    // waits to be placed never makes the ball kickable: a measured run sets
+    // its first scene itself, which puts play on. A replay cannot show play
+    // put on by a command it never answered, so it waits as before.
+    if (M_options.given() && !M_setup.replay && M_scene == SCENE_IDLE && !M_tracker.underWay()) {
+        M_scene = SCENE_RESET;
+    }
 
     if (M_scene == SCENE_RESET) {
         if (outcome != vesk::TRIAL_NONE && endTrial(outcome, world)) {
@@ -283,7 +282,8 @@ void ShotDrill::waitAndShoot(const vesk::GlobalWorldModel & world) {
     if (M_wait_counter < WAIT_DECISIONS) {
         return;
     }
-    if (world.playersLeft().empty()) {
+    // A measured run has seen its player, on whichever side he plays.
+    if (!M_options.given() && world.playersLeft().empty()) {
         return;
     }
 

@@ -30,9 +30,9 @@
 // off explicitly (the referee's decisions end trials as out), nothing is
 // sent to the field until the trained player is on it (a run whose player
 // does not come within the wait ends, failed, with a reason line), the type
-// change is sent even when play started early (a kick-off, or a player who
-// can kick the ball, before the tenth stopped decision), and the first trial
-// waits for its answer.
+// change is sent as soon as he is, the first trial waits for its answer and
+// then starts at once, play put on by the drill's own scene whatever the
+// simulator's mode, and the shot does not wait for a left player.
 //
 // The drill only reads the world it is given and acts through DrillCommands;
 // its draws come from engines of its own, seeded at start(), so the same seed
@@ -122,7 +122,6 @@ class ShotDrill {
     // Whether the world model holds the type sent as set by the server's
     // confirmation; the change was made for the left team's player.
     bool typeConfirmed(const vesk::GlobalWorldModel & world) const;
-    bool typeChangeDue(const vesk::GlobalWorldModel & world) const;
     // False when the command could not be sent (an id the simulator does
     // not have is not sent).
     bool sendTypeChange(const vesk::GlobalWorldModel & world);

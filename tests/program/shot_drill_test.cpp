@@ -152,6 +152,7 @@ class WorldFeed {
         const GameTime t(cycle, 0);
         game_mode.update(mode, t);
         world.updatePlayMode(game_mode, t);
+        world.addRefereeDecision(mode, game_mode);
         M_clock_stands = game_mode.isServerCycleStoppedMode();
     }
 
@@ -433,15 +434,17 @@ long stoppedAtTypeChange(DrillRun & run, double x, long limit) {
     return -1;
 }
 
-TEST(ShotDrillTest, TheTypeChangeWaitsForTheTenthStoppedDecision) {
+// Without drill options the change waits for the tenth stopped decision; a
+// measured run sends it at the first decision that knows the team names and
+// sees its player, wherever he stands.
+TEST(ShotDrillTest, TheTypeChangeWaitsForTheTenthStoppedDecisionUnlessMeasured) {
     struct Case {
         std::list<std::string> args;
         double x;
         long stopped;  // of the decision that sends the change
     } cases[] = {
         {{}, FAR_X, 10},
-        {{"--trials", "3"}, FAR_X, 10},
-        // A measured run sends it early when the player can kick the ball.
+        {{"--trials", "3"}, FAR_X, 2},
         {{"--trials", "3"}, NEAR_X, 2},
     };
     for (const Case & c : cases) {
@@ -478,6 +481,30 @@ TEST(ShotDrillTest, AMeasuredRunSendsTheTypeAtKickOff) {
     EXPECT_EQ((std::vector<std::string>{"ear on", "change_player_type ORVANE2007 1 5"}),
               run.commands.names());
     EXPECT_EQ(ShotDrill::TYPE_SENT, run.drill.typeChange());
+}
+
+// Nothing kicks off before kick-off and a player far from the ball never
+// makes it kickable: a measured run sets its first scene itself at the
+// type's answer (its play on starts the clock) and shoots four decisions
+// later. A replay, which cannot show the play on, waits as before.
+TEST(ShotDrillTest, AMeasuredRunStartsPlayItselfBeforeKickOff) {
+    for (const bool replay : {false, true}) {
+        SCOPED_TRACE(replay);
+        DrillRun run({"--player_type", "5", "--trials", "2"}, 7, replay);
+        for (int i = 0; i < 3; ++i) run.decide(0, FAR_X);
+        const std::string answer = "(ok change_player_type ORVANE2007 1 5)";
+        run.feed.answer(answer);
+        run.drill.takeReply(answer.c_str(), run.feed.world);
+        for (int i = 0; i < 5; ++i) run.decide(0, FAR_X);
+        if (replay) {
+            EXPECT_TRUE(run.commands.placements.empty());
+            EXPECT_TRUE(run.commands.shots.empty());
+            continue;
+        }
+        EXPECT_EQ(1u, run.commands.placements.size());
+        EXPECT_EQ(1u, run.commands.shots.size());
+        EXPECT_TRUE(run.drill.tracker().underWay());
+    }
 }
 
 // A measured run's first scene waits for the answer to the type change.
