@@ -22,7 +22,9 @@ RUNS=4
 SHARDS=2
 TRIALS=3
 # Fast stand-in cycles; the same options for the cluster and for the run here.
-DRILL_ARGS="--simulator_arg server::simulator_step=10 --log_commands off"
+# The stand-in by name: a machine with rcssserver installed would otherwise
+# take the real simulator, which has no players of its own.
+DRILL_ARGS="--simulator standin --simulator_arg server::simulator_step=10 --log_commands off"
 NODE=vesknode
 
 passed=0

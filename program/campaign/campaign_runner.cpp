@@ -12,6 +12,9 @@ namespace campaign {
 namespace {
 
 const int REFRESH_MSEC = 500;
+// Port clashes are tried again at once and cost no retry; this many in a row
+// means something holds ports for good.
+const int MAX_PORT_CLASHES = 20;
 
 }  // namespace
 
@@ -63,6 +66,7 @@ bool CampaignRunner::nextRun(RunUnit * unit) {
 void CampaignRunner::runOne(const RunUnit & unit) {
     M_progress.runStarted();
     RunResult result;
+    int clashes = 0;
     for (int attempt = 0; attempt <= M_options.retries && !M_stop; ++attempt) {
         PortTriple ports;
         if (!M_ports.find(&ports)) {
@@ -87,6 +91,10 @@ void CampaignRunner::runOne(const RunUnit & unit) {
         }
         result = RunExecution(setup, M_options.run_timeout, M_stop).execute();
         if (result.ok || result.interrupted) break;
+        if (result.port_clash && ++clashes <= MAX_PORT_CLASHES) {
+            uncountAttempt(unit);
+            --attempt;
+        }
     }
     const RunSetup setup = M_plan.setup(unit, PortTriple());
     long reached = 0;
@@ -108,6 +116,12 @@ void CampaignRunner::runOne(const RunUnit & unit) {
         M_progress.runEnded(unit.player, unit.run, setup.seed, result.ok, result.reason,
                             result.trials, reached, ended);
     }
+}
+
+// Another program's port is no fault of the run's: the attempt is not counted.
+void CampaignRunner::uncountAttempt(const RunUnit & unit) {
+    std::lock_guard<std::mutex> lock(M_mutex);
+    M_manifest.entry(unit).attempts -= 1;
 }
 
 void CampaignRunner::saveLocked() {

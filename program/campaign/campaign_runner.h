@@ -35,6 +35,7 @@ class CampaignRunner {
     bool nextRun(RunUnit * unit);
     void runOne(const RunUnit & unit);
     // Saves the manifest; the caller holds M_mutex.
+    void uncountAttempt(const RunUnit & unit);
     void saveLocked();
     long trialsRunning();
 

@@ -99,7 +99,8 @@ int runCampaign(const CampaignOptions & options) {
     RunPlan plan;
     if (!plan.prepare(options, programDirectory(), std::cerr)) return 1;
     std::cout << "simulator: " << (plan.realSimulator() ? "real" : "standin") << " ("
-              << plan.simulatorPath() << ")" << std::endl;
+              << plan.simulatorPath() << ")"
+              << (plan.simulatorChoice().empty() ? "" : ": " + plan.simulatorChoice()) << std::endl;
     if (options.dry_run) {
         printDryRun(plan);
         return 0;

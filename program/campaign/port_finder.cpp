@@ -1,11 +1,18 @@
 #include "program/campaign/port_finder.h"
 
 #include <arpa/inet.h>
+#include <dirent.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
 
 namespace campaign {
 
@@ -31,6 +38,64 @@ int boundSocket(int port) {
 
 const int ATTEMPTS = 100;
 
+// The socket inodes bound to UDP `port` on any local address.
+std::set<std::string> socketInodes(int port) {
+    std::set<std::string> inodes;
+    std::ifstream table("/proc/net/udp");
+    std::string line;
+    std::getline(table, line);  // the heading
+    while (std::getline(table, line)) {
+        std::istringstream fields(line);
+        std::string slot, local, remote, state, queues, timer, retransmit, uid, timeout, inode;
+        if (!(fields >> slot >> local >> remote >> state >> queues >> timer >> retransmit >> uid >>
+              timeout >> inode)) {
+            continue;
+        }
+        const std::size_t colon = local.find(':');
+        if (colon == std::string::npos) continue;
+        if (std::strtol(local.c_str() + colon + 1, nullptr, 16) == port) inodes.insert(inode);
+    }
+    return inodes;
+}
+
+// The process group of `pid`, -1 when it cannot be read. The command name in
+// the stat line may hold blanks and parentheses: the fields follow its last
+// ')'.
+pid_t processGroup(const std::string & pid) {
+    std::ifstream stat("/proc/" + pid + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return -1;
+    const std::size_t close = line.rfind(')');
+    if (close == std::string::npos) return -1;
+    std::istringstream fields(line.substr(close + 1));
+    std::string state;
+    long parent = 0;
+    long group = -1;
+    return fields >> state >> parent >> group ? static_cast<pid_t>(group) : -1;
+}
+
+// Whether process `pid` holds one of the sockets `inodes`.
+bool holdsSocket(const std::string & pid, const std::set<std::string> & inodes) {
+    const std::string dir = "/proc/" + pid + "/fd";
+    DIR * fds = ::opendir(dir.c_str());
+    if (fds == nullptr) return false;
+    bool found = false;
+    char target[64];
+    while (dirent * fd = ::readdir(fds)) {
+        const std::string link = dir + "/" + fd->d_name;
+        const ssize_t n = ::readlink(link.c_str(), target, sizeof(target) - 1);
+        if (n <= 0) continue;
+        const std::string text(target, static_cast<std::size_t>(n));
+        if (text.compare(0, 8, "socket:[") == 0 &&
+            inodes.count(text.substr(8, text.size() - 9)) > 0) {
+            found = true;
+            break;
+        }
+    }
+    ::closedir(fds);
+    return found;
+}
+
 }  // namespace
 
 bool PortFinder::find(PortTriple * ports) {
@@ -48,6 +113,27 @@ bool PortFinder::inUse(int port) {
         return false;
     }
     return errno == EADDRINUSE;
+}
+
+bool PortFinder::boundByGroup(int port, pid_t group) {
+    // Without the socket table nothing can be told: the port counts as the
+    // group's, as it did before this check.
+    if (!std::ifstream("/proc/net/udp")) return true;
+    const std::set<std::string> inodes = socketInodes(port);
+    if (inodes.empty() || group <= 0) return false;
+    DIR * procs = ::opendir("/proc");
+    if (procs == nullptr) return false;
+    bool found = false;
+    while (dirent * entry = ::readdir(procs)) {
+        const std::string pid = entry->d_name;
+        if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+        if (processGroup(pid) == group && holdsSocket(pid, inodes)) {
+            found = true;
+            break;
+        }
+    }
+    ::closedir(procs);
+    return found;
 }
 
 int PortFinder::freePort() {

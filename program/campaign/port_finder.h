@@ -1,6 +1,8 @@
 #ifndef VESK_PROGRAM_CAMPAIGN_PORT_FINDER_H
 #define VESK_PROGRAM_CAMPAIGN_PORT_FINDER_H
 
+#include <sys/types.h>
+
 #include <mutex>
 #include <set>
 
@@ -26,6 +28,10 @@ class PortFinder {
     // Whether something is bound to UDP `port` on 127.0.0.1 (a simulator
     // that listens): the port cannot be bound again.
     static bool inUse(int port);
+    // Whether UDP `port` is bound by a process of the process group
+    // `group` (a run's simulator and whatever it started): a port in use
+    // is the run's own only then. Read from /proc.
+    static bool boundByGroup(int port, pid_t group);
 
   private:
     int freePort();

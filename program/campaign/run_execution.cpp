@@ -35,6 +35,21 @@ RunResult failed(const std::string & reason, const std::string & log_path) {
     return result;
 }
 
+// Both simulators say so when a port they bind is taken ("Error initializing
+// sockets: port=N. Address already in use", "cannot bind ...: Address
+// already in use").
+bool saysPortTaken(const std::string & log_path) {
+    return logTail(log_path, TAIL_LINES).find("Address already in use") != std::string::npos;
+}
+
+// A simulator that ended: failed, or a port clash to try again.
+RunResult simulatorEnded(const std::string & when, const ChildProcessGroup & simulator,
+                         const std::string & log_path) {
+    RunResult result = failed("the simulator " + simulator.endDescription() + when, log_path);
+    result.port_clash = saysPortTaken(log_path);
+    return result;
+}
+
 // The line in which a failed trainer said why it ended, from the end of its
 // log: its error lines ("***ERROR*** ...", "trainer: ***ERROR*** ...") and its
 // own sentences ("trainer: the trained player ... did not appear ..."), but
@@ -115,8 +130,7 @@ RunResult RunExecution::execute() {
         start + std::chrono::milliseconds(DEFAULT_LISTEN_WAIT_MSEC);
     while (!PortFinder::inUse(M_setup.ports.trainer)) {
         if (!simulator.running()) {
-            return failed("the simulator " + simulator.endDescription() + " before it listened",
-                          logPath("simulator"));
+            return simulatorEnded(" before it listened", simulator, logPath("simulator"));
         }
         if (Clock::now() > listen_limit || M_stop) {
             return failed("the simulator did not listen on its trainer port " +
@@ -124,6 +138,16 @@ RunResult RunExecution::execute() {
                           logPath("simulator"));
         }
         pause();
+    }
+    // A port taken by another campaign's simulator looks just as bound: the
+    // trainer and the player would join a stranger's game.
+    if (!PortFinder::boundByGroup(M_setup.ports.trainer, simulator.pid())) {
+        RunResult clash =
+            failed("the simulator's trainer port " + std::to_string(M_setup.ports.trainer) +
+                       " is held by another program",
+                   logPath("simulator"));
+        clash.port_clash = true;
+        return clash;
     }
     if (!M_setup.player.empty() &&
         !player.start({M_setup.player, "", logPath("player"), {mark}}, &error)) {
@@ -140,8 +164,7 @@ RunResult RunExecution::execute() {
             return result;
         }
         if (!simulator.running()) {
-            result = failed("the simulator " + simulator.endDescription() + " before the trainer",
-                            logPath("simulator"));
+            result = simulatorEnded(" before the trainer", simulator, logPath("simulator"));
             break;
         }
         if (player.started() && !player.running()) {

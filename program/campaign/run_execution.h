@@ -16,9 +16,12 @@ extern const char * const RUN_DIR_VARIABLE;
 struct RunResult {
     bool ok = false;
     bool interrupted = false;  // the campaign was stopped: neither ok nor failed
-    std::string reason;        // why it failed
-    std::string log_tail;      // the failing program's last log lines
-    long trials = 0;           // records in the run's statistics file
+    // Another program took one of the simulator's ports first: the run is
+    // no failure, only to be tried again with other ports.
+    bool port_clash = false;
+    std::string reason;    // why it failed
+    std::string log_tail;  // the failing program's last log lines
+    long trials = 0;       // records in the run's statistics file
 };
 
 // One attempt at a run: the simulator, once it listens the player, then the

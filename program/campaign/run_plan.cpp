@@ -91,6 +91,13 @@ bool RunPlan::prepare(const CampaignOptions & options, const std::string & progr
                        : options.simulator == "standin" && !options.simulator_path.empty()
                            ? options.simulator_path
                            : siblingProgram(program_dir, "standin_simulator");
+    M_simulator_choice.clear();
+    if (options.simulator == "auto") {
+        M_simulator_choice = M_real ? options.simulator_path.empty()
+                                          ? "auto found rcssserver on PATH"
+                                          : "auto: --simulator_path names it"
+                                    : "auto found no rcssserver on PATH";
+    }
     if (!M_real && !standinTakes(options.simulator_args, "--simulator_arg", err)) return false;
     M_players.clear();
     for (const PlayerOption & option : options.players) {
@@ -122,6 +129,17 @@ bool RunPlan::preparePlayer(const PlayerOption & option, Player * player,
     std::string error;
     if (!option.command.empty() && !splitCommandWords(option.command, &player->words, &error)) {
         err << "drill_campaign: --player" << prefix << ": " << error << "\n";
+        return false;
+    }
+    // The stand-in has no player port: a player started beside it would
+    // connect nowhere while its own chasers were measured.
+    if (!M_real && !player->words.empty()) {
+        err << "drill_campaign: the stand-in simulator has no player port, so --player"
+            << (option.name.empty() ? "" : " " + option.name + "=COMMAND")
+            << " needs the real simulator"
+            << (M_options.simulator == "auto" ? " (auto found no rcssserver on PATH)"
+                                              : " (--simulator real)")
+            << "\n";
         return false;
     }
     if (M_real && player->words.empty()) {

@@ -49,6 +49,9 @@ class RunPlan {
 
     bool realSimulator() const { return M_real; }
     const std::string & simulatorPath() const { return M_simulator_path; }
+    // Why `--simulator auto` took the simulator it took; empty when the
+    // kind was given.
+    const std::string & simulatorChoice() const { return M_simulator_choice; }
     const std::string & programDir() const { return M_program_dir; }
     // The runs of this shard, in order.
     std::vector<int> runs() const;
@@ -92,6 +95,7 @@ class RunPlan {
     std::string M_out;  // absolute
     bool M_real = false;
     std::string M_simulator_path;
+    std::string M_simulator_choice;
     std::vector<Player> M_players;
     std::string M_team;
 };

@@ -151,7 +151,7 @@ TEST(CampaignOptionsTest, HelpNamesOptionsItTakes) {
         std::string::npos,
         text.find("  --player NAME=CMD    a named player (may be repeated): every run is run\n"
                   "                       once per player with the same seed, in DIR/NAME;\n"
-                  "                       two or more players must each be named; CMD may be\n"
+                  "                       two or more players must each be named; CMD is\n"
                   "                       empty with the stand-in. The campaign ends by\n"
                   "                       comparing each player with the first, trial by\n"
                   "                       trial: DIR/compare-FIRST-NAME.txt and .svg\n"

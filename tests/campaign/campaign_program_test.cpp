@@ -12,6 +12,7 @@
 #include <set>
 #include <sstream>
 
+#include "tests/campaign/campaign_helper.h"
 #include "tests/common/child_process.h"
 #include "tests/common/data_files.h"
 #include "tests/common/temp_dir.h"
@@ -19,6 +20,13 @@
 
 namespace {
 
+using campaign_test::endsAsARunLine;
+using campaign_test::Finished;
+using campaign_test::processesOf;
+using campaign_test::readManifest;
+using campaign_test::readRecords;
+using campaign_test::runLine;
+using campaign_test::runToEnd;
 using nlohmann::json;
 using vesk::TrialRecord;
 using vesk::test_support::ChildProcess;
@@ -26,72 +34,32 @@ using vesk::test_support::readFile;
 using vesk::test_support::splitLines;
 using vesk::test_support::TempDir;
 
-const std::string CAMPAIGN = std::string(VESK_BINARY_DIR) + "/drill_campaign";
+const std::string CAMPAIGN = campaign_test::campaignPath();
 const std::string DRILL_REPORT = std::string(VESK_BINARY_DIR) + "/drill_report";
-const int RUN_LIMIT_MSEC = 60000;
+const int RUN_LIMIT_MSEC = campaign_test::DEFAULT_RUN_LIMIT_MSEC;
 const int TRIALS = 3;
 const char * const FAST_STEP = "server::simulator_step=10";
 
 // The options of a small, fast campaign into `out`.
 std::vector<std::string> campaignArgs(const std::string & out, int runs,
                                       const std::vector<std::string> & more = {}) {
-    std::vector<std::string> args = {
-        CAMPAIGN, "--runs", std::to_string(runs), "--trials", std::to_string(TRIALS), "--jobs", "2",
-        "--out",  out,      "--simulator_arg",    FAST_STEP,  "--log_commands",       "off"};
+    std::vector<std::string> args = {CAMPAIGN,
+                                     "--simulator",
+                                     "standin",
+                                     "--runs",
+                                     std::to_string(runs),
+                                     "--trials",
+                                     std::to_string(TRIALS),
+                                     "--jobs",
+                                     "2",
+                                     "--out",
+                                     out,
+                                     "--simulator_arg",
+                                     FAST_STEP,
+                                     "--log_commands",
+                                     "off"};
     args.insert(args.end(), more.begin(), more.end());
     return args;
-}
-
-struct Finished {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-Finished runToEnd(const std::vector<std::string> & args) {
-    ChildProcess campaign;
-    Finished finished;
-    if (!campaign.start(args)) return finished;
-    if (!campaign.wait(RUN_LIMIT_MSEC)) return finished;
-    finished.status = campaign.exitCode();
-    finished.out = campaign.out();
-    finished.err = campaign.err();
-    return finished;
-}
-
-std::vector<TrialRecord> readRecords(const std::string & path) {
-    std::vector<TrialRecord> records;
-    for (const std::string & line : splitLines(readFile(path))) {
-        TrialRecord r;
-        std::string error;
-        EXPECT_TRUE(vesk::trialRecordFromJson(line, &r, &error)) << error << ": " << line;
-        records.push_back(r);
-    }
-    return records;
-}
-
-json readManifest(const std::string & out) {
-    std::ifstream in(out + "/manifest.json");
-    return json::parse(in, nullptr, false);
-}
-
-// The processes whose environment names a run folder below `out`: every
-// program a campaign starts, and what they start, carries it.
-std::vector<int> processesOf(const std::string & out) {
-    std::vector<int> found;
-    const std::string mark = "DRILL_CAMPAIGN_RUN_DIR=" + out + "/";
-    DIR * proc = ::opendir("/proc");
-    if (proc == nullptr) return found;
-    while (const dirent * entry = ::readdir(proc)) {
-        const std::string name = entry->d_name;
-        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-        std::ifstream in("/proc/" + name + "/environ", std::ios::binary);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        std::replace(text.begin(), text.end(), '\0', '\n');
-        if (("\n" + text).find("\n" + mark) != std::string::npos) found.push_back(std::stoi(name));
-    }
-    ::closedir(proc);
-    return found;
 }
 
 // One trainer run against the stand-in as the campaign starts it, with the
@@ -113,26 +81,6 @@ std::vector<TrialRecord> singleRun(const TempDir & dir, long seed) {
     EXPECT_EQ(0, trainer.exitCode()) << trainer.err();
     standin.stop(1000);
     return readRecords(stats);
-}
-
-// The whole line a campaign printed when run `run` (seed `seed`) ended, or
-// "" when it printed none.
-std::string runLine(const std::string & out, int run, long seed) {
-    const std::string head =
-        "run " + std::to_string(run) + " (seed " + std::to_string(seed) + "): ";
-    for (const std::string & line : splitLines(out)) {
-        if (line.compare(0, head.size(), head) == 0) return line;
-    }
-    return "";
-}
-
-// True when `line` is `head` followed by what every ended run's line says
-// after its outcome: its trials, its reach rate and the campaign's counts.
-bool endsAsARunLine(const std::string & line, const std::string & head) {
-    const std::regex tail(
-        "[0-9]+ trials, reach (-|[0-9]+\\.[0-9] %); runs [0-9]+ done, [0-9]+ failed of [0-9]+");
-    return line.compare(0, head.size(), head) == 0 &&
-           std::regex_match(line.substr(head.size()), tail);
 }
 
 // The lines of `text` but those starting with `prefix`.
@@ -213,9 +161,10 @@ TEST(CampaignProgramTest, FourRunsOnTwoJobsMergeAndResume) {
     EXPECT_TRUE(processesOf(out).empty());
 }
 
-// A player that ends at once and a run beyond its time limit each fail their
-// run with the reason; the campaign's status says so, and no program of any
-// run is left.
+// A trainer whose player never comes and a run beyond its time limit each
+// fail their run with the reason; the campaign's status says so, and no
+// program of any run is left. (A player's own failures need the real
+// simulator, which has a player port.)
 TEST(CampaignProgramTest, FailedRunsAreNamedAndLeaveNoProcess) {
     struct Case {
         std::vector<std::string> options;
@@ -223,9 +172,6 @@ TEST(CampaignProgramTest, FailedRunsAreNamedAndLeaveNoProcess) {
         std::string tail;
     };
     const Case cases[] = {
-        {{"--player", "sh -c 'echo gone {team} {run}; exit 3'"},
-         "the player exited with status 3 before the trainer",
-         "gone ORVANE2007 "},
         // No trained player ever comes: the trainer ends the run and says
         // why, and the campaign passes that on.
         {{"--simulator_arg", "--left-count=0", "--simulator_arg", "--chasers=none",
@@ -233,8 +179,7 @@ TEST(CampaignProgramTest, FailedRunsAreNamedAndLeaveNoProcess) {
          "the trainer exited with status 1: trainer: the trained player ORVANE2007 1 did not "
          "appear within 1 second; the run ends.",
          ""},
-        // A player that sleeps on, in a shell of its own: its whole group goes.
-        {{"--player", "sh -c 'sleep 60 & sleep 60'", "--trials", "100000", "--run_timeout", "1"},
+        {{"--trials", "100000", "--run_timeout", "1"},
          "the run took longer than --run_timeout 1 s",
          ""},
     };
@@ -360,13 +305,13 @@ TEST(CampaignProgramTest, RecordsNameTheirRunsGameLog) {
 TEST(CampaignProgramTest, DryRunPrintsTheCommandLinesAndStartsNothing) {
     TempDir dir;
     const std::string out = dir.file("c");
-    const Finished finished = runToEnd(campaignArgs(
-        out, 2,
-        {"--random_seed", "5", "--shard", "1/2", "--player", "p {host} {port} '{team}'",
-         "--team_name", "A;B", "--trial_cycles", "40", "--dry_run"}));
+    const Finished finished =
+        runToEnd(campaignArgs(out, 2,
+                              {"--random_seed", "5", "--shard", "1/2", "--team_name", "A;B",
+                               "--trial_cycles", "40", "--dry_run"}));
     ASSERT_EQ(0, finished.status) << finished.err;
     const std::vector<std::string> lines = splitLines(finished.out);
-    ASSERT_EQ(5u, lines.size()) << finished.out;
+    ASSERT_EQ(4u, lines.size()) << finished.out;
     EXPECT_EQ("run 1 (seed 6) in " + out + "/run-001", lines[1]);
     EXPECT_EQ(0u, lines[2].find("  simulator: " + std::string(VESK_BINARY_DIR) +
                                 "/standin_simulator --host 127.0.0.1 --port "))
@@ -374,14 +319,37 @@ TEST(CampaignProgramTest, DryRunPrintsTheCommandLinesAndStartsNothing) {
     EXPECT_NE(std::string::npos, lines[2].find(" --seed 6 ")) << lines[2];
     EXPECT_NE(std::string::npos, lines[2].find(" --left-team 'A;B' --synch --cycle-ms=10"))
         << lines[2];
-    EXPECT_EQ(0u, lines[3].find("  player: p 127.0.0.1 ")) << lines[3];
-    EXPECT_NE(std::string::npos, lines[3].find(" 'A;B'")) << lines[3];
     const std::string trainer_tail = " --random_seed 6 --trials 3 --stats_file " + out +
                                      "/run-001/stats.jsonl --log_commands off --team_name 'A;B' "
                                      "--trial_cycles 40";
-    EXPECT_NE(std::string::npos, lines[4].find(trainer_tail)) << lines[4];
+    EXPECT_NE(std::string::npos, lines[3].find(trainer_tail)) << lines[3];
     struct stat st;
     EXPECT_NE(0, ::stat(out.c_str(), &st));
+}
+
+// With the real simulator (only named here: a dry run starts nothing) the
+// player's command gets its placeholders, and the simulator its ports and
+// coach mode.
+TEST(CampaignProgramTest, DryRunOfTheRealSimulatorFillsThePlayersPlaceholders) {
+    TempDir dir;
+    const std::string out = dir.file("c");
+    const std::string simulator = dir.file("rcssserver");
+    ASSERT_TRUE(dir.write("rcssserver", "#!/bin/sh\n"));
+    ASSERT_EQ(0, ::chmod(simulator.c_str(), 0755));
+    std::vector<std::string> args =
+        campaignArgs(out, 1,
+                     {"--simulator_path", simulator, "--player",
+                      "p {host} {port} '{team}' {run} {seed}", "--team_name", "A;B", "--dry_run"});
+    args.at(2) = "real";
+    const Finished finished = runToEnd(args);
+    ASSERT_EQ(0, finished.status) << finished.err;
+    const std::vector<std::string> lines = splitLines(finished.out);
+    ASSERT_EQ(5u, lines.size()) << finished.out;
+    EXPECT_EQ("simulator: real (" + simulator + ")", lines[0]);
+    EXPECT_EQ(0u, lines[2].find("  simulator: " + simulator + " server::port=")) << lines[2];
+    EXPECT_NE(std::string::npos, lines[2].find(" server::coach=true ")) << lines[2];
+    EXPECT_EQ(0u, lines[3].find("  player: p 127.0.0.1 ")) << lines[3];
+    EXPECT_NE(std::string::npos, lines[3].find(" 'A;B' 0 1")) << lines[3];
 }
 
 // ---------------------------------------------------------------------------
@@ -691,6 +659,61 @@ TEST(CampaignProgramTest, DryRunOfNamedPlayersTakesTurns) {
             << line;
         EXPECT_EQ(slow, line.find("chaser-speed") != std::string::npos) << line;
     }
+}
+
+// The stand-in has no player port: a player started beside it would connect
+// nowhere while the stand-in's own chaser was measured. Refused before
+// anything starts, whether the stand-in was asked for or auto found no real
+// simulator.
+TEST(CampaignProgramTest, PlayerCommandWithTheStandinIsRefused) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{CAMPAIGN, "--simulator", "standin", "--player", "sleep 1000"},
+         "drill_campaign: the stand-in simulator has no player port, so --player needs the real "
+         "simulator (--simulator real)\n"},
+        {{CAMPAIGN, "--simulator", "standin", "--player", "a=", "--player", "b=sleep 1000"},
+         "drill_campaign: the stand-in simulator has no player port, so --player b=COMMAND needs "
+         "the real simulator (--simulator real)\n"},
+    };
+    for (const Case & c : cases) {
+        TempDir dir;
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--out", dir.file("c")});
+        const Finished finished = runToEnd(args);
+        EXPECT_EQ(1, finished.status);
+        EXPECT_EQ("", finished.out);
+        EXPECT_EQ(c.err, finished.err);
+        struct stat info;
+        EXPECT_NE(0, ::stat(dir.file("c").c_str(), &info));
+    }
+}
+
+// auto says on its first line what it took and why; without rcssserver on
+// PATH that is the stand-in, and a player command is then refused with the
+// reason.
+TEST(CampaignProgramTest, AutoSaysWhichSimulatorItTookAndWhy) {
+    TempDir dir;
+    const std::string out = dir.file("c");
+    std::vector<std::string> args = campaignArgs(out, 1);
+    args.erase(args.begin() + 1, args.begin() + 3);  // --simulator standin
+    args.insert(args.begin(), {"/usr/bin/env", "PATH=/nonexistent"});
+    args.insert(args.end(), {"--dry_run"});
+    const Finished finished = runToEnd(args);
+    ASSERT_EQ(0, finished.status) << finished.err;
+    EXPECT_EQ("simulator: standin (" + std::string(VESK_BINARY_DIR) +
+                  "/standin_simulator): auto found no rcssserver on PATH",
+              splitLines(finished.out).at(0));
+
+    args.insert(args.end(), {"--player", "sleep 1000"});
+    const Finished refused = runToEnd(args);
+    EXPECT_EQ(1, refused.status);
+    EXPECT_EQ(
+        "drill_campaign: the stand-in simulator has no player port, so --player needs the real "
+        "simulator (auto found no rcssserver on PATH)\n",
+        refused.err);
 }
 
 TEST(CampaignProgramTest, BadOptionIsOneLineAndStatusOne) {
