@@ -13,6 +13,8 @@
 #include <sstream>
 #include <thread>
 
+#include "tests/common/temp_dir.h"
+
 namespace vesk {
 namespace test_support {
 
@@ -36,9 +38,15 @@ std::string onPath(const std::string & name) {
     return "";
 }
 
+// The simulator writes its default configuration files into HOME even to
+// say its version: a scratch HOME keeps the user's own untouched.
 bool isVersion19(const std::string & program) {
+    TempDir home;
     ChildProcess child;
-    if (!child.start({program, "--version"}) || !child.wait(VERSION_WAIT_MSEC)) return false;
+    if (!child.start({"/usr/bin/env", "HOME=" + home.path(), program, "--version"}) ||
+        !child.wait(VERSION_WAIT_MSEC)) {
+        return false;
+    }
     return (child.out() + child.err()).find(VERSION_PREFIX) != std::string::npos;
 }
 
@@ -87,9 +95,9 @@ bool realSimulatorRequired() {
 
 std::string realSimulatorMissingText() {
     return std::string("no real simulator: rcssserver 19 is not on PATH") +
-           (realSimulatorRequired() ? std::string(" and ") + REQUIRE_REAL_SIMULATOR_VARIABLE +
-                                          "=1 demands it"
-                                    : "");
+           (realSimulatorRequired()
+                ? std::string(" and ") + REQUIRE_REAL_SIMULATOR_VARIABLE + "=1 demands it"
+                : "");
 }
 
 int freeUdpPort() {
@@ -132,7 +140,9 @@ bool RealSimulatorProcess::startOnce(const std::string & program,
     M_coach_port = freeUdpPort();
     // env sets the configuration folder and then becomes the simulator, so
     // the pid is the simulator's.
-    std::vector<std::string> args = {"/usr/bin/env", "RCSS_CONF_DIR=" + M_dir, program,
+    std::vector<std::string> args = {"/usr/bin/env",
+                                     "RCSS_CONF_DIR=" + M_dir,
+                                     program,
                                      "server::port=" + std::to_string(M_player_port),
                                      "server::coach_port=" + std::to_string(M_trainer_port),
                                      "server::olcoach_port=" + std::to_string(M_coach_port),
@@ -148,7 +158,8 @@ bool RealSimulatorProcess::startOnce(const std::string & program,
         if (error) *error = "cannot start " + program;
         return false;
     }
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(LISTEN_WAIT_MSEC);
+    const auto limit =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(LISTEN_WAIT_MSEC);
     while (!udpPortInUse(M_trainer_port)) {
         if (!M_child->running() || std::chrono::steady_clock::now() > limit) {
             if (error) *error = "the simulator did not listen: " + fileText(errPath());
