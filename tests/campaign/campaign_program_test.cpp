@@ -716,6 +716,35 @@ TEST(CampaignProgramTest, AutoSaysWhichSimulatorItTookAndWhy) {
         refused.err);
 }
 
+// A simulator that finds a port taken (another campaign's, started at the
+// same moment) is started again at once with new ports: the run completes
+// on its first counted attempt, with no retry spent and no failure said.
+TEST(CampaignProgramTest, PortClashIsTriedAgainUncounted) {
+    TempDir dir;
+    const std::string out = dir.file("c");
+    const std::string simulator = dir.file("clashing_simulator");
+    ASSERT_TRUE(dir.write("clashing_simulator",
+                          "#!/bin/sh\n"
+                          "if [ ! -e \"$0.clashed\" ]; then\n"
+                          "  : > \"$0.clashed\"\n"
+                          "  echo \"Error initializing sockets: port=6001. Address already in use\" >&2\n"
+                          "  exit 1\n"
+                          "fi\n"
+                          "exec " +
+                              vesk::test_support::standinPath() + " \"$@\"\n"));
+    ASSERT_EQ(0, ::chmod(simulator.c_str(), 0755));
+    const Finished finished = runToEnd(
+        campaignArgs(out, 1, {"--simulator_path", simulator, "--retries", "0", "--jobs", "1"}));
+    ASSERT_EQ(0, finished.status) << finished.out << finished.err;
+    struct stat info;
+    EXPECT_EQ(0, ::stat((simulator + ".clashed").c_str(), &info));
+    const json manifest = readManifest(out);
+    ASSERT_EQ(1u, manifest.at("runs").size());
+    EXPECT_EQ("completed", manifest.at("runs").at(0).at("status"));
+    EXPECT_EQ(1, manifest.at("runs").at(0).at("attempts").get<int>());
+    EXPECT_EQ(std::string::npos, finished.out.find("failed:")) << finished.out;
+}
+
 TEST(CampaignProgramTest, BadOptionIsOneLineAndStatusOne) {
     const Finished finished = runToEnd({CAMPAIGN, "--runs", "4", "--speed", "9"});
     EXPECT_EQ(1, finished.status);
