@@ -18,7 +18,7 @@ void BallMemory::seen(int time, double dist, double dir_from_body) {
 void BallMemory::missed(int time, double neck) {
     if (!M_known) return;
     if (std::fabs(normalizeDeg(M_relative.dirDeg() - neck)) < SURE_VIEW_HALF_ANGLE ||
-        time - M_seen_time > MAX_AGE) {
+        M_relative.length() < SURE_FELT_DISTANCE || time - M_seen_time > MAX_AGE) {
         M_known = false;
     }
 }

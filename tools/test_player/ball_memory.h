@@ -23,6 +23,10 @@ class BallMemory {
     static constexpr int MAX_AGE = 10;
     // A ball believed within this angle of the face should have been seen.
     static constexpr double SURE_VIEW_HALF_ANGLE = 45.0;
+    // A see shows the ball within 3 m (server_param visible_distance) even
+    // behind the player, as "B"; believed nearer than this, it should be in
+    // the see.
+    static constexpr double SURE_FELT_DISTANCE = 2.5;
 
     BallMemory();
 
