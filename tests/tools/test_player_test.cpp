@@ -42,11 +42,15 @@ std::vector<std::string> lines(const std::string & text) {
     return result;
 }
 
-// The trainer puts the ball at ball and starts play; the play_on's time.
-void startPlay(PlayerRun & run, const Point & ball) {
+// The trainer puts the ball at ball, sends the other moves, and starts play.
+void startPlay(PlayerRun & run, const Point & ball,
+               const std::vector<std::string> & moves = std::vector<std::string>()) {
     std::string error;
     ASSERT_TRUE(run.connectTrainer(&error)) << error;
     ASSERT_EQ("(ok move)", run.trainer().command(ballMove(ball)).substr(0, 9));
+    for (const std::string & move : moves) {
+        ASSERT_EQ("(ok move)", run.trainer().command(move).substr(0, 9)) << move;
+    }
     ASSERT_EQ("(ok change_mode)", run.trainer().command("(change_mode play_on)").substr(0, 16));
 }
 
@@ -113,10 +117,8 @@ TEST_P(RoleTest, ConnectsIsPlacedAnswersEachThinkAndMovesOnlyWhenItShould) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Roles, RoleTest,
-                         ::testing::Values(RoleCase{"passive", false},
-                                           RoleCase{"see_chaser", true},
-                                           RoleCase{"full_chaser", true},
-                                           RoleCase{"kicker", true}),
+                         ::testing::Values(RoleCase{"passive", false}, RoleCase{"see_chaser", true},
+                                           RoleCase{"full_chaser", true}, RoleCase{"kicker", true}),
                          [](const ::testing::TestParamInfo<RoleCase> & info) {
                              return info.param.role;
                          });
@@ -140,17 +142,17 @@ TEST_P(ReachTest, TheChaserGetsTheBallWithinItsReachInBoundedCycles) {
     const ReachCase & c = GetParam();
     PlayerRun run;
     std::string error;
-    ASSERT_TRUE(run.startSimulator(simulator, {"server::fullstate_l=true", "server::fullstate_r=true"},
-                                   &error))
+    ASSERT_TRUE(run.startSimulator(
+        simulator, {"server::fullstate_l=true", "server::fullstate_r=true"}, &error))
         << error;
     if (c.side == 'r') {
         // The left team's player stands far away; the chaser is Beta's first.
         ASSERT_GE(run.startPlayer({"--team", "Alpha", "--place", "-40,30"}, &error), 0) << error;
     }
     const std::string team = c.side == 'l' ? "Alpha" : "Beta";
-    ASSERT_GE(run.startPlayer({"--team", team, "--role", c.role, "--place", pointText(c.place)},
-                              &error),
-              0)
+    ASSERT_GE(
+        run.startPlayer({"--team", team, "--role", c.role, "--place", pointText(c.place)}, &error),
+        0)
         << error;
     startPlay(run, c.ball);
     GameLog log;
@@ -171,15 +173,14 @@ TEST_P(ReachTest, TheChaserGetsTheBallWithinItsReachInBoundedCycles) {
 
 INSTANTIATE_TEST_SUITE_P(
     Balls, ReachTest,
-    ::testing::Values(
-        ReachCase{"see_ahead", "see_chaser", 'l', {-10, 0}, {0, 0}, 20},
-        ReachCase{"see_left_side", "see_chaser", 'l', {-10, 0}, {-10, -8}, 30},
-        ReachCase{"see_behind", "see_chaser", 'l', {-10, 0}, {-18, 3}, 30},
-        ReachCase{"see_right_team", "see_chaser", 'r', {10, 0}, {4, 6}, 30},
-        ReachCase{"full_ahead", "full_chaser", 'l', {-10, 0}, {0, 0}, 18},
-        ReachCase{"full_left_side", "full_chaser", 'l', {-10, 0}, {-10, -8}, 20},
-        ReachCase{"full_behind", "full_chaser", 'l', {-10, 0}, {-18, 3}, 20},
-        ReachCase{"full_right_team", "full_chaser", 'r', {10, 0}, {4, 6}, 20}),
+    ::testing::Values(ReachCase{"see_ahead", "see_chaser", 'l', {-10, 0}, {0, 0}, 20},
+                      ReachCase{"see_left_side", "see_chaser", 'l', {-10, 0}, {-10, -8}, 30},
+                      ReachCase{"see_behind", "see_chaser", 'l', {-10, 0}, {-18, 3}, 30},
+                      ReachCase{"see_right_team", "see_chaser", 'r', {10, 0}, {4, 6}, 30},
+                      ReachCase{"full_ahead", "full_chaser", 'l', {-10, 0}, {0, 0}, 18},
+                      ReachCase{"full_left_side", "full_chaser", 'l', {-10, 0}, {-10, -8}, 20},
+                      ReachCase{"full_behind", "full_chaser", 'l', {-10, 0}, {-18, 3}, 20},
+                      ReachCase{"full_right_team", "full_chaser", 'r', {10, 0}, {4, 6}, 20}),
     [](const ::testing::TestParamInfo<ReachCase> & info) { return info.param.name; });
 
 // ---------------------------------------------------------------------------
@@ -199,10 +200,9 @@ TEST_P(KickTest, TheFirstKickSendsTheBallTowardTheGivenPoint) {
     const Point ball{-7.0, 0.0};
     PlayerRun run;
     std::string error;
-    ASSERT_TRUE(run.startSimulator(simulator,
-                                   {c.fullstate ? "server::fullstate_l=true"
-                                                : "server::fullstate_l=false"},
-                                   &error))
+    ASSERT_TRUE(run.startSimulator(
+        simulator, {c.fullstate ? "server::fullstate_l=true" : "server::fullstate_l=false"},
+        &error))
         << error;
     ASSERT_GE(run.startPlayer({"--team", "Alpha", "--role", "kicker", "--place", "-10,0",
                                "--kick_to", pointText(c.target)},
@@ -221,19 +221,19 @@ TEST_P(KickTest, TheFirstKickSendsTheBallTowardTheGivenPoint) {
     const Point & vel = shows[kick].ball_vel;
     EXPECT_GT(std::hypot(vel.x, vel.y), 1.0);
     EXPECT_LT(angleGap(direction(Point{0, 0}, vel), direction(from, c.target)), 10.0)
-        << "kicked from " << from.x << "," << from.y << " with velocity " << vel.x << ","
-        << vel.y;
+        << "kicked from " << from.x << "," << from.y << " with velocity " << vel.x << "," << vel.y;
     const std::size_t later = std::min(kick + 10, shows.size() - 1);
     EXPECT_LT(distance(shows[later].ball, c.target), distance(from, c.target) - 5.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Targets, KickTest,
-    ::testing::Values(KickCase{"fullstate_left_wing", true, {-10, 30}},
-                      KickCase{"fullstate_back", true, {-30, -20}},
-                      KickCase{"see_left_wing", false, {-10, 30}},
-                      KickCase{"see_back", false, {-30, -20}}),
-    [](const ::testing::TestParamInfo<KickCase> & info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Targets, KickTest,
+                         ::testing::Values(KickCase{"fullstate_left_wing", true, {-10, 30}},
+                                           KickCase{"fullstate_back", true, {-30, -20}},
+                                           KickCase{"see_left_wing", false, {-10, 30}},
+                                           KickCase{"see_back", false, {-30, -20}}),
+                         [](const ::testing::TestParamInfo<KickCase> & info) {
+                             return info.param.name;
+                         });
 
 // ---------------------------------------------------------------------------
 // With the referee on, the kicker's touch decides the restart.
@@ -253,14 +253,18 @@ TEST_P(RestartTest, AKickOutOfPlayBringsTheRefereesRestart) {
     PlayerRun run;
     std::string error;
     ASSERT_TRUE(run.startSimulator(
-                    simulator, {"server::coach_w_referee=true", "server::fullstate_l=true"}, &error))
+        simulator, {"server::coach_w_referee=true", "server::fullstate_l=true"}, &error))
         << error;
-    ASSERT_GE(run.startPlayer({"--team", "Alpha", "--role", "kicker", "--place",
-                               pointText(c.place), "--kick_to", pointText(c.target)},
-                              &error),
-              0)
+    ASSERT_GE(
+        run.startPlayer({"--team", "Alpha", "--role", "kicker", "--kick_to", pointText(c.target)},
+                        &error),
+        0)
         << error;
-    startPlay(run, c.ball);
+    // With the referee on, a player's own move into the other half before
+    // kick-off is undone; the trainer's is not.
+    startPlay(run, c.ball,
+              {"(move (player Alpha 1) " + std::to_string(c.place.x) + " " +
+               std::to_string(c.place.y) + " 0)"});
     GameLog log;
     playAndRead(run, 40, &log);
 
@@ -285,8 +289,8 @@ TEST(TestPlayerTest, AFullChaserWithoutFullstateSaysSoOnceAndStands) {
     PlayerRun run;
     std::string error;
     ASSERT_TRUE(run.startSimulator(simulator, {}, &error)) << error;
-    const int player = run.startPlayer(
-        {"--team", "Alpha", "--role", "full_chaser", "--place", "-10,0"}, &error);
+    const int player =
+        run.startPlayer({"--team", "Alpha", "--role", "full_chaser", "--place", "-10,0"}, &error);
     ASSERT_GE(player, 0) << error;
     startPlay(run, Point{-4.0, 0.0});
     GameLog log;
@@ -332,19 +336,18 @@ TEST_P(RefusalTest, ARefusedInitGivesOneClearLineAndExitOne) {
 
 INSTANTIATE_TEST_SUITE_P(
     Refusals, RefusalTest,
-    ::testing::Values(
-        RefusalCase{"version_too_new",
-                    {},
-                    {"--team", "Alpha", "--version", "99"},
-                    "no_more_player_or_goalie_or_illegal_client_version"},
-        RefusalCase{"second_goalie",
-                    {{"--team", "Alpha", "--goalie"}},
-                    {"--team", "Alpha", "--goalie"},
-                    "no_more_player_or_goalie_or_illegal_client_version"},
-        RefusalCase{"third_team",
-                    {{"--team", "Alpha"}, {"--team", "Beta"}},
-                    {"--team", "Gamma"},
-                    "no_more_team"}),
+    ::testing::Values(RefusalCase{"version_too_new",
+                                  {},
+                                  {"--team", "Alpha", "--version", "99"},
+                                  "no_more_player_or_goalie_or_illegal_client_version"},
+                      RefusalCase{"second_goalie",
+                                  {{"--team", "Alpha", "--goalie"}},
+                                  {"--team", "Alpha", "--goalie"},
+                                  "no_more_player_or_goalie_or_illegal_client_version"},
+                      RefusalCase{"third_team",
+                                  {{"--team", "Alpha"}, {"--team", "Beta"}},
+                                  {"--team", "Gamma"},
+                                  "no_more_team"}),
     [](const ::testing::TestParamInfo<RefusalCase> & info) { return info.param.name; });
 
 // ---------------------------------------------------------------------------
@@ -393,9 +396,9 @@ TEST(TestPlayerTest, TheHelpNamesEveryOptionAndExitsZero) {
     ASSERT_TRUE(player.wait(EXIT_LIMIT_MSEC));
     EXPECT_EQ(0, player.exitCode());
     for (const char * option :
-         {"--host", "--port", "--team", "--role", "passive", "see_chaser", "full_chaser",
-          "kicker", "--dash_power", "--kick_to", "--kick_power", "--place", "--goalie",
-          "--version", "--silence_seconds", "--verbose"}) {
+         {"--host", "--port", "--team", "--role", "passive", "see_chaser", "full_chaser", "kicker",
+          "--dash_power", "--kick_to", "--kick_power", "--place", "--goalie", "--version",
+          "--silence_seconds", "--verbose"}) {
         EXPECT_NE(std::string::npos, player.out().find(option)) << option;
     }
 }
@@ -427,9 +430,9 @@ struct ScriptedServer {
 TEST(TestPlayerTest, SendsTheInitThenTalksToThePortTheAnswerCameFrom) {
     ScriptedServer server;
     ChildProcess player;
-    ASSERT_TRUE(player.start({testPlayer(), "--port", std::to_string(server.main_port.port()),
-                              "--team", "Alpha", "--goalie", "--place", "10,-5",
-                              "--silence_seconds", "5"}));
+    ASSERT_TRUE(
+        player.start({testPlayer(), "--port", std::to_string(server.main_port.port()), "--team",
+                      "Alpha", "--goalie", "--place", "10,-5", "--silence_seconds", "5"}));
     EXPECT_EQ(std::string("(init Alpha (version 19) (goalie))") + '\0',
               server.answerInit("(init r 4 before_kick_off)"));
     ASSERT_TRUE(player.waitForErr("\n", EXIT_LIMIT_MSEC));
@@ -513,12 +516,12 @@ TEST(TestPlayerTest, SilenceEndsItWithExitZeroAfterTheGivenTime) {
 TEST(TestPlayerTest, NoAnswerToTheInitGivesOneLineAndExitOne) {
     LoopbackPeer silent;
     ChildProcess player;
-    ASSERT_TRUE(player.start(
-        {testPlayer(), "--port", std::to_string(silent.port()), "--team", "Alpha"}));
+    ASSERT_TRUE(
+        player.start({testPlayer(), "--port", std::to_string(silent.port()), "--team", "Alpha"}));
     ASSERT_TRUE(player.wait(EXIT_LIMIT_MSEC));
     EXPECT_EQ(1, player.exitCode());
-    EXPECT_EQ("test_player: no answer to the init from 127.0.0.1:" +
-                  std::to_string(silent.port()) + " within 5 s\n",
+    EXPECT_EQ("test_player: no answer to the init from 127.0.0.1:" + std::to_string(silent.port()) +
+                  " within 5 s\n",
               player.err());
 }
 

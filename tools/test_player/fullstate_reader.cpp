@@ -86,8 +86,8 @@ bool FullstateReader::readPlayer(TextCursor & cursor, FullState * state) const {
     }
     double values[PLAYER_VALUES];
     if (tokens.size() < 3 || !readNumbers(cursor, PLAYER_VALUES, values)) return false;
-    const bool self = tokens[0].size() == 1 && tokens[0][0] == M_side &&
-                      tokens[1] == std::to_string(M_unum);
+    const bool self =
+        tokens[0].size() == 1 && tokens[0][0] == M_side && tokens[1] == std::to_string(M_unum);
     if (self) {
         state->self_known = true;
         state->self_pos = Vec2(values[0], values[1]);

@@ -69,9 +69,8 @@ bool PlayerLink::readOne(std::string * text) {
     socklen_t from_length = sizeof(from);
     // MSG_TRUNC makes recvfrom tell the datagram's whole length, so that one
     // cut short by the buffer is known and dropped, not read in part.
-    const ssize_t length =
-        ::recvfrom(M_fd, M_buffer, sizeof(M_buffer), MSG_DONTWAIT | MSG_TRUNC,
-                   reinterpret_cast<sockaddr *>(&from), &from_length);
+    const ssize_t length = ::recvfrom(M_fd, M_buffer, sizeof(M_buffer), MSG_DONTWAIT | MSG_TRUNC,
+                                      reinterpret_cast<sockaddr *>(&from), &from_length);
     if (length <= 0) return false;
     const bool stranger = M_following && !sameAddress(from, M_peer);
     if (stranger || length > static_cast<ssize_t>(sizeof(M_buffer))) {

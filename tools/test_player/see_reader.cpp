@@ -83,8 +83,7 @@ bool SeeReader::readSee(const std::string & text, Sight * sight) {
 bool SeeReader::readSenseBody(const std::string & text, BodySense * body) {
     TextCursor cursor(text);
     BodySense read;
-    if (!cursor.consume('(') || !cursor.consumeWord("sense_body") ||
-        !cursor.readInt(&read.time)) {
+    if (!cursor.consume('(') || !cursor.consumeWord("sense_body") || !cursor.readInt(&read.time)) {
         return false;
     }
     std::size_t groups = 0;

@@ -27,9 +27,9 @@ struct Sight {
 // What one "(sense_body T ...)" holds that the player uses.
 struct BodySense {
     int time = -1;
-    double speed = 0.0;      // metres per cycle
-    double speed_dir = 0.0;  // degrees from the face
-    double head_angle = 0.0; // the neck: face minus body
+    double speed = 0.0;       // metres per cycle
+    double speed_dir = 0.0;   // degrees from the face
+    double head_angle = 0.0;  // the neck: face minus body
 };
 
 // Reads the player's own sensors: see and sense_body.

@@ -83,8 +83,8 @@ bool TestPlayer::connect(std::string * error) {
     init << "(init " << M_options.team() << " (version " << M_options.version() << ")"
          << (M_options.goalie() ? " (goalie))" : ")");
     if (!M_link.send(init.str())) {
-        *error = "cannot send the init to " + M_options.host() + ":" +
-                 std::to_string(M_options.port());
+        *error =
+            "cannot send the init to " + M_options.host() + ":" + std::to_string(M_options.port());
         return false;
     }
     const Clock::time_point limit = Clock::now() + std::chrono::milliseconds(INIT_WAIT_MSEC);
@@ -95,8 +95,8 @@ bool TestPlayer::connect(std::string * error) {
         }
     }
     *error = "no answer to the init from " + M_options.host() + ":" +
-             std::to_string(M_options.port()) + " within " +
-             std::to_string(INIT_WAIT_MSEC / 1000) + " s";
+             std::to_string(M_options.port()) + " within " + std::to_string(INIT_WAIT_MSEC / 1000) +
+             " s";
     return false;
 }
 
@@ -227,8 +227,8 @@ void TestPlayer::onTypeChange(const std::string & text) {
     TextCursor cursor(text);
     int unum = 0;
     int type = 0;
-    if (cursor.consume('(') && cursor.consumeWord("change_player_type") &&
-        cursor.readInt(&unum) && cursor.readInt(&type) && unum == M_unum && type >= 0) {
+    if (cursor.consume('(') && cursor.consumeWord("change_player_type") && cursor.readInt(&unum) &&
+        cursor.readInt(&type) && unum == M_unum && type >= 0) {
         M_types.setOwnType(type);
         note("now of type " + std::to_string(type));
     }
