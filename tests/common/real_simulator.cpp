@@ -87,9 +87,9 @@ bool realSimulatorRequired() {
 
 std::string realSimulatorMissingText() {
     return std::string("no real simulator: rcssserver 19 is not on PATH") +
-           (realSimulatorRequired() ? std::string(" and ") + REQUIRE_REAL_SIMULATOR_VARIABLE +
-                                          "=1 demands it"
-                                    : "");
+           (realSimulatorRequired()
+                ? std::string(" and ") + REQUIRE_REAL_SIMULATOR_VARIABLE + "=1 demands it"
+                : "");
 }
 
 int freeUdpPort() {
@@ -132,7 +132,9 @@ bool RealSimulatorProcess::startOnce(const std::string & program,
     M_coach_port = freeUdpPort();
     // env sets the configuration folder and then becomes the simulator, so
     // the pid is the simulator's.
-    std::vector<std::string> args = {"/usr/bin/env", "RCSS_CONF_DIR=" + M_dir, program,
+    std::vector<std::string> args = {"/usr/bin/env",
+                                     "RCSS_CONF_DIR=" + M_dir,
+                                     program,
                                      "server::port=" + std::to_string(M_player_port),
                                      "server::coach_port=" + std::to_string(M_trainer_port),
                                      "server::olcoach_port=" + std::to_string(M_coach_port),
@@ -148,7 +150,8 @@ bool RealSimulatorProcess::startOnce(const std::string & program,
         if (error) *error = "cannot start " + program;
         return false;
     }
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(LISTEN_WAIT_MSEC);
+    const auto limit =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(LISTEN_WAIT_MSEC);
     while (!udpPortInUse(M_trainer_port)) {
         if (!M_child->running() || std::chrono::steady_clock::now() > limit) {
             if (error) *error = "the simulator did not listen: " + fileText(errPath());

@@ -78,13 +78,13 @@ bool udpPortInUse(int port);
 
 // Makes `var` the real simulator's path, or skips the test (fails it when
 // the run demands the simulator).
-#define VESK_REAL_SIMULATOR_OR_SKIP(var)                                        \
-    const std::string var = ::vesk::test_support::realSimulatorPath();         \
-    if (var.empty()) {                                                         \
-        if (::vesk::test_support::realSimulatorRequired()) {                   \
-            FAIL() << ::vesk::test_support::realSimulatorMissingText();        \
-        }                                                                      \
-        GTEST_SKIP() << ::vesk::test_support::realSimulatorMissingText();      \
+#define VESK_REAL_SIMULATOR_OR_SKIP(var)                                  \
+    const std::string var = ::vesk::test_support::realSimulatorPath();    \
+    if (var.empty()) {                                                    \
+        if (::vesk::test_support::realSimulatorRequired()) {              \
+            FAIL() << ::vesk::test_support::realSimulatorMissingText();   \
+        }                                                                 \
+        GTEST_SKIP() << ::vesk::test_support::realSimulatorMissingText(); \
     }
 
 #endif
