@@ -42,16 +42,17 @@ std::vector<std::string> lines(const std::string & text) {
     return result;
 }
 
-// The trainer puts the ball at ball, sends the other moves, and starts play.
+// The trainer puts the ball at ball, starts play, and then sends the other
+// moves.
 void startPlay(PlayerRun & run, const Point & ball,
                const std::vector<std::string> & moves = std::vector<std::string>()) {
     std::string error;
     ASSERT_TRUE(run.connectTrainer(&error)) << error;
     ASSERT_EQ("(ok move)", run.trainer().command(ballMove(ball)).substr(0, 9));
+    ASSERT_EQ("(ok change_mode)", run.trainer().command("(change_mode play_on)").substr(0, 16));
     for (const std::string & move : moves) {
         ASSERT_EQ("(ok move)", run.trainer().command(move).substr(0, 9)) << move;
     }
-    ASSERT_EQ("(ok change_mode)", run.trainer().command("(change_mode play_on)").substr(0, 16));
 }
 
 // Plays until the simulator's time reaches cycles, stops everything and
@@ -260,8 +261,8 @@ TEST_P(RestartTest, AKickOutOfPlayBringsTheRefereesRestart) {
                         &error),
         0)
         << error;
-    // With the referee on, a player's own move into the other half before
-    // kick-off is undone; the trainer's is not.
+    // With the referee on, any move into the other half made before play
+    // starts is undone when it starts, the trainer's too: he is moved after.
     startPlay(run, c.ball,
               {"(move (player Alpha 1) " + std::to_string(c.place.x) + " " +
                std::to_string(c.place.y) + " 0)"});
