@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,10 @@ struct RoleCase {
     bool moves;
 };
 
+void PrintTo(const RoleCase & c, std::ostream * os) {
+    *os << c.role;
+}
+
 class RoleTest : public ::testing::TestWithParam<RoleCase> {};
 
 TEST_P(RoleTest, ConnectsIsPlacedAnswersEachThinkAndMovesOnlyWhenItShould) {
@@ -135,6 +140,10 @@ struct ReachCase {
     Point ball;
     int max_cycles;
 };
+
+void PrintTo(const ReachCase & c, std::ostream * os) {
+    *os << c.name;
+}
 
 class ReachTest : public ::testing::TestWithParam<ReachCase> {};
 
@@ -193,6 +202,10 @@ struct KickCase {
     Point target;
 };
 
+void PrintTo(const KickCase & c, std::ostream * os) {
+    *os << c.name;
+}
+
 class KickTest : public ::testing::TestWithParam<KickCase> {};
 
 TEST_P(KickTest, TheFirstKickSendsTheBallTowardTheGivenPoint) {
@@ -245,6 +258,10 @@ struct RestartCase {
     Point ball;
     Point target;
 };
+
+void PrintTo(const RestartCase & c, std::ostream * os) {
+    *os << c.mode;
+}
 
 class RestartTest : public ::testing::TestWithParam<RestartCase> {};
 
@@ -313,6 +330,10 @@ struct RefusalCase {
     std::vector<std::string> args;
     std::string error;
 };
+
+void PrintTo(const RefusalCase & c, std::ostream * os) {
+    *os << c.name;
+}
 
 class RefusalTest : public ::testing::TestWithParam<RefusalCase> {};
 
@@ -497,6 +518,50 @@ TEST(TestPlayerTest, HostileDatagramsNeitherStopNorMisleadIt) {
     ASSERT_TRUE(player.wait(EXIT_LIMIT_MSEC));
     EXPECT_EQ(0, player.exitCode());
     EXPECT_EQ("test_player: Alpha 4 on side r, role kicker\n", player.err());
+}
+
+// The kicker's reach is his own type's: type 0's at first, then the one a
+// change_player_type or his fullstate tells. Type 3 here reaches less far
+// than the ball lies, type 0 far enough.
+TEST(TestPlayerTest, TheKickersReachFollowsHisTypeChanges) {
+    struct TypeCase {
+        std::string name;
+        std::vector<std::string> cycle;  // sent before the think
+        std::string expected;            // the command's head
+    };
+    // The ball straight ahead, seen at 0.83 m: within 0.8 of type 0's
+    // 1.085, beyond 0.8 of type 3's 0.985 (a see's distances are rounded).
+    const std::string see = "(see 1 ((b) 0.83 0 0 0))";
+    // Told at 0.95 m: within type 0's reach, beyond type 3's, less 0.05.
+    const std::string full = "(fullstate 1 (pmode play_on) ((b) 0.95 0 0 0) ((p r 4 ";
+    const std::string full_end = ") 0 0 0 0 0 0 (stamina 8000 1 1 130600)))";
+    const std::vector<TypeCase> cases = {
+        {"seen, type 0 from the start", {see}, "(kick "},
+        {"seen, changed to type 3", {"(change_player_type 4 3)", see}, "(dash "},
+        {"seen, a team mate changed", {"(change_player_type 5 3)", see}, "(kick "},
+        {"seen, an opponent changed", {"(change_player_type 4)", see}, "(kick "},
+        {"told type 0", {full + "0" + full_end}, "(kick "},
+        {"told type 3", {full + "3" + full_end}, "(dash "},
+    };
+    for (const TypeCase & c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedServer server;
+        ChildProcess player;
+        ASSERT_TRUE(player.start({testPlayer(), "--port", std::to_string(server.main_port.port()),
+                                  "--team", "Alpha", "--role", "kicker"}));
+        server.answerInit("(init r 4 play_on)");
+        server.send("(server_param (ball_size 0.085)(synch_mode 1))");
+        server.send("(player_type (id 0)(player_size 0.3)(kickable_margin 0.7)(inertia_moment 5))");
+        server.send("(player_type (id 3)(player_size 0.3)(kickable_margin 0.6)(inertia_moment 5))");
+        server.send("(sense_body 1 (speed 0 0) (head_angle 0))");
+        for (const std::string & message : c.cycle) server.send(message);
+        server.send("(think)");
+        const std::string command = server.reply_port.receive(EXIT_LIMIT_MSEC);
+        EXPECT_EQ(0u, command.find(c.expected)) << command;
+        player.signal(SIGTERM);
+        ASSERT_TRUE(player.wait(EXIT_LIMIT_MSEC));
+        EXPECT_EQ(0, player.exitCode());
+    }
 }
 
 TEST(TestPlayerTest, SilenceEndsItWithExitZeroAfterTheGivenTime) {
