@@ -139,6 +139,8 @@ struct ReachCase {
     Point place;  // global
     Point ball;
     int max_cycles;
+    // Normal mode: the simulator keeps its 100 ms cycle and waits for nobody.
+    bool synch = true;
 };
 
 void PrintTo(const ReachCase & c, std::ostream * os) {
@@ -152,8 +154,11 @@ TEST_P(ReachTest, TheChaserGetsTheBallWithinItsReachInBoundedCycles) {
     const ReachCase & c = GetParam();
     PlayerRun run;
     std::string error;
-    ASSERT_TRUE(run.startSimulator(
-        simulator, {"server::fullstate_l=true", "server::fullstate_r=true"}, &error))
+    ASSERT_TRUE(
+        run.startSimulator(simulator,
+                           {"server::fullstate_l=true", "server::fullstate_r=true",
+                            c.synch ? "server::synch_mode=true" : "server::synch_mode=false"},
+                           &error))
         << error;
     if (c.side == 'r') {
         // The left team's player stands far away; the chaser is Beta's first.
@@ -183,14 +188,18 @@ TEST_P(ReachTest, TheChaserGetsTheBallWithinItsReachInBoundedCycles) {
 
 INSTANTIATE_TEST_SUITE_P(
     Balls, ReachTest,
-    ::testing::Values(ReachCase{"see_ahead", "see_chaser", 'l', {-10, 0}, {0, 0}, 20},
-                      ReachCase{"see_left_side", "see_chaser", 'l', {-10, 0}, {-10, -8}, 30},
-                      ReachCase{"see_behind", "see_chaser", 'l', {-10, 0}, {-18, 3}, 30},
-                      ReachCase{"see_right_team", "see_chaser", 'r', {10, 0}, {4, 6}, 30},
-                      ReachCase{"full_ahead", "full_chaser", 'l', {-10, 0}, {0, 0}, 18},
-                      ReachCase{"full_left_side", "full_chaser", 'l', {-10, 0}, {-10, -8}, 20},
-                      ReachCase{"full_behind", "full_chaser", 'l', {-10, 0}, {-18, 3}, 20},
-                      ReachCase{"full_right_team", "full_chaser", 'r', {10, 0}, {4, 6}, 20}),
+    ::testing::Values(
+        ReachCase{"see_ahead", "see_chaser", 'l', {-10, 0}, {0, 0}, 20},
+        ReachCase{"see_left_side", "see_chaser", 'l', {-10, 0}, {-10, -8}, 30},
+        ReachCase{"see_behind", "see_chaser", 'l', {-10, 0}, {-18, 3}, 30},
+        ReachCase{"see_right_team", "see_chaser", 'r', {10, 0}, {4, 6}, 30},
+        ReachCase{"full_ahead", "full_chaser", 'l', {-10, 0}, {0, 0}, 18},
+        ReachCase{"full_left_side", "full_chaser", 'l', {-10, 0}, {-10, -8}, 20},
+        ReachCase{"full_behind", "full_chaser", 'l', {-10, 0}, {-18, 3}, 20},
+        ReachCase{"full_right_team", "full_chaser", 'r', {10, 0}, {4, 6}, 20},
+        ReachCase{"see_ahead_normal_mode", "see_chaser", 'l', {-10, 0}, {0, 0}, 20, false},
+        ReachCase{
+            "full_left_side_normal_mode", "full_chaser", 'l', {-10, 0}, {-10, -8}, 20, false}),
     [](const ::testing::TestParamInfo<ReachCase> & info) { return info.param.name; });
 
 // ---------------------------------------------------------------------------
