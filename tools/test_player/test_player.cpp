@@ -268,6 +268,8 @@ std::string TestPlayer::decideKick(const BallView & ball, bool from_fullstate) {
         return M_chaser.kick((target - M_full.ball_pos).dirDeg() - M_full.self_body);
     }
     if (ball.dist > M_types.kickableArea() * SEEN_REACH_SHARE) return "";
+    // Without a pose the ball still goes somewhere rather than staying at
+    // the feet of a kicker that would only push it with his dashes.
     if (!M_pose_known) return M_chaser.kick(0.0);
     const double body = M_pose.face - M_body.head_angle;
     const Vec2 ball_pos = M_pose.pos + Vec2::polar(ball.dist, body + ball.dir);

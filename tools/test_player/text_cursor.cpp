@@ -93,10 +93,6 @@ bool TextCursor::skipGroup() {
     return false;
 }
 
-std::string TextCursor::rest() const {
-    return M_pos < M_text.size() ? M_text.substr(M_pos) : std::string();
-}
-
 bool startsWith(const std::string & text, const char * head) {
     return text.compare(0, std::strlen(head), head) == 0;
 }

@@ -32,8 +32,6 @@ class TextCursor {
     bool readInt(int * value);
     // Takes a whole "( ... )" group, nested groups included.
     bool skipGroup();
-    // What is left, for messages.
-    std::string rest() const;
 
   private:
     void skipSpaces();
