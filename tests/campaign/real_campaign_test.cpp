@@ -1,11 +1,16 @@
 // drill_campaign run as a user runs it, against the real simulator.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 
+#include <fstream>
+#include <future>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "tests/campaign/campaign_helper.h"
+#include "tests/common/child_process.h"
 #include "tests/common/data_files.h"
 #include "tests/common/real_simulator.h"
 #include "tests/common/temp_dir.h"
@@ -18,7 +23,9 @@ using campaign_test::processesOf;
 using campaign_test::readManifest;
 using campaign_test::runLine;
 using campaign_test::runToEnd;
+using campaign_test::readRecords;
 using nlohmann::json;
+using vesk::test_support::ChildProcess;
 using vesk::test_support::readFile;
 using vesk::test_support::splitLines;
 using vesk::test_support::TempDir;
@@ -47,6 +54,157 @@ std::vector<std::string> realArgs(const std::string & simulator, const std::stri
                                      "off"};
     args.insert(args.end(), more.begin(), more.end());
     return args;
+}
+
+// Our own test player in `role`, as a campaign's player command.
+std::string testPlayer(const std::string & role) {
+    return vesk::test_support::testPlayerPath() +
+           " --host {host} --port {port} --team {team} --silence_seconds 5 --role " + role;
+}
+
+// The program name of process `pid`, empty when it is gone.
+std::string processName(int pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/comm");
+    std::string name;
+    std::getline(in, name);
+    return name;
+}
+
+// Waits (bounded) until the condition holds.
+template <typename Condition>
+bool waitFor(Condition condition, int limit_msec) {
+    for (int waited = 0; waited < limit_msec; waited += 20) {
+        if (condition()) return true;
+        ::usleep(20000);
+    }
+    return condition();
+}
+
+// Every run of the campaign in `out` completed on its first attempt with
+// `trials` records of its own.
+void expectAllCompleted(const std::string & out, std::size_t runs, const std::string & sub = "") {
+    const json manifest = readManifest(out);
+    ASSERT_FALSE(manifest.is_discarded());
+    std::size_t seen = 0;
+    for (const json & run : manifest.at("runs")) {
+        EXPECT_EQ("completed", run.at("status")) << run.dump();
+        EXPECT_EQ(1, run.at("attempts").get<int>()) << run.dump();
+        EXPECT_EQ(TRIALS, run.at("trials").get<int>()) << run.dump();
+        ++seen;
+    }
+    EXPECT_EQ(runs, seen);
+    EXPECT_EQ(runs * TRIALS, readRecords(out + sub + "/stats.jsonl").size());
+}
+
+// One player who chases from what he sees: every run completes, its trials
+// judged by the trainer, and nothing of the campaign is left.
+TEST(RealCampaignTest, OnePlayerCompletes) {
+    VESK_REAL_SIMULATOR_OR_SKIP(simulator);
+    TempDir dir;
+    const std::string out = dir.file("c");
+    const Finished finished =
+        runToEnd(realArgs(simulator, out, 2, {"--player", testPlayer("see_chaser")}));
+    ASSERT_EQ(0, finished.status) << finished.out << finished.err;
+    expectAllCompleted(out, 2);
+    EXPECT_EQ("campaign: 2 runs, 2 completed, 0 failed",
+              splitLines(readFile(out + "/summary.txt")).back());
+    EXPECT_TRUE(processesOf(out).empty());
+}
+
+// Named players, one of them passive: each player's runs complete in his own
+// folder (the passive one's trials too: the trainer places him and starts
+// play itself), and the campaign ends with their comparison.
+TEST(RealCampaignTest, NamedPlayersThePassiveOneIncludedComplete) {
+    VESK_REAL_SIMULATOR_OR_SKIP(simulator);
+    TempDir dir;
+    const std::string out = dir.file("c");
+    const Finished finished = runToEnd(
+        realArgs(simulator, out, 2,
+                 {"--player", "chaser=" + testPlayer("see_chaser"), "--player",
+                  "still=" + testPlayer("passive")}));
+    ASSERT_EQ(0, finished.status) << finished.out << finished.err;
+    const json manifest = readManifest(out);
+    ASSERT_EQ(4u, manifest.at("runs").size());
+    for (const json & run : manifest.at("runs")) {
+        EXPECT_EQ("completed", run.at("status")) << run.dump();
+        EXPECT_EQ(TRIALS, run.at("trials").get<int>()) << run.dump();
+    }
+    EXPECT_EQ(2u * TRIALS, readRecords(out + "/chaser/stats.jsonl").size());
+    EXPECT_EQ(2u * TRIALS, readRecords(out + "/still/stats.jsonl").size());
+    EXPECT_FALSE(readFile(out + "/compare-chaser-still.txt").empty());
+    EXPECT_TRUE(processesOf(out).empty());
+}
+
+// Three campaigns started at once draw their ports independently: a port
+// one of them takes before another's simulator binds it is tried again with
+// new ports, never counted as an attempt or a failure.
+TEST(RealCampaignTest, ThreeCampaignsAtOnceComplete) {
+    VESK_REAL_SIMULATOR_OR_SKIP(simulator);
+    TempDir dir;
+    std::vector<std::future<Finished>> campaigns;
+    for (int i = 0; i < 3; ++i) {
+        const std::vector<std::string> args = realArgs(
+            simulator, dir.file("c" + std::to_string(i)), 3, {"--player", testPlayer("passive")});
+        campaigns.push_back(std::async(std::launch::async, [args] { return runToEnd(args); }));
+    }
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const Finished finished = campaigns[static_cast<std::size_t>(i)].get();
+        EXPECT_EQ(0, finished.status) << finished.out << finished.err;
+        expectAllCompleted(dir.file("c" + std::to_string(i)), 3);
+    }
+}
+
+// The simulator killed mid-run fails the run with its end; nothing is left.
+TEST(RealCampaignTest, SimulatorKilledMidRunFailsTheRun) {
+    VESK_REAL_SIMULATOR_OR_SKIP(simulator);
+    TempDir dir;
+    const std::string out = dir.file("c");
+    ChildProcess campaign;
+    ASSERT_TRUE(campaign.start(realArgs(
+        simulator, out, 1,
+        {"--player", testPlayer("see_chaser"), "--trials", "100000", "--retries", "0"})));
+    int simulator_pid = 0;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            for (int pid : processesOf(out)) {
+                if (processName(pid) == "rcssserver") simulator_pid = pid;
+            }
+            return simulator_pid > 0 && !readFile(out + "/run-000/stats.jsonl").empty();
+        },
+        30000));
+    ASSERT_EQ(0, ::kill(simulator_pid, SIGKILL));
+    ASSERT_TRUE(campaign.wait(30000));
+    EXPECT_EQ(1, campaign.exitCode()) << campaign.out() << campaign.err();
+    const json manifest = readManifest(out);
+    EXPECT_EQ("failed", manifest.at("runs").at(0).at("status"));
+    EXPECT_EQ("the simulator was killed by signal 9 (Killed) before the trainer",
+              manifest.at("runs").at(0).at("reason"));
+    EXPECT_TRUE(processesOf(out).empty());
+}
+
+// SIGINT stops every program of the campaign and leaves its runs to resume;
+// SIGKILL leaves no program behind either (each dies with the campaign).
+TEST(RealCampaignTest, SigintAndSigkillLeaveNothingBehind) {
+    VESK_REAL_SIMULATOR_OR_SKIP(simulator);
+    for (const int signum : {SIGINT, SIGKILL}) {
+        SCOPED_TRACE(signum);
+        TempDir dir;
+        const std::string out = dir.file("c");
+        ChildProcess campaign;
+        ASSERT_TRUE(campaign.start(realArgs(
+            simulator, out, 2, {"--player", testPlayer("see_chaser"), "--trials", "100000"})));
+        ASSERT_TRUE(waitFor([&] { return processesOf(out).size() >= 6; }, 30000));
+        ASSERT_TRUE(campaign.signal(signum));
+        ASSERT_TRUE(campaign.wait(30000));
+        EXPECT_TRUE(waitFor([&] { return processesOf(out).empty(); }, 10000));
+        if (signum == SIGINT) {
+            EXPECT_EQ(130, campaign.exitCode()) << campaign.err();
+            for (const json & run : readManifest(out).at("runs")) {
+                EXPECT_EQ("pending", run.at("status")) << run.dump();
+            }
+        }
+    }
 }
 
 // A player that ends at once and a player's wrapper that outlives the run's
