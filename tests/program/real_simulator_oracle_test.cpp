@@ -154,7 +154,9 @@ DrillRun runDrill(const std::string & simulator, const DrillConfig & config, con
     reader.readFile(stats, &run.records);
     EXPECT_EQ(0, reader.errorCount()) << reader_errors.str();
     EXPECT_TRUE(run.log.readFile(sim.gameLogPath()));
-    EXPECT_TRUE(run.log.problems().empty()) << run.log.problems().front();
+    // The signal can cut the show the simulator is writing, after the last
+    // trial; a show missing earlier would change the trials found below.
+    EXPECT_LE(run.log.problems().size(), 1u) << run.log.problems().front();
     return run;
 }
 
