@@ -42,9 +42,9 @@ const std::string TEAM = "ORVANE2007";
 const int TRIALS = 40;
 const int TRIAL_CYCLES = 40;
 // The simulator draws its types from this seed, so a run meets the same
-// types each time; the trainer's seed repeats its shots.
+// types each time; each configuration's trainer seed repeats its shots and
+// its random type for the trained player.
 const char * const TYPE_SEED = "player::random_seed=11";
-const char * const TRAINER_SEED = "7";
 // A run of 40 trials takes about two seconds; a trainer that never starts
 // a trial is stopped after this.
 const int DRILL_LIMIT_MSEC = 20000;
@@ -87,6 +87,7 @@ double angleBetween(double a, double b) {
 struct DrillConfig {
     std::string name;
     bool referee = true;
+    std::string seed;
     std::vector<std::vector<std::string>> players;
     std::vector<std::string> must_meet;  // outcomes, or out kinds "out:KIND"
 };
@@ -139,7 +140,7 @@ DrillRun runDrill(const std::string & simulator, const DrillConfig & config, con
     const long long started = nowMSec();
     EXPECT_TRUE(trainer.start(
         {TRAINER, "--host", "127.0.0.1", "--port", std::to_string(sim.trainerPort()),
-         "--random_seed", TRAINER_SEED, "--trials", std::to_string(TRIALS), "--trial_cycles",
+         "--random_seed", config.seed, "--trials", std::to_string(TRIALS), "--trial_cycles",
          std::to_string(TRIAL_CYCLES), "--stats_file", stats, "--log_commands", "off"}));
     run.trainer_ended = trainer.wait(DRILL_LIMIT_MSEC);
     if (!run.trainer_ended) trainer.stop(1000);
@@ -271,12 +272,16 @@ std::vector<DrillConfig> configurations() {
     const std::vector<std::string> kicker = {"--role",    "kicker", "--place",      "-10,0",
                                              "--kick_to", "0,-40",  "--kick_power", "60"};
     std::vector<DrillConfig> configs;
-    configs.push_back({"referee_passive", true, {passive_at_ball}, {"timeout", "out:drop_ball"}});
-    configs.push_back({"referee_see_chaser", true, {chaser_at_ball}, {"reached"}});
-    configs.push_back({"referee_kicker", true, {passive_at_ball, kicker}, {"intercepted"}});
     configs.push_back(
-        {"no_referee_passive", false, {{"--role", "passive"}}, {"timeout", "out:beyond_line"}});
-    configs.push_back({"no_referee_see_chaser", false, {chaser_at_ball}, {"reached"}});
+        {"referee_passive", true, "7", {passive_at_ball}, {"timeout", "out:drop_ball"}});
+    configs.push_back({"referee_see_chaser", true, "8", {chaser_at_ball}, {"reached"}});
+    configs.push_back({"referee_kicker", true, "9", {passive_at_ball, kicker}, {"intercepted"}});
+    configs.push_back({"no_referee_passive",
+                       false,
+                       "10",
+                       {{"--role", "passive"}},
+                       {"timeout", "out:beyond_line"}});
+    configs.push_back({"no_referee_see_chaser", false, "11", {chaser_at_ball}, {"reached"}});
     return configs;
 }
 
