@@ -106,8 +106,8 @@ std::vector<std::string> simulatorSettings(const DrillConfig & config) {
             "server::fullstate_l=true", TYPE_SEED};
 }
 
-// Starts the players one after another, each once the one before is on the
-// field, so that the first is number 1.
+// Starts the players one after another, each once the one before has said
+// it is on the field ("... on side l ..."), so that the first is number 1.
 bool startPlayers(const DrillConfig & config, int port,
                   std::vector<std::unique_ptr<ChildProcess>> * players) {
     for (const std::vector<std::string> & role : config.players) {
@@ -132,9 +132,16 @@ DrillRun runDrill(const std::string & simulator, const DrillConfig & config, con
     DrillRun run;
     RealSimulatorProcess sim;
     std::string error;
-    EXPECT_TRUE(sim.start(simulator, dir.path(), simulatorSettings(config), &error)) << error;
+    if (!sim.start(simulator, dir.path(), simulatorSettings(config), &error)) {
+        ADD_FAILURE() << "the simulator did not start: " << error;
+        return run;
+    }
     std::vector<std::unique_ptr<ChildProcess>> players;
-    EXPECT_TRUE(startPlayers(config, sim.playerPort(), &players));
+    if (!startPlayers(config, sim.playerPort(), &players)) {
+        ADD_FAILURE() << "player " << players.size()
+                      << " did not come onto the field: " << players.back()->err();
+        return run;
+    }
     const std::string stats = dir.file("stats.jsonl");
     ChildProcess trainer;
     const long long started = nowMSec();
@@ -269,6 +276,9 @@ std::vector<DrillConfig> configurations() {
     // trainer set its first scene.
     const std::vector<std::string> passive_at_ball = {"--role", "passive", "--place", "-0.5,0"};
     const std::vector<std::string> chaser_at_ball = {"--role", "see_chaser", "--place", "-0.5,0"};
+    // The kicker kicks, softly, toward the near side line: a kick made
+    // between trials then ends in a kick-in, never in a goal, whose standing
+    // time would hold the drill up.
     const std::vector<std::string> kicker = {"--role",    "kicker", "--place",      "-10,0",
                                              "--kick_to", "0,-40",  "--kick_power", "60"};
     std::vector<DrillConfig> configs;
