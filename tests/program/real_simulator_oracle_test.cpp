@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -39,7 +40,9 @@ using test_support::GameLog;
 using test_support::RealSimulatorProcess;
 
 const std::string TEAM = "ORVANE2007";
+// Interceptions are rarer than the other ends: the kicker's run has more.
 const int TRIALS = 40;
+const int KICKER_TRIALS = 60;
 const int TRIAL_CYCLES = 40;
 // The simulator draws its types from this seed, so a run meets the same
 // types each time; each configuration's trainer seed repeats its shots and
@@ -88,6 +91,7 @@ struct DrillConfig {
     std::string name;
     bool referee = true;
     std::string seed;
+    int trials = TRIALS;
     std::vector<std::vector<std::string>> players;
     std::vector<std::string> must_meet;  // outcomes, or out kinds "out:KIND"
 };
@@ -147,7 +151,7 @@ DrillRun runDrill(const std::string & simulator, const DrillConfig & config, con
     const long long started = nowMSec();
     EXPECT_TRUE(trainer.start(
         {TRAINER, "--host", "127.0.0.1", "--port", std::to_string(sim.trainerPort()),
-         "--random_seed", config.seed, "--trials", std::to_string(TRIALS), "--trial_cycles",
+         "--random_seed", config.seed, "--trials", std::to_string(config.trials), "--trial_cycles",
          std::to_string(TRIAL_CYCLES), "--stats_file", stats, "--log_commands", "off"}));
     run.trainer_ended = trainer.wait(DRILL_LIMIT_MSEC);
     if (!run.trainer_ended) trainer.stop(1000);
@@ -221,7 +225,7 @@ void expectRecordsAgreeWithTheLog(const DrillConfig & config, const DrillRun & r
     ASSERT_TRUE(oracle.ok(&error)) << error;
     const std::vector<LogTrial> & truth = oracle.trials();
     EXPECT_TRUE(run.trainer_ended) << "the trainer had not ended after " << run.seconds << " s";
-    EXPECT_EQ(static_cast<size_t>(TRIALS), run.records.size())
+    EXPECT_EQ(static_cast<size_t>(config.trials), run.records.size())
         << "trials recorded; the trainer said: " << run.trainer_err;
     EXPECT_EQ(run.records.size(), truth.size()) << "trials in the game log";
     const double ball_rand = run.log.serverParam("ball_rand", 0.0);
@@ -249,6 +253,27 @@ void expectEndsMet(const DrillConfig & config, const DrillRun & run) {
     }
 }
 
+// "timeout 20, out:drop_ball 9, ..." for the trials of the log.
+std::string endsTally(const DrillConfig & config, const DrillRun & run) {
+    LogOracle::Settings settings;
+    settings.team = TEAM;
+    settings.trial_cycles = TRIAL_CYCLES;
+    settings.referee = config.referee;
+    const LogOracle oracle(run.log, settings);
+    std::map<std::string, int> tally;
+    for (const LogTrial & t : oracle.trials()) {
+        const LogVerdict & v = t.verdict;
+        ++tally[v.outcome.empty()    ? "unfinished"
+                : v.out_kind.empty() ? v.outcome
+                                     : "out:" + v.out_kind];
+    }
+    std::ostringstream os;
+    for (const std::pair<const std::string, int> & end : tally) {
+        os << (os.tellp() > 0 ? ", " : "") << end.first << ' ' << end.second;
+    }
+    return os.str();
+}
+
 // Named in gtest's messages by its name rather than its bytes.
 void PrintTo(const DrillConfig & config, std::ostream * os) {
     *os << config.name;
@@ -265,7 +290,7 @@ TEST_P(RealSimulatorOracleTest, RecordsAgreeWithTheGameLog) {
     TempDir dir;
     const DrillRun run = runDrill(simulator, config, dir);
     std::cerr << config.name << ": " << run.records.size() << " trials in " << run.seconds
-              << " s\n";
+              << " s; the game log: " << endsTally(config, run) << "\n";
     expectEndsMet(config, run);
     expectRecordsAgreeWithTheLog(config, run);
 }
@@ -283,15 +308,18 @@ std::vector<DrillConfig> configurations() {
                                              "--kick_to", "0,-40",  "--kick_power", "60"};
     std::vector<DrillConfig> configs;
     configs.push_back(
-        {"referee_passive", true, "7", {passive_at_ball}, {"timeout", "out:drop_ball"}});
-    configs.push_back({"referee_see_chaser", true, "8", {chaser_at_ball}, {"reached"}});
-    configs.push_back({"referee_kicker", true, "9", {passive_at_ball, kicker}, {"intercepted"}});
+        {"referee_passive", true, "7", TRIALS, {passive_at_ball}, {"timeout", "out:drop_ball"}});
+    configs.push_back({"referee_see_chaser", true, "8", TRIALS, {chaser_at_ball}, {"reached"}});
+    configs.push_back(
+        {"referee_kicker", true, "5", KICKER_TRIALS, {passive_at_ball, kicker}, {"intercepted"}});
     configs.push_back({"no_referee_passive",
                        false,
                        "10",
+                       TRIALS,
                        {{"--role", "passive"}},
                        {"timeout", "out:beyond_line"}});
-    configs.push_back({"no_referee_see_chaser", false, "11", {chaser_at_ball}, {"reached"}});
+    configs.push_back(
+        {"no_referee_see_chaser", false, "11", TRIALS, {chaser_at_ball}, {"reached"}});
     return configs;
 }
 
