@@ -11,7 +11,8 @@
 // player sees balls go out over a side line untouched (a drop ball, which
 // leaves no play mode in the log), a chaser reaches balls, a second player
 // who runs to the ball and kicks it intercepts them; without the referee
-// balls roll beyond the lines.
+// balls roll beyond the lines, and a passive player nobody put at the ball
+// gets his trials only from a trainer that starts play itself.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -296,9 +297,10 @@ TEST_P(RealSimulatorOracleTest, RecordsAgreeWithTheGameLog) {
 }
 
 std::vector<DrillConfig> configurations() {
-    // Player 1 begins at the centre spot when play must start before the
-    // first trial; a player on the spot can kick the ball, which makes the
-    // trainer set its first scene.
+    // Player 1 mostly begins beside the centre spot, where he can kick the
+    // ball: that sets the trainer's first scene whether or not it starts play
+    // itself. The passive player without the referee begins where the
+    // simulator put him, off the field, so there the trainer must start play.
     const std::vector<std::string> passive_at_ball = {"--role", "passive", "--place", "-0.5,0"};
     const std::vector<std::string> chaser_at_ball = {"--role", "see_chaser", "--place", "-0.5,0"};
     // The kicker kicks, softly, toward the near side line: a kick made
