@@ -23,6 +23,8 @@ const double HALF_WIDTH = GameLog::DEFAULT_PITCH_WIDTH * 0.5;
 const double SHOT_START_TOLERANCE = 2e-3;
 // A player who moved this much more than his own motion explains was moved.
 const double MOVE_TOLERANCE = 0.05;
+// Farther than any player runs, or is pushed, in one step.
+const double JUMP = 3.0;
 
 bool atRest(const GameLogBall & ball) {
     return ball.vx == 0.0 && ball.vy == 0.0;
@@ -158,8 +160,13 @@ void LogOracle::place(std::size_t shot_index, std::size_t lowest, LogTrial * tri
             !before ||
             (!collided && std::hypot(now->x - before->x - now->vx / decay,
                                      now->y - before->y - now->vy / decay) > MOVE_TOLERANCE);
-        if (moved) {
+        // A collision in the very step of the move blurs where he was put,
+        // but no run and no collision carries a player this far in a step.
+        const bool jumped =
+            before && collided && std::hypot(now->x - before->x, now->y - before->y) > JUMP;
+        if (moved || jumped) {
             trial->placement_seen = true;
+            trial->placement_disturbed = jumped;
             trial->place_x = now->x - now->vx / decay;
             trial->place_y = now->y - now->vy / decay;
             return;

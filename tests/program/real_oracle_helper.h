@@ -35,6 +35,8 @@ struct LogTrial {
     // his type's player_decay). The last move since the previous trial's end
     // counts; false when none was seen.
     bool placement_seen = false;
+    // He collided in the step of the move: the place is known only roughly.
+    bool placement_disturbed = false;
     double place_x = 0.0;
     double place_y = 0.0;
     // The ball's velocity after its first step over ball_decay: the shot's

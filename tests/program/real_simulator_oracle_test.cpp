@@ -62,16 +62,11 @@ const double DIR_TOLERANCE_DEG = 0.05;
 // The trainer moves the player to a point printed with six digits; the log
 // gives it back through his velocity over his decay.
 const double PLACE_TOLERANCE = 1e-3;
+// A collision in the step of the move pushes players apart by at most their
+// overlap, well under a metre.
+const double DISTURBED_PLACE_TOLERANCE = 1.0;
 // The type's numbers travel with six significant digits.
 const double REACH_TOLERANCE = 1e-5;
-
-std::string testPlayerProgram() {
-    return std::string(VESK_BINARY_DIR) + "/test_player";
-}
-
-bool executable(const std::string & path) {
-    return ::access(path.c_str(), X_OK) == 0;
-}
 
 const char * sideName(SideID side) {
     return side == LEFT ? "l" : side == RIGHT ? "r" : "";
@@ -116,7 +111,7 @@ std::vector<std::string> simulatorSettings(const DrillConfig & config) {
 bool startPlayers(const DrillConfig & config, int port,
                   std::vector<std::unique_ptr<ChildProcess>> * players) {
     for (const std::vector<std::string> & role : config.players) {
-        std::vector<std::string> args = {testPlayerProgram(),
+        std::vector<std::string> args = {vesk::test_support::testPlayerPath(),
                                          "--host",
                                          "127.0.0.1",
                                          "--port",
@@ -190,8 +185,10 @@ void expectSameShot(const TrialRecord & r, const LogTrial & t, double ball_rand)
     EXPECT_EQ(t.shot_cycle, r.shot_cycle) << "shot_cycle";
     EXPECT_TRUE(t.placement_seen) << "the log shows no move of the trained player";
     if (t.placement_seen) {
-        EXPECT_NEAR(t.place_x, r.place_x, PLACE_TOLERANCE) << "place_x";
-        EXPECT_NEAR(t.place_y, r.place_y, PLACE_TOLERANCE) << "place_y";
+        const double tolerance =
+            t.placement_disturbed ? DISTURBED_PLACE_TOLERANCE : PLACE_TOLERANCE;
+        EXPECT_NEAR(t.place_x, r.place_x, tolerance) << "place_x";
+        EXPECT_NEAR(t.place_y, r.place_y, tolerance) << "place_y";
     }
     EXPECT_NEAR(t.seen_shot_speed, r.seen_shot_speed, SPEED_TOLERANCE) << "seen_shot_speed";
     EXPECT_LE(std::fabs(angleBetween(t.seen_shot_dir, r.seen_shot_dir)), DIR_TOLERANCE_DEG)
@@ -284,9 +281,6 @@ class RealSimulatorOracleTest : public testing::TestWithParam<DrillConfig> {};
 
 TEST_P(RealSimulatorOracleTest, RecordsAgreeWithTheGameLog) {
     VESK_REAL_SIMULATOR_OR_SKIP(simulator);
-    if (!executable(testPlayerProgram())) {
-        GTEST_SKIP() << "no test player at " << testPlayerProgram();
-    }
     const DrillConfig & config = GetParam();
     TempDir dir;
     const DrillRun run = runDrill(simulator, config, dir);
