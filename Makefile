@@ -15,7 +15,7 @@ FUZZ_SMOKE_RUNS ?= 2000
 FUZZ_SMOKE_SEED ?= 1
 
 # What the demo builds: nothing else, so that a first `make demo` is quick.
-DEMO_TARGETS = trainer standin_simulator drill_report drill_campaign
+DEMO_TARGETS = trainer standin_simulator drill_report drill_campaign test_player
 
 .PHONY: setup setup-demo build build-demo demo test check-format check-scripts check-includes test-normal \
 	test-sanitize valgrind fuzz-build fuzz fuzz-smoke bench package test-package test-cluster format clean

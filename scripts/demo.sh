@@ -10,10 +10,11 @@
 #    BUILD_DIR/demo.
 # 2. drill_campaign runs the drill 4 times, 2 runs at once, each against a
 #    simulator of its own, and leaves the runs, their merged records, summary
-#    and picture in BUILD_DIR/demo/campaign. The simulator is the stand-in,
-#    or the real one when rcssserver is installed and DEMO_PLAYER gives the
-#    command line of a player to start for each run (with the placeholders
-#    {host} {port} {team}, see drill_campaign --help).
+#    and picture in BUILD_DIR/demo/campaign. The simulator is the stand-in
+#    when rcssserver is not installed, else the real one, each run with a
+#    player of its own: DEMO_PLAYER's command line (with the placeholders
+#    {host} {port} {team}, see drill_campaign --help), or else the project's
+#    own test player (tools/test_player), chasing the ball it sees.
 # 3. drill_campaign compares two players on the same shots: the stand-in's
 #    chaser at full speed ("fast") and at 0.7 of it ("slow"), 4 runs of 20
 #    trials each with a limit of 30 cycles per trial. Every run is run once
@@ -33,13 +34,14 @@ trainer="$build_dir/trainer"
 standin="$build_dir/standin_simulator"
 report="$build_dir/drill_report"
 campaign="$build_dir/drill_campaign"
+test_player="$build_dir/test_player"
 demo_dir="$build_dir/demo"
 campaign_dir="$demo_dir/campaign"
 compare_dir="$demo_dir/compare"
 stats="$demo_dir/stats.jsonl"
 picture="$demo_dir/report.svg"
 
-for program in "$trainer" "$standin" "$report" "$campaign"; do
+for program in "$trainer" "$standin" "$report" "$campaign" "$test_player"; do
   if [ ! -x "$program" ]; then
     echo "demo: $program is not built; run 'make build' first." >&2
     exit 1
@@ -113,9 +115,10 @@ campaign_options=(--runs 4 --jobs 2 --trials 10 --trial_cycles 40 --random_seed 
 if [ -n "${DEMO_PLAYER:-}" ]; then
   campaign_options+=(--simulator auto --player "$DEMO_PLAYER")
 elif command -v rcssserver >/dev/null 2>&1; then
-  echo "demo: rcssserver is installed, but DEMO_PLAYER names no player to start:" \
-    "the campaign uses the stand-in simulator"
-  campaign_options+=(--simulator standin)
+  echo "demo: rcssserver is installed and DEMO_PLAYER names no player:" \
+    "the campaign's player is the project's own test player, chasing what it sees"
+  campaign_options+=(--simulator real
+    --player "$test_player --host {host} --port {port} --team {team} --role see_chaser")
 else
   campaign_options+=(--simulator auto)
 fi
