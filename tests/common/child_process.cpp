@@ -51,6 +51,10 @@ std::string standinPath() {
     return std::string(VESK_BINARY_DIR) + "/standin_simulator";
 }
 
+std::string testPlayerPath() {
+    return std::string(VESK_BINARY_DIR) + "/test_player";
+}
+
 ChildProcess::ChildProcess()
     : M_pid(-1), M_out_fd(-1), M_err_fd(-1), M_exited(false), M_exit_code(-1), M_term_signal(0) {}
 

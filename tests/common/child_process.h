@@ -12,6 +12,7 @@ namespace test_support {
 // The programs of this build.
 std::string trainerPath();
 std::string standinPath();
+std::string testPlayerPath();
 
 // A child process of a test. Its standard output and error are read through
 // pipes, or go to files. Whatever happens, the destructor leaves no process
