@@ -42,8 +42,9 @@ void PlayerTypeTable::add(const std::string & message) {
     if (message.compare(HEAD.size(), 1, "(") == 0) {
         t.speed_max = RecordedMessages::value(message, "player_speed_max", 1.05);
         t.decay = RecordedMessages::value(message, "player_decay", 0.4);
-        t.kickable_area = M_ball_size + RecordedMessages::value(message, "player_size", 0.3) +
-                          RecordedMessages::value(message, "kickable_margin", 0.7);
+        t.size = RecordedMessages::value(message, "player_size", 0.3);
+        t.kickable_area =
+            M_ball_size + t.size + RecordedMessages::value(message, "kickable_margin", 0.7);
         M_types.push_back(t);
         return;
     }
@@ -59,6 +60,7 @@ void PlayerTypeTable::add(const std::string & message) {
     }
     t.speed_max = v[POS_SPEED_MAX];
     t.decay = v[POS_DECAY];
+    t.size = v[POS_SIZE];
     t.kickable_area = M_ball_size + v[POS_SIZE] + v[POS_KICKABLE_MARGIN];
     M_types.push_back(t);
 }

@@ -7,7 +7,7 @@
 namespace standin {
 
 // What the motion model needs of the recorded parameters: the ball's decay and
-// each player type's top speed, decay and kickable area.
+// size, and each player type's top speed, decay, size and kickable area.
 class PlayerTypeTable {
   public:
     // The types of the named form (protocols 8 to 13).
@@ -20,9 +20,13 @@ class PlayerTypeTable {
 
     int size() const { return static_cast<int>(M_types.size()); }
     double ballDecay() const { return M_ball_decay; }
+    double ballSize() const { return M_ball_size; }
     // Ids outside the table give type 0.
     double speedMax(int id) const { return type(id).speed_max; }
     double playerDecay(int id) const { return type(id).decay; }
+    // The radius of the player's body: the ball touches him within
+    // playerSize + ballSize.
+    double playerSize(int id) const { return type(id).size; }
     // player_size + kickable_margin + ball_size of the type.
     double kickableArea(int id) const { return type(id).kickable_area; }
 
@@ -30,6 +34,7 @@ class PlayerTypeTable {
     struct Type {
         double speed_max;
         double decay;
+        double size;
         double kickable_area;
     };
     const Type & type(int id) const;

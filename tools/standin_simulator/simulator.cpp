@@ -299,6 +299,9 @@ void Simulator::runCycle(Clock::time_point now) {
     for (const std::string & text : M_world.takeAnnouncements()) {
         announce(text);
     }
+    for (const World::Touch & t : M_world.takeTouches()) {
+        M_truth.touch(M_world.time(), *t.player, t.how);
+    }
     if (M_ticks >= M_options.cycles()) {
         M_world.setPlayMode("time_over");
         announce(M_world.playMode());

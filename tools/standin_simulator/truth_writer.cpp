@@ -116,6 +116,18 @@ void TruthWriter::referee(long time, const std::string & text) {
     write(j.dump());
 }
 
+void TruthWriter::touch(long time, const VirtualPlayer & player, const std::string & how) {
+    if (!M_out.is_open()) {
+        return;
+    }
+    json j = event("touch", time);
+    j["side"] = player.left() ? "l" : "r";
+    j["team"] = player.team();
+    j["unum"] = player.unum();
+    j["how"] = how;
+    write(j.dump());
+}
+
 void TruthWriter::write(const std::string & line) {
     M_out << line << '\n';
     M_out.flush();

@@ -31,6 +31,8 @@ class TruthWriter {
     void changePlayerType(long time, const std::string & team, int unum, int type,
                           const std::string & result);
     void referee(long time, const std::string & text);
+    // A player touched the ball in the step: how is "kick" or "collision".
+    void touch(long time, const VirtualPlayer & player, const std::string & how);
 
   private:
     void write(const std::string & line);

@@ -22,6 +22,11 @@ void VirtualPlayer::place(const Vec2 & pos) {
     M_vel = Vec2();
 }
 
+void VirtualPlayer::collide(const Vec2 & pos, double bounce) {
+    M_pos = pos;
+    M_vel = M_vel * bounce;
+}
+
 void VirtualPlayer::chase(const Vec2 & target, double speed, double stop_dist, double decay) {
     const Vec2 to = target - M_pos;
     const double dist = to.length();

@@ -31,6 +31,9 @@ class VirtualPlayer {
     void setBody(double body) { M_body = body; }
     void setType(int type) { M_type = type; }
     void stop() { M_vel = Vec2(); }
+    // A collision with the ball: he is put at pos, and his velocity is
+    // multiplied by bounce.
+    void collide(const Vec2 & pos, double bounce);
 
     // One cycle of running at most speed metres towards target, halting
     // stop_dist short of it. The velocity left over decays by decay.

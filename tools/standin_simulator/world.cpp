@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tools/standin_simulator/ball_out_call.h"
 #include "tools/standin_simulator/options.h"
 #include "tools/standin_simulator/play_mode_table.h"
 
@@ -23,26 +24,11 @@ const double STOP_FRACTION = 0.5;
 const double GOAL_CENTRE_X = 52.5;
 const double KICK_OFF_GOALIE_X = 50.0;
 const double KICK_OFF_SPACING_X = 4.0;
-// Where the referee puts the ball back: on the side line for a kick-in, at
-// the corner (corner_kick_margin 1 from both lines) or at the goal area's
-// outer corner (5.5 deep, 18.32 wide) for a goal kick.
-const double PITCH_HALF_LENGTH = 52.5;
-const double PITCH_HALF_WIDTH = 34.0;
-const double CORNER_KICK_X = 51.5;
-const double CORNER_KICK_Y = 33.0;
-const double GOAL_KICK_X = 47.0;
-const double GOAL_KICK_Y = 9.16;
-
-// Where along the step from a to b the coordinate (x when along_x) reaches
-// line, as a fraction in [0, 1]; 1 when it never does.
-double crossingFraction(const Vec2 & a, const Vec2 & b, double line, bool along_x) {
-    const double from = along_x ? a.x : a.y;
-    const double to = along_x ? b.x : b.y;
-    if (to == from) {
-        return std::fabs(to) >= std::fabs(line) ? 0.0 : 1.0;
-    }
-    return std::min(1.0, std::max(0.0, (line - from) / (to - from)));
-}
+// The players the referee moves away from the ball's spot stand this far
+// from it afterwards: offside_kick_margin (9.15) plus a player's size (0.3).
+const double CLEAR_RADIUS = 9.45;
+// What is left of the ball's velocity after it runs into a player.
+const double COLLISION_BOUNCE = -0.1;
 
 }  // namespace
 
@@ -56,7 +42,7 @@ World::World(const Options & options)
       M_chaser_speed(options.chaserSpeed()),
       M_goals(options.goals() || options.referee()),
       M_referee(options.referee()),
-      M_last_kick_side(0),
+      M_last_toucher(0),
       M_score_left(0),
       M_score_right(0) {
     if (options.leftCount() > 0) {
@@ -77,11 +63,18 @@ bool World::clockStopped() const {
     return PlayModeTable::stopsClock(M_play_mode);
 }
 
+void World::setPlayMode(const std::string & mode) {
+    M_play_mode = mode;
+    if (mode != "play_on") {
+        M_last_toucher = 0;
+    }
+}
+
 bool World::kickOff() {
     if (M_time != 0) {
         return false;
     }
-    M_play_mode = "kick_off_l";
+    setPlayMode("kick_off_l");
     return true;
 }
 
@@ -98,10 +91,11 @@ void World::step(std::mt19937 & rng) {
     if (M_goals && scoreIfGoal(before)) {
         return;
     }
-    if (M_referee && callBallOut(before)) {
+    if (M_referee && callBallOut()) {
         return;
     }
     runChasers();
+    collide();
     kickByChasers();
 }
 
@@ -128,6 +122,39 @@ std::vector<std::string> World::takeAnnouncements() {
     return texts;
 }
 
+std::vector<World::Touch> World::takeTouches() {
+    std::vector<Touch> touches;
+    touches.swap(M_touches);
+    return touches;
+}
+
+void World::touch(const VirtualPlayer & p, const char * how) {
+    M_last_toucher = p.left() ? 'l' : 'r';
+    M_touches.push_back(Touch{&p, how});
+}
+
+void World::collide() {
+    for (VirtualPlayer & p : M_players) {
+        collideWith(p);
+    }
+}
+
+void World::collideWith(VirtualPlayer & p) {
+    const double reach = M_types.playerSize(p.type()) + M_types.ballSize();
+    const Vec2 gap = M_ball_pos - p.pos();
+    const double dist = gap.length();
+    if (dist >= reach) {
+        return;
+    }
+    // Both give way by half the overlap; on top of each other, nobody knows
+    // which way, and they stay.
+    const Vec2 push = dist > 0.0 ? gap * ((reach - dist) / (2.0 * dist)) : Vec2();
+    M_ball_pos = M_ball_pos + push;
+    M_ball_vel = M_ball_vel * COLLISION_BOUNCE;
+    p.collide(p.pos() - push, COLLISION_BOUNCE);
+    touch(p, "collision");
+}
+
 void World::kickByChasers() {
     if (M_chaser_kick <= 0.0) {
         return;
@@ -142,7 +169,7 @@ void World::kickByChasers() {
         const double dist = to_goal.length();
         if (dist > 0.0) {
             M_ball_vel = to_goal * (M_chaser_kick / dist);
-            M_last_kick_side = p.left() ? 'l' : 'r';
+            touch(p, "kick");
         }
         return;
     }
@@ -167,66 +194,52 @@ bool World::scoreIfGoal(const Vec2 & before) {
     const int score = left_scored ? ++M_score_left : ++M_score_right;
     M_announcements.push_back((left_scored ? "goal_l_" : "goal_r_") + std::to_string(score));
     placeForKickOff();
-    M_play_mode = left_scored ? "kick_off_r" : "kick_off_l";
+    setPlayMode(left_scored ? "kick_off_r" : "kick_off_l");
     M_announcements.push_back(M_play_mode);
     return true;
 }
 
-bool World::callBallOut(const Vec2 & before) {
-    const Vec2 after = M_ball_pos;
-    const bool over_goal_line = std::fabs(after.x) > GOAL_LINE_X;
-    const bool over_side_line = std::fabs(after.y) > SIDE_LINE_Y;
-    if (!over_goal_line && !over_side_line) {
+bool World::callBallOut() {
+    if (!BallOutCall::isOut(M_ball_pos)) {
         return false;
     }
-    const double goal_line = after.x > 0.0 ? PITCH_HALF_LENGTH : -PITCH_HALF_LENGTH;
-    const double side_line = after.y > 0.0 ? PITCH_HALF_WIDTH : -PITCH_HALF_WIDTH;
-    const double t_goal = over_goal_line ? crossingFraction(before, after, goal_line, true) : 2.0;
-    const double t_side = over_side_line ? crossingFraction(before, after, side_line, false) : 2.0;
-    // Near a corner the line crossed first decides.
-    if (t_goal <= t_side) {
-        const double y = before.y + (after.y - before.y) * t_goal;
-        M_play_mode = outOverGoalLine(after.x > 0.0, y);
-    } else {
-        const double x = before.x + (after.x - before.x) * t_side;
-        M_play_mode = outOverSideLine(after.y > 0.0, x);
-    }
+    const BallOutCall call(M_ball_pos, M_last_toucher);
+    M_ball_pos = call.spot();
     M_ball_vel = Vec2();
-    M_last_kick_side = 0;
-    M_announcements.push_back(M_play_mode);
+    // Every call changes the play mode, a drop ball's only for the step: the
+    // toucher is forgotten either way.
+    M_last_toucher = 0;
+    M_play_mode = call.playMode();
+    M_announcements.insert(M_announcements.end(), call.texts().begin(), call.texts().end());
+    clearPlayersFrom(call.spot(), call.cleared() != BallOutCall::CLEAR_RIGHT,
+                     call.cleared() != BallOutCall::CLEAR_LEFT);
     return true;
 }
 
-// The right end is the one the left team attacks: its own kick over that line
-// gives the right team a goal kick, the right team's a corner to the left.
-std::string World::outOverGoalLine(bool right_end, double y) {
-    const char attacker = right_end ? 'l' : 'r';
-    const char defender = right_end ? 'r' : 'l';
-    const double sx = right_end ? 1.0 : -1.0;
-    const double sy = y < 0.0 ? -1.0 : 1.0;
-    if (M_last_kick_side == defender) {
-        M_ball_pos = Vec2(sx * CORNER_KICK_X, sy * CORNER_KICK_Y);
-        return std::string("corner_kick_") + attacker;
+// A player right on the spot has no way back of his own: he steps towards
+// the middle of the pitch.
+void World::clearPlayersFrom(const Vec2 & spot, bool left, bool right) {
+    for (VirtualPlayer & p : M_players) {
+        if (!(p.left() ? left : right)) {
+            continue;
+        }
+        Vec2 away = p.pos() - spot;
+        double dist = away.length();
+        if (dist >= CLEAR_RADIUS) {
+            continue;
+        }
+        if (dist == 0.0) {
+            away = spot.isZero() ? Vec2(1.0, 0.0) : spot * -1.0;
+            dist = away.length();
+        }
+        p.place(spot + away * (CLEAR_RADIUS / dist));
     }
-    M_ball_pos = Vec2(sx * GOAL_KICK_X, sy * GOAL_KICK_Y);
-    return std::string("goal_kick_") + defender;
-}
-
-// With no kick since the trainer's move, the side whose half it is gets it.
-std::string World::outOverSideLine(bool top, double x) {
-    const double line_x = std::min(PITCH_HALF_LENGTH, std::max(-PITCH_HALF_LENGTH, x));
-    M_ball_pos = Vec2(line_x, top ? PITCH_HALF_WIDTH : -PITCH_HALF_WIDTH);
-    char side = line_x < 0.0 ? 'l' : 'r';
-    if (M_last_kick_side != 0) {
-        side = M_last_kick_side == 'l' ? 'r' : 'l';
-    }
-    return std::string("kick_in_") + side;
 }
 
 void World::placeForKickOff() {
     M_ball_pos = Vec2();
     M_ball_vel = Vec2();
-    M_last_kick_side = 0;
+    M_last_toucher = 0;
     for (VirtualPlayer & p : M_players) {
         const double x = p.goalie() ? KICK_OFF_GOALIE_X : KICK_OFF_SPACING_X * p.unum();
         p.place(Vec2(p.left() ? -x : x, 0.0));
@@ -251,7 +264,6 @@ void World::rollBall(std::mt19937 & rng) {
 void World::moveBall(const Vec2 & pos, const Vec2 & vel) {
     M_ball_pos = pos;
     M_ball_vel = vel;
-    M_last_kick_side = 0;
 }
 
 const VirtualPlayer * World::movePlayer(const std::string & team, int unum, const Vec2 & pos,
