@@ -723,15 +723,16 @@ TEST(CampaignProgramTest, PortClashIsTriedAgainUncounted) {
     TempDir dir;
     const std::string out = dir.file("c");
     const std::string simulator = dir.file("clashing_simulator");
-    ASSERT_TRUE(dir.write("clashing_simulator",
-                          "#!/bin/sh\n"
-                          "if [ ! -e \"$0.clashed\" ]; then\n"
-                          "  : > \"$0.clashed\"\n"
-                          "  echo \"Error initializing sockets: port=6001. Address already in use\" >&2\n"
-                          "  exit 1\n"
-                          "fi\n"
-                          "exec " +
-                              vesk::test_support::standinPath() + " \"$@\"\n"));
+    ASSERT_TRUE(
+        dir.write("clashing_simulator",
+                  "#!/bin/sh\n"
+                  "if [ ! -e \"$0.clashed\" ]; then\n"
+                  "  : > \"$0.clashed\"\n"
+                  "  echo \"Error initializing sockets: port=6001. Address already in use\" >&2\n"
+                  "  exit 1\n"
+                  "fi\n"
+                  "exec " +
+                      vesk::test_support::standinPath() + " \"$@\"\n"));
     ASSERT_EQ(0, ::chmod(simulator.c_str(), 0755));
     const Finished finished = runToEnd(
         campaignArgs(out, 1, {"--simulator_path", simulator, "--retries", "0", "--jobs", "1"}));

@@ -21,9 +21,9 @@ using campaign_test::endsAsARunLine;
 using campaign_test::Finished;
 using campaign_test::processesOf;
 using campaign_test::readManifest;
+using campaign_test::readRecords;
 using campaign_test::runLine;
 using campaign_test::runToEnd;
-using campaign_test::readRecords;
 using nlohmann::json;
 using vesk::test_support::ChildProcess;
 using vesk::test_support::readFile;
@@ -118,10 +118,9 @@ TEST(RealCampaignTest, NamedPlayersThePassiveOneIncludedComplete) {
     VESK_REAL_SIMULATOR_OR_SKIP(simulator);
     TempDir dir;
     const std::string out = dir.file("c");
-    const Finished finished = runToEnd(
-        realArgs(simulator, out, 2,
-                 {"--player", "chaser=" + testPlayer("see_chaser"), "--player",
-                  "still=" + testPlayer("passive")}));
+    const Finished finished = runToEnd(realArgs(simulator, out, 2,
+                                                {"--player", "chaser=" + testPlayer("see_chaser"),
+                                                 "--player", "still=" + testPlayer("passive")}));
     ASSERT_EQ(0, finished.status) << finished.out << finished.err;
     const json manifest = readManifest(out);
     ASSERT_EQ(4u, manifest.at("runs").size());
@@ -143,8 +142,8 @@ TEST(RealCampaignTest, ThreeCampaignsAtOnceComplete) {
     TempDir dir;
     std::vector<std::future<Finished>> campaigns;
     for (int i = 0; i < 3; ++i) {
-        const std::vector<std::string> args = realArgs(
-            simulator, dir.file("c" + std::to_string(i)), 3, {"--player", testPlayer("passive")});
+        const std::vector<std::string> args = realArgs(simulator, dir.file("c" + std::to_string(i)),
+                                                       3, {"--player", testPlayer("passive")});
         campaigns.push_back(std::async(std::launch::async, [args] { return runToEnd(args); }));
     }
     for (int i = 0; i < 3; ++i) {
@@ -161,9 +160,9 @@ TEST(RealCampaignTest, SimulatorKilledMidRunFailsTheRun) {
     TempDir dir;
     const std::string out = dir.file("c");
     ChildProcess campaign;
-    ASSERT_TRUE(campaign.start(realArgs(
-        simulator, out, 1,
-        {"--player", testPlayer("see_chaser"), "--trials", "100000", "--retries", "0"})));
+    ASSERT_TRUE(campaign.start(
+        realArgs(simulator, out, 1,
+                 {"--player", testPlayer("see_chaser"), "--trials", "100000", "--retries", "0"})));
     int simulator_pid = 0;
     ASSERT_TRUE(waitFor(
         [&] {
