@@ -20,8 +20,8 @@ const double DIRECTION_SPREAD = 50.0;
 const int PLAYER_TYPE_COUNT = 7;
 
 const char * const REFEREE_UNHEARD =
-    "trainer: the referee is on but the ear is off (--use_ear off): a ball out of the field "
-    "cannot be seen, and its trial ends as reached or timeout.";
+    "trainer: the referee is on but the ear is off (--use_ear off): its decisions cannot be "
+    "heard, and a trial ends as out only when its ball is seen at rest where the referee put it.";
 
 // Whether `msg` is the simulator's refusal of a type change.
 bool isTypeRefusal(const char * msg) {

@@ -376,8 +376,9 @@ TEST(DrillOutcomeTest, RefereeDecisionAfterTheShotEndsTheTrialAsOut) {
 // that will not hear it: one line says what that costs.
 TEST(DrillEarTest, OnInAMeasuredRunUnlessSwitchedOff) {
     const std::string warning =
-        "trainer: the referee is on but the ear is off (--use_ear off): a ball out of the field "
-        "cannot be seen, and its trial ends as reached or timeout.";
+        "trainer: the referee is on but the ear is off (--use_ear off): its decisions cannot be "
+        "heard, and a trial ends as out only when its ball is seen at rest where the referee put "
+        "it.";
     struct Case {
         std::vector<std::string> args;
         int ear_on;  // "(ear on)" commands sent

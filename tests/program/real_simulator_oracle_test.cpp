@@ -89,7 +89,8 @@ struct DrillConfig {
     std::string seed;
     int trials = TRIALS;
     std::vector<std::vector<std::string>> players;
-    std::vector<std::string> must_meet;  // outcomes, or out kinds "out:KIND"
+    std::vector<std::string> must_meet;     // outcomes, or out kinds "out:KIND"
+    std::vector<std::string> trainer_args;  // more of the trainer's options
 };
 
 struct DrillRun {
@@ -145,10 +146,23 @@ DrillRun runDrill(const std::string & simulator, const DrillConfig & config, con
     const std::string stats = dir.file("stats.jsonl");
     ChildProcess trainer;
     const long long started = nowMSec();
-    EXPECT_TRUE(trainer.start(
-        {TRAINER, "--host", "127.0.0.1", "--port", std::to_string(sim.trainerPort()),
-         "--random_seed", config.seed, "--trials", std::to_string(config.trials), "--trial_cycles",
-         std::to_string(TRIAL_CYCLES), "--stats_file", stats, "--log_commands", "off"}));
+    std::vector<std::string> args = {TRAINER,
+                                     "--host",
+                                     "127.0.0.1",
+                                     "--port",
+                                     std::to_string(sim.trainerPort()),
+                                     "--random_seed",
+                                     config.seed,
+                                     "--trials",
+                                     std::to_string(config.trials),
+                                     "--trial_cycles",
+                                     std::to_string(TRIAL_CYCLES),
+                                     "--stats_file",
+                                     stats,
+                                     "--log_commands",
+                                     "off"};
+    args.insert(args.end(), config.trainer_args.begin(), config.trainer_args.end());
+    EXPECT_TRUE(trainer.start(args));
     run.trainer_ended = trainer.wait(DRILL_LIMIT_MSEC);
     if (!run.trainer_ended) trainer.stop(1000);
     run.seconds = (nowMSec() - started) / 1000.0;
@@ -303,19 +317,39 @@ std::vector<DrillConfig> configurations() {
     const std::vector<std::string> kicker = {"--role",    "kicker", "--place",      "-10,0",
                                              "--kick_to", "0,-40",  "--kick_power", "60"};
     std::vector<DrillConfig> configs;
-    configs.push_back(
-        {"referee_passive", true, "7", TRIALS, {passive_at_ball}, {"timeout", "out:drop_ball"}});
-    configs.push_back({"referee_see_chaser", true, "8", TRIALS, {chaser_at_ball}, {"reached"}});
-    configs.push_back(
-        {"referee_kicker", true, "5", KICKER_TRIALS, {passive_at_ball, kicker}, {"intercepted"}});
+    configs.push_back({"referee_passive",
+                       true,
+                       "7",
+                       TRIALS,
+                       {passive_at_ball},
+                       {"timeout", "out:drop_ball"},
+                       {}});
+    // With the ear off the drop ball is seen only as the ball at rest on the
+    // line; the trials must end just the same.
+    configs.push_back({"referee_passive_ear_off",
+                       true,
+                       "9",
+                       TRIALS,
+                       {passive_at_ball},
+                       {"timeout", "out:drop_ball"},
+                       {"--use_ear", "off"}});
+    configs.push_back({"referee_see_chaser", true, "8", TRIALS, {chaser_at_ball}, {"reached"}, {}});
+    configs.push_back({"referee_kicker",
+                       true,
+                       "5",
+                       KICKER_TRIALS,
+                       {passive_at_ball, kicker},
+                       {"intercepted"},
+                       {}});
     configs.push_back({"no_referee_passive",
                        false,
                        "10",
                        TRIALS,
                        {{"--role", "passive"}},
-                       {"timeout", "out:beyond_line"}});
+                       {"timeout", "out:beyond_line"},
+                       {}});
     configs.push_back(
-        {"no_referee_see_chaser", false, "11", TRIALS, {chaser_at_ball}, {"reached"}});
+        {"no_referee_see_chaser", false, "11", TRIALS, {chaser_at_ball}, {"reached"}, {}});
     return configs;
 }
 

@@ -634,8 +634,9 @@ TEST(ShotDrillTest, TheRunsEndLeavesTheTrialUnderWayUnfinished) {
 
 TEST(ShotDrillTest, AMeasuredRunHearsTheReferee) {
     const std::string unheard =
-        "trainer: the referee is on but the ear is off (--use_ear off): a ball out of the field "
-        "cannot be seen, and its trial ends as reached or timeout.\n";
+        "trainer: the referee is on but the ear is off (--use_ear off): its decisions cannot be "
+        "heard, and a trial ends as out only when its ball is seen at rest where the referee put "
+        "it.\n";
     struct Case {
         std::list<std::string> args;
         bool use_ear;
