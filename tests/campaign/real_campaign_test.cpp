@@ -111,6 +111,20 @@ TEST(RealCampaignTest, OnePlayerCompletes) {
     EXPECT_TRUE(processesOf(out).empty());
 }
 
+// auto takes the real simulator it finds on PATH and says so first.
+TEST(RealCampaignTest, AutoSaysItTookTheRealSimulator) {
+    VESK_REAL_SIMULATOR_OR_SKIP(simulator);
+    TempDir dir;
+    const std::string folder = simulator.substr(0, simulator.rfind('/'));
+    const Finished finished =
+        runToEnd({"/usr/bin/env", "PATH=" + folder + ":/usr/bin:/bin",
+                  campaign_test::campaignPath(), "--simulator", "auto", "--player",
+                  testPlayer("passive"), "--out", dir.file("c"), "--dry_run"});
+    ASSERT_EQ(0, finished.status) << finished.err;
+    EXPECT_EQ("simulator: real (" + simulator + "): auto found rcssserver on PATH",
+              splitLines(finished.out).at(0));
+}
+
 // Named players, one of them passive: each player's runs complete in his own
 // folder (the passive one's trials too: the trainer places him and starts
 // play itself), and the campaign ends with their comparison.
