@@ -7,6 +7,7 @@
 
 #include "program/campaign/manifest.h"
 #include "program/campaign/player_comparison.h"
+#include "program/campaign/record_check.h"
 #include "program/campaign/results_merger.h"
 #include "program/campaign/run_plan.h"
 
@@ -48,9 +49,7 @@ bool addRuns(const std::string & dir, const std::vector<RunEntry> & entries,
         char name[32];
         std::snprintf(name, sizeof(name), "/run-%03d", e.run);
         const std::string run_dir = dir + (e.player.empty() ? "" : "/" + e.player) + name;
-        const ResultsMerger::Run run{e.run, run_dir + "/stats.jsonl", e.completed(),
-                                     ResultsMerger::gameLogIn(run_dir)};
-        if (!(*runs)[e.player].emplace(e.run, run).second) {
+        if (!(*runs)[e.player].emplace(e.run, ResultsMerger::runOf(e, run_dir)).second) {
             err << "drill_campaign merge: run " << e.run
                 << (e.player.empty() ? "" : " of " + e.player) << " is in two folders\n";
             return false;
@@ -91,12 +90,12 @@ int mergeCampaigns(const std::vector<std::string> & args, const std::string & pr
         const std::string player_dir = name.empty() ? target : target + "/" + name;
         ::mkdir(player_dir.c_str(), 0755);
         std::vector<ResultsMerger::Run> ordered;
-        for (const auto & run : runs[name]) {
-            ordered.push_back(run.second);
-            failed += run.second.ok ? 0 : 1;
-        }
-        const ResultsMerger merger(player_dir, program_dir);
+        for (const auto & run : runs[name]) ordered.push_back(run.second);
+        const ResultsMerger merger(player_dir, program_dir, RecordCheck::ofSettings(settings));
         if (!merger.write(ordered, err)) return 1;
+        for (const ResultsMerger::Run & run : ordered) {
+            failed += run.state == ResultsMerger::State::COMPLETED ? 0 : 1;
+        }
         if (!name.empty()) out << "player " << name << "\n";
         merger.print(out);
         if (!name.empty()) named.push_back({name, merger.statsPath()});

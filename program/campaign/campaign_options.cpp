@@ -266,6 +266,11 @@ void CampaignOptions::printHelp(std::ostream & os) {
           "--player_type --log_commands --use_ear --compression --server_wait_seconds\n"
           "--player_wait_seconds (the trainer's defaults when not given).\n"
           "\n"
+          "A run completes only when its trainer ended well and its stats.jsonl holds\n"
+          "one readable record per trial (fewer when --adapt speed with\n"
+          "--adapt_precision ended it). The same command again runs anew a completed\n"
+          "run whose records went missing, short or torn since; merge counts it failed.\n"
+          "\n"
           "Exit status: 0 when every run succeeded, 1 on a bad option or when a run\n"
           "failed.\n";
 }

@@ -5,7 +5,9 @@
 #include <thread>
 
 #include "program/campaign/command_words.h"
+#include "program/campaign/record_check.h"
 #include "program/campaign/run_execution.h"
+#include "vesk/trial/trial_summary.h"
 
 namespace campaign {
 
@@ -66,6 +68,7 @@ bool CampaignRunner::nextRun(RunUnit * unit) {
 void CampaignRunner::runOne(const RunUnit & unit) {
     M_progress.runStarted();
     RunResult result;
+    std::vector<vesk::TrialRecord> records;
     int clashes = 0;
     for (int attempt = 0; attempt <= M_options.retries && !M_stop; ++attempt) {
         PortTriple ports;
@@ -90,16 +93,23 @@ void CampaignRunner::runOne(const RunUnit & unit) {
             saveLocked();
         }
         result = RunExecution(setup, M_options.run_timeout, M_stop).execute();
+        if (!result.interrupted) checkRecords(setup.stats_file, &result, &records);
         if (result.ok || result.interrupted) break;
         if (result.port_clash && ++clashes <= MAX_PORT_CLASHES) {
             uncountAttempt(unit);
             --attempt;
         }
     }
+    if (M_stop && !result.ok && result.reason.empty()) {
+        // Stopped before its first attempt.
+        result.interrupted = true;
+        result.reason = RunEntry::INTERRUPTED;
+    }
     const RunSetup setup = M_plan.setup(unit, PortTriple());
-    long reached = 0;
-    long ended = 0;
-    countReached(setup.stats_file, &reached, &ended);
+    vesk::TrialSummary summary;
+    for (const vesk::TrialRecord & record : records) summary.add(record);
+    const long reached = summary.count(vesk::TRIAL_REACHED);
+    const long ended = summary.ended();
     {
         std::lock_guard<std::mutex> lock(M_mutex);
         RunEntry & e = M_manifest.entry(unit);
@@ -115,6 +125,19 @@ void CampaignRunner::runOne(const RunUnit & unit) {
     if (!result.interrupted) {
         M_progress.runEnded(unit.player, unit.run, setup.seed, result.ok, result.reason,
                             result.trials, reached, ended);
+    }
+}
+
+// A trainer that ended well has not yet made a whole run: another program
+// may have cut its file, or torn a line of it.
+void CampaignRunner::checkRecords(const std::string & stats_file, RunResult * result,
+                                  std::vector<vesk::TrialRecord> * records) const {
+    const std::string fault =
+        RecordCheck::ofOptions(M_options).read(stats_file, std::cerr, records);
+    result->trials = static_cast<long>(records->size());
+    if (result->ok && !fault.empty()) {
+        result->ok = false;
+        result->reason = "the run's stats.jsonl " + fault;
     }
 }
 

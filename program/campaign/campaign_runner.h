@@ -10,7 +10,9 @@
 #include "program/campaign/manifest.h"
 #include "program/campaign/port_finder.h"
 #include "program/campaign/progress_line.h"
+#include "program/campaign/run_execution.h"
 #include "program/campaign/run_plan.h"
+#include "vesk/trial/trial_record.h"
 
 namespace campaign {
 
@@ -18,7 +20,9 @@ namespace campaign {
 // players taking turns run by run (so that a campaign cut short leaves
 // comparable halves), each attempted up to 1 + --retries times with its own
 // seed, and keeps the
-// manifest file up to date after every change of a run's state. Once
+// manifest file up to date after every change of a run's state. A run
+// completes only when its trainer ended well and its records are whole
+// (RecordCheck). Once
 // `stop` is true no run starts and the runs under way are cut short; they
 // stay pending for the next campaign on the same folder.
 class CampaignRunner {
@@ -34,6 +38,10 @@ class CampaignRunner {
     void work();
     bool nextRun(RunUnit * unit);
     void runOne(const RunUnit & unit);
+    // Reads the run's records into `records`; a run whose records are not
+    // whole fails, with the reason.
+    void checkRecords(const std::string & stats_file, RunResult * result,
+                      std::vector<vesk::TrialRecord> * records) const;
     // Saves the manifest; the caller holds M_mutex.
     void uncountAttempt(const RunUnit & unit);
     void saveLocked();

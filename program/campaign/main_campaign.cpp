@@ -16,6 +16,7 @@
 #include "program/campaign/manifest.h"
 #include "program/campaign/player_comparison.h"
 #include "program/campaign/progress_line.h"
+#include "program/campaign/record_check.h"
 #include "program/campaign/results_merger.h"
 #include "program/campaign/run_execution.h"
 #include "program/campaign/run_plan.h"
@@ -70,19 +71,40 @@ void printDryRun(const RunPlan & plan) {
 
 // Merges the results of every run of `player` that left records; prints
 // the summary, headed by the player's name when the players are named.
-bool mergeResults(const Manifest & manifest, const RunPlan & plan, int player) {
+// False when a run is not completed, or its records are not whole.
+bool mergeResults(const Manifest & manifest, const RunPlan & plan, const RecordCheck & check,
+                  int player) {
     std::vector<ResultsMerger::Run> runs;
     for (const auto & entry : manifest.entries()) {
         if (entry.first.player != player) continue;
-        const std::string run_dir = plan.dirOf(entry.first);
-        runs.push_back({entry.first.run, run_dir + "/stats.jsonl", entry.second.completed(),
-                        ResultsMerger::gameLogIn(run_dir)});
+        runs.push_back(ResultsMerger::runOf(entry.second, plan.dirOf(entry.first)));
     }
-    const ResultsMerger merger(plan.resultsDirOf(player), plan.programDir());
+    const ResultsMerger merger(plan.resultsDirOf(player), plan.programDir(), check);
     if (!merger.write(runs, std::cerr)) return false;
     if (plan.namedPlayers()) std::cout << "player " << plan.playerName(player) << "\n";
     merger.print(std::cout);
+    for (const ResultsMerger::Run & run : runs) {
+        if (run.state != ResultsMerger::State::COMPLETED) return false;
+    }
     return true;
+}
+
+// A completed run whose records are no longer whole (deleted, cut, torn
+// since) is pending again, said in one line naming the run and its file.
+void reopenBrokenRuns(Manifest & manifest, const RunPlan & plan, const RecordCheck & check) {
+    for (const auto & entry : manifest.entries()) {
+        if (!entry.second.completed()) continue;
+        const std::string stats_file = plan.dirOf(entry.first) + "/stats.jsonl";
+        std::vector<vesk::TrialRecord> records;
+        const std::string fault = check.read(stats_file, std::cerr, &records);
+        if (fault.empty()) continue;
+        RunEntry & e = manifest.entry(entry.first);
+        std::cerr << "drill_campaign: run " << e.run << (e.player.empty() ? "" : " of " + e.player)
+                  << " was completed, but " << stats_file << " " << fault << "; it runs again"
+                  << std::endl;
+        e.status = RunEntry::PENDING;
+        e.reason = "its stats.jsonl " + fault;
+    }
 }
 
 // Each named player after the first compared with the first, trial by
@@ -121,6 +143,8 @@ int runCampaign(const CampaignOptions & options) {
         std::cerr << "drill_campaign: " << error << std::endl;
         return 1;
     }
+    const RecordCheck check = RecordCheck::ofOptions(options);
+    reopenBrokenRuns(manifest, plan, check);
     if (!manifest.save(manifest_path, &error) || !installStopHandler()) {
         std::cerr << "drill_campaign: " << (error.empty() ? "cannot catch signals" : error)
                   << std::endl;
@@ -136,7 +160,7 @@ int runCampaign(const CampaignOptions & options) {
         if (!entry.second.completed()) continue;
         long reached = 0;
         long ended = 0;
-        countReached(plan.dirOf(entry.first) + "/stats.jsonl", &reached, &ended);
+        countReached(plan.dirOf(entry.first) + "/stats.jsonl", &reached, &ended, std::cerr);
         progress.alreadyDone(entry.first.player, entry.second.trials, reached, ended);
     }
     CampaignRunner runner(options, plan, manifest, manifest_path, progress, g_stop);
@@ -144,7 +168,7 @@ int runCampaign(const CampaignOptions & options) {
     progress.finish();
     bool merged = true;
     for (int player = 0; player < plan.playerCount(); ++player) {
-        merged = mergeResults(manifest, plan, player) && merged;
+        merged = mergeResults(manifest, plan, check, player) && merged;
     }
     if (!g_stop) merged = comparePlayers(plan, out) && merged;
     if (g_stop) {

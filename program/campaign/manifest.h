@@ -16,6 +16,8 @@ struct RunEntry {
     static constexpr const char * RUNNING = "running";
     static constexpr const char * COMPLETED = "completed";
     static constexpr const char * FAILED = "failed";
+    // The reason of a pending run that a stopped campaign cut short.
+    static constexpr const char * INTERRUPTED = "interrupted";
 
     std::string player;  // the player's name; empty when the players are unnamed
     int run = 0;

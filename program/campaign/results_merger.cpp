@@ -10,7 +10,6 @@
 #include "program/campaign/child_process_group.h"
 #include "program/campaign/run_plan.h"
 #include "vesk/trial/trial_record_json.h"
-#include "vesk/trial/trial_record_reader.h"
 #include "vesk/trial/trial_summary.h"
 
 namespace campaign {
@@ -20,6 +19,7 @@ namespace {
 const char * const RUN_VAR = "run";
 const char * const GAME_LOG_VAR = "game_log";
 const int REPORT_LIMIT_MSEC = 120000;
+const int STATE_COUNT = 4;
 
 bool exists(const std::string & path) {
     struct stat st;
@@ -62,22 +62,72 @@ std::string ResultsMerger::relative(const std::string & path) const {
     return path.compare(0, prefix.size(), prefix) == 0 ? path.substr(prefix.size()) : path;
 }
 
-ResultsMerger::ResultsMerger(const std::string & out_dir, const std::string & program_dir)
-    : M_out_dir(out_dir), M_program_dir(program_dir) {}
+ResultsMerger::ResultsMerger(const std::string & out_dir, const std::string & program_dir,
+                             const RecordCheck & check)
+    : M_out_dir(out_dir), M_program_dir(program_dir), M_check(check) {}
 
-bool ResultsMerger::write(const std::vector<Run> & runs, std::ostream & err) const {
-    std::ostringstream bad_lines;
-    vesk::TrialRecordReader reader(bad_lines);
+ResultsMerger::Run ResultsMerger::runOf(const RunEntry & entry, const std::string & run_dir) {
+    Run run;
+    run.run = entry.run;
+    run.name =
+        "run " + std::to_string(entry.run) + (entry.player.empty() ? "" : " of " + entry.player);
+    run.stats_file = run_dir + "/stats.jsonl";
+    run.game_log = gameLogIn(run_dir);
+    if (entry.status == RunEntry::COMPLETED) {
+        run.state = State::COMPLETED;
+    } else if (entry.status == RunEntry::FAILED) {
+        run.state = State::FAILED;
+    } else if (entry.status == RunEntry::RUNNING || entry.reason == RunEntry::INTERRUPTED) {
+        run.state = State::INTERRUPTED;
+    }
+    return run;
+}
+
+std::vector<vesk::TrialRecord> ResultsMerger::recordsOf(Run * run, std::ostream & err) const {
+    std::vector<vesk::TrialRecord> records;
+    const std::string fault = M_check.read(run->stats_file, err, &records);
+    if (run->state == State::COMPLETED && !fault.empty()) {
+        err << "drill_campaign: " << run->name << " was completed, but " << run->stats_file << " "
+            << fault << "; it counts as failed\n";
+        run->state = State::FAILED;
+    }
+    return records;
+}
+
+std::string ResultsMerger::countLine(const std::vector<Run> & runs,
+                                     const std::vector<long> & trials) {
+    const char * const names[STATE_COUNT] = {"completed", "failed", "interrupted", "pending"};
+    std::vector<long> counts(STATE_COUNT, 0);
+    for (const Run & run : runs) ++counts[static_cast<int>(run.state)];
+    std::string line = "campaign: " + std::to_string(runs.size()) + " runs, " +
+                       std::to_string(counts[0]) + " completed, " + std::to_string(counts[1]) +
+                       " failed";
+    for (int state = 2; state < STATE_COUNT; ++state) {
+        if (counts[state] > 0) line += ", " + std::to_string(counts[state]) + " " + names[state];
+    }
+    long total = 0;
+    for (long count : trials) total += count;
+    bool first = true;
+    for (int state = 1; state < STATE_COUNT; ++state) {
+        if (trials[state] == 0) continue;
+        line += (first ? "; " : ", ") + std::to_string(trials[state]) +
+                (first ? " of the " + std::to_string(total) + " trials come" : "") + " from " +
+                names[state] + " runs";
+        first = false;
+    }
+    return line;
+}
+
+bool ResultsMerger::write(std::vector<Run> & runs, std::ostream & err) const {
     std::ostringstream merged;
     vesk::TrialSummary summary;
     std::vector<std::string> files;
-    int completed = 0;
-    for (const Run & run : runs) {
-        completed += run.ok ? 1 : 0;
-        if (!exists(run.stats_file)) continue;
-        std::vector<vesk::TrialRecord> records;
-        if (!reader.readFile(run.stats_file, &records)) continue;
+    std::vector<long> trials(STATE_COUNT, 0);
+    for (Run & run : runs) {
+        std::vector<vesk::TrialRecord> records = recordsOf(&run, err);
+        if (records.empty()) continue;
         files.push_back(run.stats_file);
+        trials[static_cast<int>(run.state)] += static_cast<long>(records.size());
         for (vesk::TrialRecord & record : records) {
             summary.add(record);
             record.vars.set(RUN_VAR, run.run);
@@ -87,8 +137,7 @@ bool ResultsMerger::write(const std::vector<Run> & runs, std::ostream & err) con
     }
     std::ostringstream text;
     if (!files.empty()) summary.print(text);
-    text << "campaign: " << runs.size() << " runs, " << completed << " completed, "
-         << runs.size() - completed << " failed\n";
+    text << countLine(runs, trials) << "\n";
     if (!writeWhole(statsPath(), merged.str()) || !writeWhole(summaryPath(), text.str())) {
         err << "drill_campaign: cannot write the results in " << M_out_dir << "\n";
         return false;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "program/campaign/child_process_group.h"
+#include "program/campaign/manifest.h"
 #include "vesk/trial/trial_record_reader.h"
 #include "vesk/trial/trial_summary.h"
 
@@ -32,6 +33,14 @@ RunResult failed(const std::string & reason, const std::string & log_path) {
     RunResult result;
     result.reason = reason;
     result.log_tail = logTail(log_path, TAIL_LINES);
+    return result;
+}
+
+// Cut short by the campaign's stop: the run is neither done nor failed.
+RunResult interrupted() {
+    RunResult result;
+    result.interrupted = true;
+    result.reason = RunEntry::INTERRUPTED;
     return result;
 }
 
@@ -77,16 +86,15 @@ std::string trainerOwnReason(const std::string & log_path) {
 const char * const RUN_DIR_VARIABLE = "DRILL_CAMPAIGN_RUN_DIR";
 
 long countRecords(const std::string & path) {
-    std::ostringstream ignored;
-    vesk::TrialRecordReader reader(ignored);
+    std::ostringstream half_written;
+    vesk::TrialRecordReader reader(half_written);
     std::vector<vesk::TrialRecord> records;
     reader.readFile(path, &records);
     return static_cast<long>(records.size());
 }
 
-void countReached(const std::string & path, long * reached, long * ended) {
-    std::ostringstream ignored;
-    vesk::TrialRecordReader reader(ignored);
+void countReached(const std::string & path, long * reached, long * ended, std::ostream & err) {
+    vesk::TrialRecordReader reader(err);
     std::vector<vesk::TrialRecord> records;
     reader.readFile(path, &records);
     vesk::TrialSummary summary;
@@ -132,7 +140,8 @@ RunResult RunExecution::execute() {
         if (!simulator.running()) {
             return simulatorEnded(" before it listened", simulator, logPath("simulator"));
         }
-        if (Clock::now() > listen_limit || M_stop) {
+        if (M_stop) return interrupted();
+        if (Clock::now() > listen_limit) {
             return failed("the simulator did not listen on its trainer port " +
                               std::to_string(M_setup.ports.trainer),
                           logPath("simulator"));
@@ -158,11 +167,7 @@ RunResult RunExecution::execute() {
     }
     RunResult result;
     while (trainer.running()) {
-        if (M_stop) {
-            result.interrupted = true;
-            result.reason = "interrupted";
-            return result;
-        }
+        if (M_stop) return interrupted();
         if (!simulator.running()) {
             result = simulatorEnded(" before the trainer", simulator, logPath("simulator"));
             break;

@@ -2,6 +2,7 @@
 #define VESK_PROGRAM_CAMPAIGN_RUN_EXECUTION_H
 
 #include <atomic>
+#include <ostream>
 #include <string>
 
 #include "program/campaign/run_plan.h"
@@ -46,11 +47,12 @@ class RunExecution {
     const std::atomic<bool> & M_stop;
 };
 
-// The good records of a statistics file.
+// The good records of a statistics file that a trainer may be writing: a
+// line it has half written is no fault and is not reported.
 long countRecords(const std::string & path);
 // The reached trials of a statistics file, and those that take part in
-// the reach rate.
-void countReached(const std::string & path, long * reached, long * ended);
+// the reach rate; each line that does not read is reported on err.
+void countReached(const std::string & path, long * reached, long * ended, std::ostream & err);
 
 }  // namespace campaign
 

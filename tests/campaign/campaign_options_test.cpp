@@ -160,6 +160,14 @@ TEST(CampaignOptionsTest, HelpNamesOptionsItTakes) {
                   "                       NAME's runs, after every --simulator_arg (may be\n"
                   "                       repeated)\n"))
         << text;
+    EXPECT_NE(
+        std::string::npos,
+        text.find("\nA run completes only when its trainer ended well and its stats.jsonl holds\n"
+                  "one readable record per trial (fewer when --adapt speed with\n"
+                  "--adapt_precision ended it). The same command again runs anew a completed\n"
+                  "run whose records went missing, short or torn since; merge counts it failed.\n"
+                  "\n"))
+        << text;
 }
 
 }  // namespace

@@ -199,7 +199,13 @@ TEST(CampaignProgramTest, FailedRunsAreNamedAndLeaveNoProcess) {
         EXPECT_TRUE(endsAsARunLine(runLine(finished.out, 1, 2),
                                    "run 1 (seed 2): failed: " + c.reason + ", "))
             << finished.out;
-        EXPECT_EQ("campaign: 2 runs, 0 completed, 2 failed",
+        // A run cut short by its time limit leaves the records it wrote.
+        const std::string trials =
+            std::to_string(splitLines(readFile(out + "/stats.jsonl")).size());
+        EXPECT_EQ("campaign: 2 runs, 0 completed, 2 failed" +
+                      (trials == "0"
+                           ? ""
+                           : "; " + trials + " of the " + trials + " trials come from failed runs"),
                   splitLines(readFile(out + "/summary.txt")).back());
         EXPECT_TRUE(processesOf(out).empty());
     }
