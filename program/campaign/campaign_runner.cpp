@@ -6,6 +6,7 @@
 
 #include "program/campaign/command_words.h"
 #include "program/campaign/run_execution.h"
+#include "program/campaign/run_folder.h"
 
 namespace campaign {
 
@@ -67,6 +68,7 @@ void CampaignRunner::runOne(const RunUnit & unit) {
     M_progress.runStarted();
     RunResult result;
     int clashes = 0;
+    bool discard = false;  // what the last attempt left does not count
     for (int attempt = 0; attempt <= M_options.retries && !M_stop; ++attempt) {
         PortTriple ports;
         if (!M_ports.find(&ports)) {
@@ -74,9 +76,11 @@ void CampaignRunner::runOne(const RunUnit & unit) {
             continue;
         }
         const RunSetup setup = M_plan.setup(unit, ports);
+        int previous = 0;
         {
             std::lock_guard<std::mutex> lock(M_mutex);
             RunEntry & e = M_manifest.entry(unit);
+            previous = e.attempts;
             e.ports = ports;
             e.simulator_command = quotedCommandLine(setup.simulator);
             e.player_command = quotedCommandLine(setup.player);
@@ -89,11 +93,17 @@ void CampaignRunner::runOne(const RunUnit & unit) {
             e.ended.clear();
             saveLocked();
         }
-        result = RunExecution(setup, M_options.run_timeout, M_stop).execute();
+        if (emptyFolder(setup.dir, previous, discard, &result)) {
+            result = RunExecution(setup, M_options.run_timeout, M_stop).execute();
+        }
+        discard = false;
         if (result.ok || result.interrupted) break;
         if (result.port_clash && ++clashes <= MAX_PORT_CLASHES) {
             uncountAttempt(unit);
             --attempt;
+            discard = true;
+        } else {
+            recordFailure(unit, result.reason);
         }
     }
     const RunSetup setup = M_plan.setup(unit, PortTriple());
@@ -116,6 +126,24 @@ void CampaignRunner::runOne(const RunUnit & unit) {
         M_progress.runEnded(unit.player, unit.run, setup.seed, result.ok, result.reason,
                             result.trials, reached, ended);
     }
+}
+
+bool CampaignRunner::emptyFolder(const std::string & dir, int previous, bool discard,
+                                 RunResult * result) {
+    const RunFolder folder(dir);
+    std::string error;
+    if (discard ? folder.removeLeftovers(&error) : folder.keepLeftovers(previous, &error)) {
+        return true;
+    }
+    *result = RunResult();
+    result->reason = error;
+    return false;
+}
+
+void CampaignRunner::recordFailure(const RunUnit & unit, const std::string & reason) {
+    std::lock_guard<std::mutex> lock(M_mutex);
+    RunEntry & e = M_manifest.entry(unit);
+    e.failures.push_back({e.attempts, reason});
 }
 
 // Another program's port is no fault of the run's: the attempt is not counted.

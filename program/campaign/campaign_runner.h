@@ -10,6 +10,7 @@
 #include "program/campaign/manifest.h"
 #include "program/campaign/port_finder.h"
 #include "program/campaign/progress_line.h"
+#include "program/campaign/run_execution.h"
 #include "program/campaign/run_plan.h"
 
 namespace campaign {
@@ -34,6 +35,13 @@ class CampaignRunner {
     void work();
     bool nextRun(RunUnit * unit);
     void runOne(const RunUnit & unit);
+    // Empties the run's folder for a new attempt, keeping what attempt
+    // `previous` left in its attempt-N folder, or throwing it away when
+    // `discard`. False, with the failure in `result`, when it cannot.
+    bool emptyFolder(const std::string & dir, int previous, bool discard, RunResult * result);
+    // Adds the reason of the attempt just failed to the run's entry; saved
+    // with the run's end or its next attempt.
+    void recordFailure(const RunUnit & unit, const std::string & reason);
     // Saves the manifest; the caller holds M_mutex.
     void uncountAttempt(const RunUnit & unit);
     void saveLocked();

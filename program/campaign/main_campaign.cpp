@@ -13,6 +13,7 @@
 #include "program/campaign/campaign_options.h"
 #include "program/campaign/campaign_runner.h"
 #include "program/campaign/command_words.h"
+#include "program/campaign/folder_lock.h"
 #include "program/campaign/manifest.h"
 #include "program/campaign/player_comparison.h"
 #include "program/campaign/progress_line.h"
@@ -106,6 +107,12 @@ int runCampaign(const CampaignOptions & options) {
         return 0;
     }
     const std::string out = absolutePath(options.out);
+    FolderLock lock;
+    std::string error;
+    if (makeFolders(out) && !lock.acquire(out, "drill_campaign", &error)) {
+        std::cerr << "drill_campaign: " << error << std::endl;
+        return 1;
+    }
     for (int player = 0; player < plan.playerCount(); ++player) {
         const std::string dir = plan.resultsDirOf(player);
         if (!makeFolders(dir)) {
@@ -116,7 +123,6 @@ int runCampaign(const CampaignOptions & options) {
     }
     const std::string manifest_path = out + "/manifest.json";
     Manifest manifest(options, plan);
-    std::string error;
     if (!options.force && !manifest.resume(manifest_path, &error)) {
         std::cerr << "drill_campaign: " << error << std::endl;
         return 1;
