@@ -99,19 +99,19 @@ bool comparePlayers(const RunPlan & plan, const std::string & out) {
 int runCampaign(const CampaignOptions & options) {
     RunPlan plan;
     if (!plan.prepare(options, programDirectory(), std::cerr)) return 1;
+    const std::string out = absolutePath(options.out);
+    FolderLock lock;
+    std::string error;
+    if (!options.dry_run && makeFolders(out) && !lock.acquire(out, "drill_campaign", &error)) {
+        std::cerr << "drill_campaign: " << error << std::endl;
+        return 1;
+    }
     std::cout << "simulator: " << (plan.realSimulator() ? "real" : "standin") << " ("
               << plan.simulatorPath() << ")"
               << (plan.simulatorChoice().empty() ? "" : ": " + plan.simulatorChoice()) << std::endl;
     if (options.dry_run) {
         printDryRun(plan);
         return 0;
-    }
-    const std::string out = absolutePath(options.out);
-    FolderLock lock;
-    std::string error;
-    if (makeFolders(out) && !lock.acquire(out, "drill_campaign", &error)) {
-        std::cerr << "drill_campaign: " << error << std::endl;
-        return 1;
     }
     for (int player = 0; player < plan.playerCount(); ++player) {
         const std::string dir = plan.resultsDirOf(player);
