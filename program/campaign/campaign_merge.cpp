@@ -4,7 +4,10 @@
 
 #include <cstdio>
 #include <map>
+#include <memory>
+#include <set>
 
+#include "program/campaign/folder_lock.h"
 #include "program/campaign/manifest.h"
 #include "program/campaign/player_comparison.h"
 #include "program/campaign/record_check.h"
@@ -58,6 +61,30 @@ bool addRuns(const std::string & dir, const std::vector<RunEntry> & entries,
     return true;
 }
 
+// Holds every folder read, then the output folder, so that no campaign
+// writes into them while they are merged; false with one line on err when
+// one is in use (the output folder then not made).
+bool lockFolders(const std::vector<std::string> & dirs, const std::string & target,
+                 std::vector<std::unique_ptr<FolderLock>> * locks, std::ostream & err) {
+    std::set<std::string> held;
+    std::vector<std::string> all = dirs;
+    all.push_back(target);
+    for (const std::string & dir : all) {
+        if (dir == target) ::mkdir(target.c_str(), 0755);
+        // A folder named twice is held once; a folder that is not there is
+        // said by the reading of its manifest.
+        struct stat st;
+        if (!held.insert(dir).second || ::stat(dir.c_str(), &st) != 0) continue;
+        locks->push_back(std::make_unique<FolderLock>());
+        std::string error;
+        if (!locks->back()->acquire(dir, "drill_campaign merge", &error)) {
+            err << "drill_campaign merge: " << error << "\n";
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 int mergeCampaigns(const std::vector<std::string> & args, const std::string & program_dir,
@@ -65,6 +92,9 @@ int mergeCampaigns(const std::vector<std::string> & args, const std::string & pr
     std::vector<std::string> dirs;
     std::string out_dir;
     if (!readArgs(args, &dirs, &out_dir, err)) return 1;
+    const std::string target = absolutePath(out_dir);
+    std::vector<std::unique_ptr<FolderLock>> locks;
+    if (!lockFolders(dirs, target, &locks, err)) return 1;
     std::string settings;
     std::map<std::string, PlayerRuns> runs;
     for (const std::string & dir : dirs) {
@@ -82,8 +112,6 @@ int mergeCampaigns(const std::vector<std::string> & args, const std::string & pr
         settings = these_settings;
         if (!addRuns(dir, entries, &runs, err)) return 1;
     }
-    const std::string target = absolutePath(out_dir);
-    ::mkdir(target.c_str(), 0755);
     int failed = 0;
     std::vector<PlayerComparison::Player> named;
     for (const std::string & name : Manifest::playerNamesOf(settings)) {

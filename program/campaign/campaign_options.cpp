@@ -216,7 +216,8 @@ void CampaignOptions::printHelp(std::ostream & os) {
           "  --jobs J             runs at once (default: the number of cores)\n"
           "  --out DIR            the campaign's folder (default "
        << DEFAULT_OUT
-       << ")\n"
+       << "); while one\n"
+          "                       campaign or merge uses it, another is refused\n"
           "  --random_seed S      run i (from 0) has the seed S + i (default "
        << DEFAULT_RANDOM_SEED
        << ")\n"
@@ -255,7 +256,9 @@ void CampaignOptions::printHelp(std::ostream & os) {
        << ")\n"
           "  --retries K          run a failed run again up to K times (default "
        << DEFAULT_RETRIES
-       << ")\n"
+       << ");\n"
+          "                       each attempt starts in an emptied run folder, the\n"
+          "                       last one's files kept in its attempt-N/\n"
           "  --shard I/N          only the runs whose number is I modulo N (default 0/1)\n"
           "  --dry_run            print every run's command lines, start nothing\n"
           "  --force              start over when the folder holds another campaign\n"
@@ -271,8 +274,9 @@ void CampaignOptions::printHelp(std::ostream & os) {
           "--adapt_precision ended it). The same command again runs anew a completed\n"
           "run whose records went missing, short or torn since; merge counts it failed.\n"
           "\n"
-          "Exit status: 0 when every run succeeded, 1 on a bad option or when a run\n"
-          "failed.\n";
+
+          "Exit status: 0 when every run succeeded, 1 on a bad option, a folder in\n"
+          "use or when a run failed.\n";
 }
 
 }  // namespace campaign

@@ -7,6 +7,7 @@
 #include "program/campaign/command_words.h"
 #include "program/campaign/record_check.h"
 #include "program/campaign/run_execution.h"
+#include "program/campaign/run_folder.h"
 #include "vesk/trial/trial_summary.h"
 
 namespace campaign {
@@ -70,6 +71,7 @@ void CampaignRunner::runOne(const RunUnit & unit) {
     RunResult result;
     std::vector<vesk::TrialRecord> records;
     int clashes = 0;
+    bool discard = false;  // what the last attempt left does not count
     for (int attempt = 0; attempt <= M_options.retries && !M_stop; ++attempt) {
         PortTriple ports;
         if (!M_ports.find(&ports)) {
@@ -77,9 +79,11 @@ void CampaignRunner::runOne(const RunUnit & unit) {
             continue;
         }
         const RunSetup setup = M_plan.setup(unit, ports);
+        int previous = 0;
         {
             std::lock_guard<std::mutex> lock(M_mutex);
             RunEntry & e = M_manifest.entry(unit);
+            previous = e.attempts;
             e.ports = ports;
             e.simulator_command = quotedCommandLine(setup.simulator);
             e.player_command = quotedCommandLine(setup.player);
@@ -92,12 +96,18 @@ void CampaignRunner::runOne(const RunUnit & unit) {
             e.ended.clear();
             saveLocked();
         }
-        result = RunExecution(setup, M_options.run_timeout, M_stop).execute();
-        if (!result.interrupted) checkRecords(setup.stats_file, &result, &records);
+        if (emptyFolder(setup.dir, previous, discard, &result)) {
+            result = RunExecution(setup, M_options.run_timeout, M_stop).execute();
+            if (!result.interrupted) checkRecords(setup.stats_file, &result, &records);
+        }
+        discard = false;
         if (result.ok || result.interrupted) break;
         if (result.port_clash && ++clashes <= MAX_PORT_CLASHES) {
             uncountAttempt(unit);
             --attempt;
+            discard = true;
+        } else {
+            recordFailure(unit, result.reason);
         }
     }
     if (M_stop && !result.ok && result.reason.empty()) {
@@ -139,6 +149,24 @@ void CampaignRunner::checkRecords(const std::string & stats_file, RunResult * re
         result->ok = false;
         result->reason = "the run's stats.jsonl " + fault;
     }
+}
+
+bool CampaignRunner::emptyFolder(const std::string & dir, int previous, bool discard,
+                                 RunResult * result) {
+    const RunFolder folder(dir);
+    std::string error;
+    if (discard ? folder.removeLeftovers(&error) : folder.keepLeftovers(previous, &error)) {
+        return true;
+    }
+    *result = RunResult();
+    result->reason = error;
+    return false;
+}
+
+void CampaignRunner::recordFailure(const RunUnit & unit, const std::string & reason) {
+    std::lock_guard<std::mutex> lock(M_mutex);
+    RunEntry & e = M_manifest.entry(unit);
+    e.failures.push_back({e.attempts, reason});
 }
 
 // Another program's port is no fault of the run's: the attempt is not counted.

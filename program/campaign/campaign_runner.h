@@ -42,6 +42,13 @@ class CampaignRunner {
     // whole fails, with the reason.
     void checkRecords(const std::string & stats_file, RunResult * result,
                       std::vector<vesk::TrialRecord> * records) const;
+    // Empties the run's folder for a new attempt, keeping what attempt
+    // `previous` left in its attempt-N folder, or throwing it away when
+    // `discard`. False, with the failure in `result`, when it cannot.
+    bool emptyFolder(const std::string & dir, int previous, bool discard, RunResult * result);
+    // Adds the reason of the attempt just failed to the run's entry; saved
+    // with the run's end or its next attempt.
+    void recordFailure(const RunUnit & unit, const std::string & reason);
     // Saves the manifest; the caller holds M_mutex.
     void uncountAttempt(const RunUnit & unit);
     void saveLocked();

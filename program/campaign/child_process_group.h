@@ -10,9 +10,12 @@ namespace campaign {
 
 // One program of a run (simulator, player or trainer), started in a process
 // group of its own with both its streams in a log file. Whatever it starts
-// in turn stays in that group, so stopping the group stops them all. The
-// child is killed when the thread that started it ends (the campaign died),
-// so nothing outlives the campaign even after a SIGKILL.
+// in turn stays in that group, so stopping the group stops them all. A small
+// keeper process stands between the campaign and the program: when the
+// thread that started it ends (the campaign died, SIGKILL included) it kills
+// the program's whole group, a wrapper script's children with it, so nothing
+// outlives the campaign; when the program ends it kills what is left of its
+// group and ends as the program did, so that its exit status is read here.
 class ChildProcessGroup {
   public:
     struct Launch {
@@ -36,8 +39,9 @@ class ChildProcessGroup {
     bool runToEnd(const Launch & launch, int limit_msec, std::string * error);
 
     bool started() const { return M_pid > 0; }
-    pid_t pid() const { return M_pid; }
-    // Reaps the child when it has ended; false once it has.
+    // The program's pid, which is its process group's number too.
+    pid_t pid() const { return M_group; }
+    // Reaps the keeper when the program has ended; false once it has.
     bool running();
     // "exited with status N" or "was killed by signal N (NAME)".
     std::string endDescription() const;
@@ -48,7 +52,8 @@ class ChildProcessGroup {
     void stop(int grace_msec);
 
   private:
-    pid_t M_pid;
+    pid_t M_pid;    // the keeper
+    pid_t M_group;  // the program and its group
     bool M_ended;
     int M_status;
 };

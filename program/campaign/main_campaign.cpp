@@ -13,6 +13,7 @@
 #include "program/campaign/campaign_options.h"
 #include "program/campaign/campaign_runner.h"
 #include "program/campaign/command_words.h"
+#include "program/campaign/folder_lock.h"
 #include "program/campaign/manifest.h"
 #include "program/campaign/player_comparison.h"
 #include "program/campaign/progress_line.h"
@@ -120,6 +121,13 @@ bool comparePlayers(const RunPlan & plan, const std::string & out) {
 int runCampaign(const CampaignOptions & options) {
     RunPlan plan;
     if (!plan.prepare(options, programDirectory(), std::cerr)) return 1;
+    const std::string out = absolutePath(options.out);
+    FolderLock lock;
+    std::string error;
+    if (!options.dry_run && makeFolders(out) && !lock.acquire(out, "drill_campaign", &error)) {
+        std::cerr << "drill_campaign: " << error << std::endl;
+        return 1;
+    }
     std::cout << "simulator: " << (plan.realSimulator() ? "real" : "standin") << " ("
               << plan.simulatorPath() << ")"
               << (plan.simulatorChoice().empty() ? "" : ": " + plan.simulatorChoice()) << std::endl;
@@ -127,7 +135,6 @@ int runCampaign(const CampaignOptions & options) {
         printDryRun(plan);
         return 0;
     }
-    const std::string out = absolutePath(options.out);
     for (int player = 0; player < plan.playerCount(); ++player) {
         const std::string dir = plan.resultsDirOf(player);
         if (!makeFolders(dir)) {
@@ -138,7 +145,6 @@ int runCampaign(const CampaignOptions & options) {
     }
     const std::string manifest_path = out + "/manifest.json";
     Manifest manifest(options, plan);
-    std::string error;
     if (!options.force && !manifest.resume(manifest_path, &error)) {
         std::cerr << "drill_campaign: " << error << std::endl;
         return 1;

@@ -58,6 +58,11 @@ json toJson(const RunEntry & e) {
         {"ended", e.ended},
         {"trials", e.trials}};
     if (!e.player.empty()) j["player"] = e.player;
+    json failures = json::array();
+    for (const AttemptFailure & f : e.failures) {
+        failures.push_back({{"attempt", f.attempt}, {"reason", f.reason}});
+    }
+    j["failures"] = failures;
     return j;
 }
 
@@ -79,6 +84,10 @@ RunEntry fromJson(const json & j) {
     e.started = j.at("started").get<std::string>();
     e.ended = j.at("ended").get<std::string>();
     e.trials = j.at("trials").get<long>();
+    // Manifests written before failures were kept have none.
+    for (const json & f : j.value("failures", json::array())) {
+        e.failures.push_back({f.at("attempt").get<int>(), f.at("reason").get<std::string>()});
+    }
     return e;
 }
 

@@ -10,6 +10,13 @@
 
 namespace campaign {
 
+// A failed attempt at a run; its files are in the run's attempt-N folder
+// once the run was tried again.
+struct AttemptFailure {
+    int attempt = 0;
+    std::string reason;
+};
+
 // What one run of one player was and how it went, as the manifest keeps it.
 struct RunEntry {
     static constexpr const char * PENDING = "pending";
@@ -32,7 +39,8 @@ struct RunEntry {
     int attempts = 0;
     std::string started;  // UTC, ISO 8601; empty: not yet
     std::string ended;
-    long trials = 0;  // the records its statistics file holds
+    long trials = 0;                       // the records its statistics file holds
+    std::vector<AttemptFailure> failures;  // every failed attempt, the first first
 
     bool completed() const { return status == COMPLETED; }
 };

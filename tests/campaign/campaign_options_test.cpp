@@ -168,6 +168,19 @@ TEST(CampaignOptionsTest, HelpNamesOptionsItTakes) {
                   "run whose records went missing, short or torn since; merge counts it failed.\n"
                   "\n"))
         << text;
+    EXPECT_NE(
+        std::string::npos,
+        text.find("  --out DIR            the campaign's folder (default campaign); while one\n"
+                  "                       campaign or merge uses it, another is refused\n"))
+        << text;
+    EXPECT_NE(std::string::npos,
+              text.find("  --retries K          run a failed run again up to K times (default 0);\n"
+                        "                       each attempt starts in an emptied run folder, the\n"
+                        "                       last one's files kept in its attempt-N/\n"))
+        << text;
+    EXPECT_NE(std::string::npos, text.find("Exit status: 0 when every run succeeded, 1 on a bad "
+                                           "option, a folder in\nuse or when a run failed.\n"))
+        << text;
 }
 
 }  // namespace

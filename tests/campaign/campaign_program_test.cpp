@@ -1,8 +1,11 @@
 // drill_campaign run as a user runs it, against the stand-in simulator.
 #include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <fstream>
@@ -750,6 +753,249 @@ TEST(CampaignProgramTest, PortClashIsTriedAgainUncounted) {
     EXPECT_EQ("completed", manifest.at("runs").at(0).at("status"));
     EXPECT_EQ(1, manifest.at("runs").at(0).at("attempts").get<int>());
     EXPECT_EQ(std::string::npos, finished.out.find("failed:")) << finished.out;
+}
+
+// ---------------------------------------------------------------------------
+// One owner per folder, each attempt's files, nothing left after a SIGKILL.
+
+// Writes an executable shell script `name` into `dir`; its path.
+std::string script(const TempDir & dir, const std::string & name, const std::string & body) {
+    EXPECT_TRUE(dir.write(name, "#!/bin/sh\n" + body));
+    EXPECT_EQ(0, ::chmod(dir.file(name).c_str(), 0755));
+    return dir.file(name);
+}
+
+std::string hostName() {
+    char name[256] = {0};
+    ::gethostname(name, sizeof(name) - 1);
+    return name;
+}
+
+// The line a folder held by `holder` is refused with.
+std::string refusal(const std::string & program, const std::string & out,
+                    const std::string & holder) {
+    return program + ": " + out + " is in use by " + holder +
+           "; wait for it to end, or give another folder\n";
+}
+
+// A campaign's own line in its lock file, but the time it started.
+std::regex holderLine(int pid) {
+    return std::regex("drill_campaign \\(pid " + std::to_string(pid) + " on host " + hostName() +
+                      ", started [0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9:]{8}Z\\)\n");
+}
+
+// Two campaigns started on one folder: the later is refused at once with one
+// line naming the earlier, and touches nothing; a merge into or out of the
+// folder is refused too. The earlier completes every run with every record.
+TEST(CampaignProgramTest, SecondCampaignOnAFolderIsRefusedAndTheFirstKeepsEveryRecord) {
+    TempDir dir;
+    const std::string out = dir.file("c");
+    // One job, more trials and slower cycles: the first campaign lasts
+    // several seconds.
+    const int trials = 10;
+    const std::vector<std::string> args =
+        campaignArgs(out, 4,
+                     {"--jobs", "1", "--trials", std::to_string(trials), "--simulator_arg",
+                      "server::simulator_step=100"});
+    ChildProcess first;
+    ASSERT_TRUE(first.start(args));
+    const std::regex first_holder = holderLine(first.pid());
+    ASSERT_TRUE([&] {
+        for (int waited = 0; waited < RUN_LIMIT_MSEC; waited += 10) {
+            if (std::regex_match(readFile(out + "/campaign.lock"), first_holder) &&
+                !readManifest(out).is_discarded()) {
+                return true;
+            }
+            ::usleep(10000);
+        }
+        return false;
+    }());
+    const std::string holder = readFile(out + "/campaign.lock");
+    const std::string held_by = holder.substr(0, holder.size() - 1);
+
+    const Finished second = runToEnd(args);
+    EXPECT_EQ(1, second.status);
+    EXPECT_EQ("", second.out);
+    EXPECT_EQ(refusal("drill_campaign", out, held_by), second.err);
+    struct Merge {
+        std::vector<std::string> args;
+        std::string refused;  // the folder named
+    };
+    const Merge merges[] = {
+        {{CAMPAIGN, "merge", out, "--out", dir.file("m")}, out},
+        {{CAMPAIGN, "merge", dir.file("none"), "--out", out}, out},
+    };
+    for (const Merge & m : merges) {
+        const Finished merged = runToEnd(m.args);
+        EXPECT_EQ(1, merged.status);
+        EXPECT_EQ("", merged.out);
+        EXPECT_EQ(refusal("drill_campaign merge", m.refused, held_by), merged.err);
+    }
+    struct stat info;
+    EXPECT_NE(0, ::stat(dir.file("m").c_str(), &info));
+    EXPECT_EQ(holder, readFile(out + "/campaign.lock"));
+    EXPECT_TRUE(first.running()) << "the first campaign ended before the others were refused";
+
+    ASSERT_TRUE(first.wait(RUN_LIMIT_MSEC));
+    EXPECT_EQ(0, first.exitCode()) << first.out() << first.err();
+    for (const json & run : readManifest(out).at("runs")) {
+        EXPECT_EQ("completed", run.at("status")) << run.dump();
+        EXPECT_EQ(1, run.at("attempts").get<int>()) << run.dump();
+        EXPECT_EQ(trials, run.at("trials").get<int>()) << run.dump();
+    }
+    std::map<long, int> trials_of_seed;
+    for (const TrialRecord & r : readRecords(out + "/stats.jsonl")) ++trials_of_seed[r.seed];
+    EXPECT_EQ((std::map<long, int>{{1, trials}, {2, trials}, {3, trials}, {4, trials}}),
+              trials_of_seed);
+    EXPECT_EQ("campaign: 4 runs, 4 completed, 0 failed",
+              splitLines(readFile(out + "/summary.txt")).back());
+}
+
+// The lock file a dead campaign left never blocks; one held by a live
+// process of any kind does, and the refused campaign leaves the folder as it
+// was.
+TEST(CampaignProgramTest, OnlyALiveHolderBlocksTheFolder) {
+    TempDir dir;
+    const std::string out = dir.file("c");
+    ASSERT_TRUE(dir.write("c/campaign.lock",
+                          "drill_campaign (pid 999999 on host gone, started "
+                          "2020-01-01T00:00:00Z)\n"));
+    ChildProcess stale;
+    ASSERT_TRUE(stale.start(campaignArgs(out, 1)));
+    ASSERT_TRUE(stale.wait(RUN_LIMIT_MSEC));
+    EXPECT_EQ(0, stale.exitCode()) << stale.err();
+    EXPECT_TRUE(std::regex_match(readFile(out + "/campaign.lock"), holderLine(stale.pid())))
+        << readFile(out + "/campaign.lock");
+
+    const std::string manifest = readFile(out + "/manifest.json");
+    const int fd = ::open((out + "/campaign.lock").c_str(), O_RDWR);
+    ASSERT_LE(0, fd);
+    ASSERT_EQ(0, ::flock(fd, LOCK_EX | LOCK_NB));
+    const std::string held_by = "a test (its own line)";
+    ASSERT_EQ(0, ::ftruncate(fd, 0));
+    ASSERT_EQ(static_cast<ssize_t>(held_by.size() + 1),
+              ::pwrite(fd, (held_by + "\n").c_str(), held_by.size() + 1, 0));
+    const Finished refused = runToEnd(campaignArgs(out, 2, {"--force"}));
+    EXPECT_EQ(1, refused.status);
+    EXPECT_EQ(refusal("drill_campaign", out, held_by), refused.err);
+    EXPECT_EQ(manifest, readFile(out + "/manifest.json"));
+    ::close(fd);
+    const Finished freed = runToEnd(campaignArgs(out, 2));
+    EXPECT_EQ(0, freed.status) << freed.err;
+}
+
+// A simulator (a wrapper script here) that fails its first `failing` starts,
+// each with its own cause in its log and a broken configuration file left
+// in the run's folder, as a full disk leaves one.
+std::string failingSimulator(const TempDir & dir, int failing) {
+    return script(dir, "failing_simulator",
+                  "n=$(cat \"$0.count\" 2>/dev/null || echo 0)\n"
+                  "n=$((n + 1))\n"
+                  "echo \"$n\" > \"$0.count\"\n"
+                  "if [ \"$n\" -le " +
+                      std::to_string(failing) +
+                      " ]; then\n"
+                      "  [ -e server.conf ] && echo 'server.conf of an earlier attempt' >&2\n"
+                      "  : > server.conf\n"
+                      "  echo \"cause of start $n: No space left on device\" >&2\n"
+                      "  exit 3\n"
+                      "fi\n"
+                      "[ -e server.conf ] && { echo 'server.conf of an earlier attempt' >&2; "
+                      "exit 4; }\n"
+                      "exec " +
+                      vesk::test_support::standinPath() + " \"$@\"\n");
+}
+
+// Each attempt starts in an emptied folder (a broken file of the last one
+// read back would fail it for good), the files of each earlier attempt are
+// kept in attempt-N, and the manifest names every attempt's cause. A run
+// failed on every attempt completes in the next campaign once its cause is
+// gone, keeping the causes of before.
+TEST(CampaignProgramTest, EachAttemptStartsEmptyAndKeepsItsCause) {
+    const std::string first_cause = "the simulator exited with status 3 before it listened";
+    struct Case {
+        int failing;
+        int retries;
+        std::string status;
+        int attempts;
+    };
+    const Case cases[] = {
+        {1, 1, "completed", 2},
+        {2, 1, "failed", 2},
+    };
+    for (const Case & c : cases) {
+        SCOPED_TRACE(c.failing);
+        TempDir dir;
+        const std::string out = dir.file("c");
+        const std::string simulator = failingSimulator(dir, c.failing);
+        const std::vector<std::string> args = campaignArgs(
+            out, 1, {"--simulator_path", simulator, "--retries", std::to_string(c.retries)});
+        const Finished finished = runToEnd(args);
+        EXPECT_EQ(c.status == "completed" ? 0 : 1, finished.status) << finished.err;
+        json run = readManifest(out).at("runs").at(0);
+        EXPECT_EQ(c.status, run.at("status"));
+        EXPECT_EQ(c.attempts, run.at("attempts").get<int>());
+        json failures = json::array();
+        for (int n = 1; n <= c.failing; ++n) {
+            failures.push_back({{"attempt", n}, {"reason", first_cause}});
+        }
+        EXPECT_EQ(failures, run.at("failures"));
+        const std::string run_dir = out + "/run-000";
+        EXPECT_NE(std::string::npos, readFile(run_dir + "/attempt-1/simulator.log")
+                                         .find("cause of start 1: No space left on device"));
+        EXPECT_EQ(std::string::npos,
+                  readFile(run_dir + "/attempt-1/simulator.log").find("earlier"));
+        struct stat info;
+        ASSERT_EQ(0, ::stat((run_dir + "/attempt-1/server.conf").c_str(), &info));
+        EXPECT_EQ(0, info.st_size);
+        EXPECT_EQ(std::string::npos, readFile(run_dir + "/simulator.log").find("earlier"));
+        EXPECT_EQ(std::string::npos, readFile(run_dir + "/simulator.log").find("cause of start 1"));
+        if (c.status == "completed") {
+            EXPECT_NE(0, ::stat((run_dir + "/server.conf").c_str(), &info));
+            EXPECT_EQ(static_cast<std::size_t>(TRIALS),
+                      readRecords(run_dir + "/stats.jsonl").size());
+            continue;
+        }
+        EXPECT_EQ(first_cause, run.at("reason"));
+        // The cause gone, the same command finishes the run.
+        const Finished again = runToEnd(args);
+        EXPECT_EQ(0, again.status) << again.err;
+        run = readManifest(out).at("runs").at(0);
+        EXPECT_EQ("completed", run.at("status"));
+        EXPECT_EQ(3, run.at("attempts").get<int>());
+        EXPECT_EQ(failures, run.at("failures"));
+        EXPECT_NE(std::string::npos, readFile(run_dir + "/attempt-2/simulator.log")
+                                         .find("cause of start 2: No space left on device"));
+        EXPECT_EQ(static_cast<std::size_t>(TRIALS), readRecords(run_dir + "/stats.jsonl").size());
+    }
+}
+
+// A simulator started by a wrapper script, as a player's start script does:
+// SIGKILL to the campaign leaves neither the scripts nor what they started.
+TEST(CampaignProgramTest, SigkillLeavesNoChildOfAWrapperScript) {
+    TempDir dir;
+    const std::string out = dir.file("c");
+    const std::string wrapper =
+        script(dir, "wrapper_simulator", vesk::test_support::standinPath() + " \"$@\" &\nwait\n");
+    ChildProcess campaign;
+    ASSERT_TRUE(
+        campaign.start(campaignArgs(out, 2, {"--simulator_path", wrapper, "--trials", "100000"})));
+    // Per run the script, its stand-in and the trainer.
+    bool all_up = false;
+    for (int waited = 0; !all_up && waited < RUN_LIMIT_MSEC; waited += 20) {
+        ::usleep(20000);
+        all_up = processesOf(out).size() >= 6 && !readFile(out + "/run-000/stats.jsonl").empty() &&
+                 !readFile(out + "/run-001/stats.jsonl").empty();
+    }
+    ASSERT_TRUE(all_up) << processesOf(out).size();
+    ASSERT_TRUE(campaign.signal(SIGKILL));
+    ASSERT_TRUE(campaign.wait(RUN_LIMIT_MSEC));
+    bool none_left = false;
+    for (int waited = 0; !none_left && waited < 10000; waited += 20) {
+        ::usleep(20000);
+        none_left = processesOf(out).empty();
+    }
+    EXPECT_TRUE(none_left) << processesOf(out).size() << " processes left";
 }
 
 TEST(CampaignProgramTest, BadOptionIsOneLineAndStatusOne) {

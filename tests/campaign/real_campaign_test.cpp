@@ -1,6 +1,7 @@
 // drill_campaign run as a user runs it, against the real simulator.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -259,6 +260,95 @@ TEST(RealCampaignTest, PlayerFailuresAreNamedAndLeaveNoProcess) {
                   splitLines(readFile(out + "/summary.txt")).back());
         EXPECT_TRUE(processesOf(out).empty());
     }
+}
+
+// Writes an executable shell script `name` into `dir`; its path.
+std::string script(const TempDir & dir, const std::string & name, const std::string & body) {
+    EXPECT_TRUE(dir.write(name, "#!/bin/sh\n" + body));
+    EXPECT_EQ(0, ::chmod(dir.file(name).c_str(), 0755));
+    return dir.file(name);
+}
+
+// A full disk left the simulator's configuration files empty in the run's
+// folder and failed the run; the simulator would read them back ("Version
+// mismatched in the configuration file") on every later attempt. Once space
+// is freed, the same command completes the run: its attempt starts in an
+// emptied folder, the broken files kept in attempt-1 with their cause.
+TEST(RealCampaignTest, EmptyConfigurationFilesOfAFailedAttemptDoNotBreakTheNext) {
+    VESK_REAL_SIMULATOR_OR_SKIP(simulator);
+    TempDir dir;
+    const std::string out = dir.file("c");
+    const std::string disk_full = dir.file("disk_full");
+    ASSERT_TRUE(dir.write("disk_full", ""));
+    const std::string wrapper =
+        script(dir, "simulator",
+               "if [ -e " + disk_full +
+                   " ]; then\n"
+                   "  : > \"$RCSS_CONF_DIR/server.conf\"\n"
+                   "  : > \"$RCSS_CONF_DIR/player.conf\"\n"
+                   "  : > \"$RCSS_CONF_DIR/CSVSaver.conf\"\n"
+                   "  echo 'cannot write server.conf: No space left on device' >&2\n"
+                   "  exit 1\n"
+                   "fi\n"
+                   "exec " +
+                   simulator + " \"$@\"\n");
+    const std::vector<std::string> args =
+        realArgs(wrapper, out, 1, {"--player", testPlayer("see_chaser"), "--retries", "0"});
+    const Finished full = runToEnd(args);
+    EXPECT_EQ(1, full.status) << full.out << full.err;
+    const std::string cause = "the simulator exited with status 1 before it listened";
+    EXPECT_EQ(cause, readManifest(out).at("runs").at(0).at("reason"));
+
+    ASSERT_EQ(0, ::unlink(disk_full.c_str()));
+    const Finished freed = runToEnd(args);
+    ASSERT_EQ(0, freed.status) << freed.out << freed.err;
+    const json run = readManifest(out).at("runs").at(0);
+    EXPECT_EQ("completed", run.at("status"));
+    EXPECT_EQ(2, run.at("attempts").get<int>());
+    EXPECT_EQ(json::parse(R"([{"attempt":1,"reason":")" + cause + R"("}])"), run.at("failures"));
+    EXPECT_EQ(static_cast<std::size_t>(TRIALS), readRecords(out + "/stats.jsonl").size());
+    const std::string run_dir = out + "/run-000";
+    for (const char * conf : {"/server.conf", "/player.conf", "/CSVSaver.conf"}) {
+        struct stat info;
+        ASSERT_EQ(0, ::stat((run_dir + "/attempt-1" + conf).c_str(), &info)) << conf;
+        EXPECT_EQ(0, info.st_size) << conf;
+        ASSERT_EQ(0, ::stat((run_dir + conf).c_str(), &info)) << conf;
+        EXPECT_LT(0, info.st_size) << conf;
+    }
+    EXPECT_NE(std::string::npos,
+              readFile(run_dir + "/attempt-1/simulator.log").find("No space left on device"));
+    EXPECT_TRUE(processesOf(out).empty());
+}
+
+// The README's pattern: the player command is a script that starts the
+// player and waits. SIGKILL to the campaign leaves neither the scripts nor
+// the players they started (which would otherwise wait a minute for a
+// simulator that is gone).
+TEST(RealCampaignTest, SigkillLeavesNoPlayerAWrapperScriptStarted) {
+    VESK_REAL_SIMULATOR_OR_SKIP(simulator);
+    TempDir dir;
+    const std::string out = dir.file("c");
+    const std::string start_player =
+        script(dir, "start_player.sh", vesk::test_support::testPlayerPath() + " \"$@\" &\nwait\n");
+    ChildProcess campaign;
+    ASSERT_TRUE(campaign.start(realArgs(
+        simulator, out, 2,
+        {"--player",
+         start_player + " --host {host} --port {port} --team {team} --silence_seconds 60 --role "
+                        "see_chaser",
+         "--trials", "100000"})));
+    // Per run the simulator, the script, its player and the trainer.
+    ASSERT_TRUE(waitFor(
+        [&] {
+            int players = 0;
+            for (int pid : processesOf(out)) players += processName(pid) == "test_player" ? 1 : 0;
+            return players == 2 && processesOf(out).size() >= 8;
+        },
+        30000));
+    ASSERT_TRUE(campaign.signal(SIGKILL));
+    ASSERT_TRUE(campaign.wait(30000));
+    EXPECT_TRUE(waitFor([&] { return processesOf(out).empty(); }, 10000))
+        << processesOf(out).size() << " processes left";
 }
 
 }  // namespace
