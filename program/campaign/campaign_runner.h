@@ -17,32 +17,30 @@ namespace campaign {
 // Runs every run of the manifest not yet completed, --jobs at a time, the
 // players taking turns run by run (so that a campaign cut short leaves
 // comparable halves), each attempted up to 1 + --retries times with its own
-// seed, and keeps the
-// manifest file up to date after every change of a run's state. Once
+// seed, and records every change of a run's state in the manifest's
+// journal. Once
 // `stop` is true no run starts and the runs under way are cut short; they
 // stay pending for the next campaign on the same folder.
 class CampaignRunner {
   public:
     CampaignRunner(const CampaignOptions & options, const RunPlan & plan, Manifest & manifest,
-                   const std::string & manifest_path, CampaignProgress & progress,
-                   const std::atomic<bool> & stop);
+                   CampaignProgress & progress, const std::atomic<bool> & stop);
 
-    // False when the manifest could not be written at some point.
+    // False when the journal could not be written at some point.
     bool run();
 
   private:
     void work();
     bool nextRun(RunUnit * unit);
     void runOne(const RunUnit & unit);
-    // Saves the manifest; the caller holds M_mutex.
     void uncountAttempt(const RunUnit & unit);
-    void saveLocked();
+    // Records the state of `unit`; the caller holds M_mutex.
+    void recordLocked(const RunUnit & unit);
     long trialsRunning();
 
     const CampaignOptions & M_options;
     const RunPlan & M_plan;
     Manifest & M_manifest;
-    const std::string M_manifest_path;
     CampaignProgress & M_progress;
     const std::atomic<bool> & M_stop;
     PortFinder M_ports;

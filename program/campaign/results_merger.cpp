@@ -65,7 +65,7 @@ std::string ResultsMerger::relative(const std::string & path) const {
 ResultsMerger::ResultsMerger(const std::string & out_dir, const std::string & program_dir)
     : M_out_dir(out_dir), M_program_dir(program_dir) {}
 
-bool ResultsMerger::write(const std::vector<Run> & runs, std::ostream & err) const {
+bool ResultsMerger::write(const std::vector<Run> & runs, std::ostream & err, int missing) const {
     std::ostringstream bad_lines;
     vesk::TrialRecordReader reader(bad_lines);
     std::ostringstream merged;
@@ -88,7 +88,9 @@ bool ResultsMerger::write(const std::vector<Run> & runs, std::ostream & err) con
     std::ostringstream text;
     if (!files.empty()) summary.print(text);
     text << "campaign: " << runs.size() << " runs, " << completed << " completed, "
-         << runs.size() - completed << " failed\n";
+         << runs.size() - completed << " failed";
+    if (missing > 0) text << ", " << missing << " missing (partial merge)";
+    text << "\n";
     if (!writeWhole(statsPath(), merged.str()) || !writeWhole(summaryPath(), text.str())) {
         err << "drill_campaign: cannot write the results in " << M_out_dir << "\n";
         return false;

@@ -30,8 +30,10 @@ class ResultsMerger {
     ResultsMerger(const std::string & out_dir, const std::string & program_dir);
 
     // False, with one line on err, when a result could not be written.
-    // Runs without a statistics file count in the last line only.
-    bool write(const std::vector<Run> & runs, std::ostream & err) const;
+    // Runs without a statistics file count in the last line only, and so do
+    // `missing` runs of the campaign that are not among `runs` (a partial
+    // merge).
+    bool write(const std::vector<Run> & runs, std::ostream & err, int missing = 0) const;
 
     // Prints the summary written last and the line naming the results.
     void print(std::ostream & out) const;
