@@ -99,6 +99,16 @@ std::string shardOf(const CampaignOptions & options) {
     return std::to_string(options.shard_index) + "/" + std::to_string(options.shard_count);
 }
 
+// `value` as dump(2) writes it, every line after the first indented by
+// `indent` more.
+std::string indented(const json & value, const std::string & indent) {
+    std::string text = value.dump(2);
+    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1)) {
+        text.insert(at + 1, indent);
+    }
+    return text;
+}
+
 // Writes the manifest `head` with the runs `entries`, one after another: a
 // manifest of many runs is never held as one JSON document.
 bool writeFile(const std::string & path, const json & head,
@@ -108,17 +118,12 @@ bool writeFile(const std::string & path, const json & head,
         std::ofstream out(temp, std::ios::trunc);
         out << "{\n";
         for (auto it = head.begin(); it != head.end(); ++it) {
-            out << "  " << json(it.key()).dump() << ": " << it.value().dump() << ",\n";
+            out << "  " << json(it.key()).dump() << ": " << indented(it.value(), "  ") << ",\n";
         }
         out << "  \"runs\": [";
         const char * separator = "\n";
         for (const RunEntry * entry : entries) {
-            std::string text = toJson(*entry).dump(2);
-            for (std::size_t at = text.find('\n'); at != std::string::npos;
-                 at = text.find('\n', at + 1)) {
-                text.insert(at + 1, "    ");
-            }
-            out << separator << "    " << text;
+            out << separator << "    " << indented(toJson(*entry), "    ");
             separator = ",\n";
         }
         out << (entries.empty() ? "]\n}\n" : "\n  ]\n}\n");

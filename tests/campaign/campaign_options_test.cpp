@@ -148,9 +148,11 @@ TEST(CampaignOptionsTest, HelpNamesOptionsItTakes) {
     std::ostringstream help;
     CampaignOptions::printHelp(help);
     const std::string text = help.str();
+    const std::size_t campaign_part = text.find("\nCampaign options");
     const std::size_t merge_part = text.find("\nMerge options");
-    ASSERT_NE(std::string::npos, merge_part);
-    const std::set<std::string> named = optionsIn(text.substr(0, merge_part));
+    ASSERT_LT(campaign_part, merge_part);
+    const std::set<std::string> named =
+        optionsIn(text.substr(campaign_part, merge_part - campaign_part));
     EXPECT_GT(named.size(), 20u);
     for (const std::string & option : named) {
         CampaignOptions options;
