@@ -88,6 +88,7 @@ bench: build
 	$(BUILD_DIR)/vesk_bench
 	bench/whole_process.sh $(BUILD_DIR)
 	bench/campaign_throughput.sh $(BUILD_DIR)
+	bench/campaign_manifest_scale.sh $(BUILD_DIR)
 
 # The Debian package vesk_<version>-<release>_<arch>.deb, left in
 # $(PACKAGE_DIR). The /usr prefix gives the multiarch library directory.

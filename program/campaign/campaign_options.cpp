@@ -201,7 +201,7 @@ bool CampaignOptions::set(const std::string & name, const std::string & value) {
 
 void CampaignOptions::printHelp(std::ostream & os) {
     os << "Usage: drill_campaign [options]\n"
-          "       drill_campaign merge DIR... --out DIR\n"
+          "       drill_campaign merge DIR... --out DIR [--partial]\n"
           "Runs the drill many times, in parallel, each run against a simulator of its\n"
           "own, and leaves in one folder the runs, their merged records (stats.jsonl),\n"
           "their summary (summary.txt) and their picture (report.svg).\n"
@@ -262,6 +262,7 @@ void CampaignOptions::printHelp(std::ostream & os) {
           "  --shard I/N          only the runs whose number is I modulo N (default 0/1)\n"
           "  --dry_run            print every run's command lines, start nothing\n"
           "  --force              start over when the folder holds another campaign\n"
+          "                       (other settings, another --shard or fewer --runs)\n"
           "  --help               print this help\n"
           "\n"
           "Drill options, handed to every trainer run: --trial_cycles --adapt\n"
@@ -274,9 +275,15 @@ void CampaignOptions::printHelp(std::ostream & os) {
           "--adapt_precision ended it). The same command again runs anew a completed\n"
           "run whose records went missing, short or torn since; merge counts it failed.\n"
           "\n"
-
+          "Merge options (drill_campaign merge: the folders of the shards of one\n"
+          "campaign, merged as one campaign's results):\n"
+          "  --out DIR            the folder of the merged results, which merges again\n"
+          "  --partial            merge though runs of the campaign are missing (they\n"
+          "                       are named, and counted in summary.txt); without it a\n"
+          "                       missing run refuses the merge\n"
+          "\n"
           "Exit status: 0 when every run succeeded, 1 on a bad option, a folder in\n"
-          "use or when a run failed.\n";
+          "use or when a run failed (a merge: or is missing, without --partial).\n";
 }
 
 }  // namespace campaign

@@ -22,14 +22,9 @@ const int MAX_PORT_CLASHES = 20;
 }  // namespace
 
 CampaignRunner::CampaignRunner(const CampaignOptions & options, const RunPlan & plan,
-                               Manifest & manifest, const std::string & manifest_path,
-                               CampaignProgress & progress, const std::atomic<bool> & stop)
-    : M_options(options),
-      M_plan(plan),
-      M_manifest(manifest),
-      M_manifest_path(manifest_path),
-      M_progress(progress),
-      M_stop(stop) {
+                               Manifest & manifest, CampaignProgress & progress,
+                               const std::atomic<bool> & stop)
+    : M_options(options), M_plan(plan), M_manifest(manifest), M_progress(progress), M_stop(stop) {
     for (const auto & entry : manifest.entries()) {
         if (!entry.second.completed()) M_queue.push_back(entry.first);
     }
@@ -94,7 +89,7 @@ void CampaignRunner::runOne(const RunUnit & unit) {
             e.attempts += 1;
             e.started = utcNow();
             e.ended.clear();
-            saveLocked();
+            recordLocked(unit);
         }
         if (emptyFolder(setup.dir, previous, discard, &result)) {
             result = RunExecution(setup, M_options.run_timeout, M_stop).execute();
@@ -130,7 +125,7 @@ void CampaignRunner::runOne(const RunUnit & unit) {
         e.log_tail = result.log_tail;
         e.trials = result.trials;
         e.ended = utcNow();
-        saveLocked();
+        recordLocked(unit);
     }
     if (!result.interrupted) {
         M_progress.runEnded(unit.player, unit.run, setup.seed, result.ok, result.reason,
@@ -175,9 +170,9 @@ void CampaignRunner::uncountAttempt(const RunUnit & unit) {
     M_manifest.entry(unit).attempts -= 1;
 }
 
-void CampaignRunner::saveLocked() {
+void CampaignRunner::recordLocked(const RunUnit & unit) {
     std::string error;
-    if (!M_manifest.save(M_manifest_path, &error)) {
+    if (!M_manifest.record(unit, &error)) {
         std::cerr << "drill_campaign: " << error << std::endl;
         M_saved = false;
     }

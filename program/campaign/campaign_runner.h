@@ -19,19 +19,17 @@ namespace campaign {
 // Runs every run of the manifest not yet completed, --jobs at a time, the
 // players taking turns run by run (so that a campaign cut short leaves
 // comparable halves), each attempted up to 1 + --retries times with its own
-// seed, and keeps the
-// manifest file up to date after every change of a run's state. A run
-// completes only when its trainer ended well and its records are whole
-// (RecordCheck). Once
+// seed, and records every change of a run's state in the manifest's
+// journal. A run completes only when its trainer ended well and its records
+// are whole (RecordCheck). Once
 // `stop` is true no run starts and the runs under way are cut short; they
 // stay pending for the next campaign on the same folder.
 class CampaignRunner {
   public:
     CampaignRunner(const CampaignOptions & options, const RunPlan & plan, Manifest & manifest,
-                   const std::string & manifest_path, CampaignProgress & progress,
-                   const std::atomic<bool> & stop);
+                   CampaignProgress & progress, const std::atomic<bool> & stop);
 
-    // False when the manifest could not be written at some point.
+    // False when the journal could not be written at some point.
     bool run();
 
   private:
@@ -49,15 +47,14 @@ class CampaignRunner {
     // Adds the reason of the attempt just failed to the run's entry; saved
     // with the run's end or its next attempt.
     void recordFailure(const RunUnit & unit, const std::string & reason);
-    // Saves the manifest; the caller holds M_mutex.
     void uncountAttempt(const RunUnit & unit);
-    void saveLocked();
+    // Records the state of `unit`; the caller holds M_mutex.
+    void recordLocked(const RunUnit & unit);
     long trialsRunning();
 
     const CampaignOptions & M_options;
     const RunPlan & M_plan;
     Manifest & M_manifest;
-    const std::string M_manifest_path;
     CampaignProgress & M_progress;
     const std::atomic<bool> & M_stop;
     PortFinder M_ports;

@@ -145,7 +145,10 @@ int runCampaign(const CampaignOptions & options) {
     }
     const std::string manifest_path = out + "/manifest.json";
     Manifest manifest(options, plan);
-    if (!options.force && !manifest.resume(manifest_path, &error)) {
+    std::vector<std::string> warnings;
+    const bool resumed = options.force || manifest.resume(manifest_path, &error, &warnings);
+    for (const std::string & warning : warnings) std::cerr << "drill_campaign: " << warning << "\n";
+    if (!resumed) {
         std::cerr << "drill_campaign: " << error << std::endl;
         return 1;
     }
@@ -169,9 +172,14 @@ int runCampaign(const CampaignOptions & options) {
         countReached(plan.dirOf(entry.first) + "/stats.jsonl", &reached, &ended, std::cerr);
         progress.alreadyDone(entry.first.player, entry.second.trials, reached, ended);
     }
-    CampaignRunner runner(options, plan, manifest, manifest_path, progress, g_stop);
-    const bool saved = runner.run();
+    CampaignRunner runner(options, plan, manifest, progress, g_stop);
+    bool saved = runner.run();
     progress.finish();
+    // The whole manifest again, for whoever reads it and for a merge.
+    if (!manifest.save(manifest_path, &error)) {
+        std::cerr << "drill_campaign: " << error << std::endl;
+        saved = false;
+    }
     bool merged = true;
     for (int player = 0; player < plan.playerCount(); ++player) {
         merged = mergeResults(manifest, plan, check, player) && merged;

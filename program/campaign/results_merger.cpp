@@ -95,7 +95,7 @@ std::vector<vesk::TrialRecord> ResultsMerger::recordsOf(Run * run, std::ostream 
 }
 
 std::string ResultsMerger::countLine(const std::vector<Run> & runs,
-                                     const std::vector<long> & trials) {
+                                     const std::vector<long> & trials, int missing) {
     const char * const names[STATE_COUNT] = {"completed", "failed", "interrupted", "pending"};
     std::vector<long> counts(STATE_COUNT, 0);
     for (const Run & run : runs) ++counts[static_cast<int>(run.state)];
@@ -105,6 +105,7 @@ std::string ResultsMerger::countLine(const std::vector<Run> & runs,
     for (int state = 2; state < STATE_COUNT; ++state) {
         if (counts[state] > 0) line += ", " + std::to_string(counts[state]) + " " + names[state];
     }
+    if (missing > 0) line += ", " + std::to_string(missing) + " missing (partial merge)";
     long total = 0;
     for (long count : trials) total += count;
     bool first = true;
@@ -118,7 +119,7 @@ std::string ResultsMerger::countLine(const std::vector<Run> & runs,
     return line;
 }
 
-bool ResultsMerger::write(std::vector<Run> & runs, std::ostream & err) const {
+bool ResultsMerger::write(std::vector<Run> & runs, std::ostream & err, int missing) const {
     std::ostringstream merged;
     vesk::TrialSummary summary;
     std::vector<std::string> files;
@@ -137,7 +138,7 @@ bool ResultsMerger::write(std::vector<Run> & runs, std::ostream & err) const {
     }
     std::ostringstream text;
     if (!files.empty()) summary.print(text);
-    text << countLine(runs, trials) << "\n";
+    text << countLine(runs, trials, missing) << "\n";
     if (!writeWhole(statsPath(), merged.str()) || !writeWhole(summaryPath(), text.str())) {
         err << "drill_campaign: cannot write the results in " << M_out_dir << "\n";
         return false;

@@ -49,8 +49,10 @@ class ResultsMerger {
     // False, with one line on err, when a result could not be written.
     // A completed run whose records are not whole is said on err, in one
     // line naming the run and its file, and becomes failed in `runs`. Runs
-    // without a statistics file count in the last line only.
-    bool write(std::vector<Run> & runs, std::ostream & err) const;
+    // without a statistics file count in the last line only, and so do
+    // `missing` runs of the campaign that are not among `runs` (a partial
+    // merge).
+    bool write(std::vector<Run> & runs, std::ostream & err, int missing = 0) const;
 
     // Prints the summary written last and the line naming the results.
     void print(std::ostream & out) const;
@@ -68,7 +70,8 @@ class ResultsMerger {
     // with ", N interrupted" and ", N pending" when there are any, and "; T
     // of the N trials come from failed runs, U from interrupted runs" when
     // runs not completed left records. `trials`: the records of each state.
-    static std::string countLine(const std::vector<Run> & runs, const std::vector<long> & trials);
+    static std::string countLine(const std::vector<Run> & runs, const std::vector<long> & trials,
+                                 int missing);
     bool drawReport(const std::vector<std::string> & files, std::ostream & err) const;
 
     std::string M_out_dir;

@@ -51,6 +51,22 @@ json readManifest(const std::string & out) {
     return json::parse(in, nullptr, false);
 }
 
+std::map<int, std::string> liveStatuses(const std::string & out) {
+    std::map<int, std::string> statuses;
+    const json manifest = readManifest(out);
+    if (manifest.is_discarded()) return statuses;
+    for (const json & run : manifest.at("runs")) statuses[run.at("run")] = run.at("status");
+    std::ifstream journal(out + "/manifest-journal.jsonl");
+    std::string line;
+    while (std::getline(journal, line)) {
+        const json change = json::parse(line, nullptr, false);
+        if (change.is_object() && change.contains("status")) {
+            statuses[change.at("run")] = change.at("status");
+        }
+    }
+    return statuses;
+}
+
 std::vector<int> processesOf(const std::string & out) {
     std::vector<int> found;
     const std::string mark = "DRILL_CAMPAIGN_RUN_DIR=" + out + "/";

@@ -1,6 +1,7 @@
 #ifndef VESK_TESTS_CAMPAIGN_CAMPAIGN_HELPER_H
 #define VESK_TESTS_CAMPAIGN_CAMPAIGN_HELPER_H
 
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -28,6 +29,10 @@ Finished runToEnd(const std::vector<std::string> & args, int limit_msec = DEFAUL
 // The records of a statistics file; each line must read.
 std::vector<vesk::TrialRecord> readRecords(const std::string & path);
 nlohmann::json readManifest(const std::string & out);
+// The status of each run of a campaign of one unnamed player as it stands
+// while the campaign runs: its manifest's, changed by every line of its
+// journal that reads.
+std::map<int, std::string> liveStatuses(const std::string & out);
 
 // The processes whose environment names a run folder below `out`: every
 // program a campaign starts, and what they start, carries it.

@@ -5,6 +5,8 @@
 #include <set>
 #include <sstream>
 
+#include "program/campaign/campaign_merge.h"
+
 namespace campaign {
 namespace {
 
@@ -129,17 +131,28 @@ TEST(CampaignOptionsTest, GivesEachPlayerHisOwnSimulatorArguments) {
     EXPECT_EQ("", plain.players[0].command);
 }
 
-// Every option the help names is one the campaign takes, and the named
-// players' entries read as they stand.
-TEST(CampaignOptionsTest, HelpNamesOptionsItTakes) {
-    std::ostringstream help;
-    CampaignOptions::printHelp(help);
-    const std::string text = help.str();
+// The options named in `text`.
+std::set<std::string> optionsIn(const std::string & text) {
     std::set<std::string> named;
     for (std::size_t at = text.find("--"); at != std::string::npos; at = text.find("--", at + 2)) {
         const std::size_t end = text.find_first_not_of("abcdefghijklmnopqrstuvwxyz_", at + 2);
         if (end > at + 2) named.insert(text.substr(at, end - at));
     }
+    return named;
+}
+
+// Every option the help names is one the campaign (or, in the merge's
+// part, the merge) takes, and the named players' entries read as they
+// stand.
+TEST(CampaignOptionsTest, HelpNamesOptionsItTakes) {
+    std::ostringstream help;
+    CampaignOptions::printHelp(help);
+    const std::string text = help.str();
+    const std::size_t campaign_part = text.find("\nCampaign options");
+    const std::size_t merge_part = text.find("\nMerge options");
+    ASSERT_LT(campaign_part, merge_part);
+    const std::set<std::string> named =
+        optionsIn(text.substr(campaign_part, merge_part - campaign_part));
     EXPECT_GT(named.size(), 20u);
     for (const std::string & option : named) {
         CampaignOptions options;
@@ -147,6 +160,21 @@ TEST(CampaignOptionsTest, HelpNamesOptionsItTakes) {
         options.parse({option, "1"}, err);
         EXPECT_EQ(std::string::npos, err.str().find("unknown option")) << option;
     }
+    const std::set<std::string> merge_named = optionsIn(text.substr(merge_part));
+    EXPECT_EQ((std::set<std::string>{"--out", "--partial"}), merge_named);
+    for (const std::string & option : merge_named) {
+        std::ostringstream out;
+        std::ostringstream err;
+        EXPECT_EQ(1, mergeCampaigns({option, "1"}, ".", out, err));
+        EXPECT_EQ("drill_campaign merge: give the campaign folders and --out DIR\n", err.str())
+            << option;
+    }
+    EXPECT_NE(
+        std::string::npos,
+        text.find("  --partial            merge though runs of the campaign are missing (they\n"
+                  "                       are named, and counted in summary.txt); without it a\n"
+                  "                       missing run refuses the merge\n"))
+        << text;
     EXPECT_NE(
         std::string::npos,
         text.find("  --player NAME=CMD    a named player (may be repeated): every run is run\n"
@@ -178,8 +206,9 @@ TEST(CampaignOptionsTest, HelpNamesOptionsItTakes) {
                         "                       each attempt starts in an emptied run folder, the\n"
                         "                       last one's files kept in its attempt-N/\n"))
         << text;
-    EXPECT_NE(std::string::npos, text.find("Exit status: 0 when every run succeeded, 1 on a bad "
-                                           "option, a folder in\nuse or when a run failed.\n"))
+    EXPECT_NE(std::string::npos,
+              text.find("Exit status: 0 when every run succeeded, 1 on a bad option, a folder in\n"
+                        "use or when a run failed (a merge: or is missing, without --partial).\n"))
         << text;
 }
 

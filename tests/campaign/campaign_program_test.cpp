@@ -25,6 +25,7 @@ namespace {
 
 using campaign_test::endsAsARunLine;
 using campaign_test::Finished;
+using campaign_test::liveStatuses;
 using campaign_test::processesOf;
 using campaign_test::readManifest;
 using campaign_test::readRecords;
@@ -227,10 +228,9 @@ TEST(CampaignProgramTest, InterruptStopsEverythingAndResumeFinishes) {
     bool second_running = false;
     for (int waited = 0; !second_running && waited < RUN_LIMIT_MSEC; waited += 10) {
         ::usleep(10000);
-        const json manifest = readManifest(out);
+        std::map<int, std::string> statuses = liveStatuses(out);
         second_running =
-            !manifest.is_discarded() && manifest.at("runs").at(0).at("status") == "completed" &&
-            manifest.at("runs").at(1).at("status") == "running" && processesOf(out).size() >= 2;
+            statuses[0] == "completed" && statuses[1] == "running" && processesOf(out).size() >= 2;
     }
     ASSERT_TRUE(second_running);
     ASSERT_TRUE(campaign.signal(SIGINT));
@@ -282,6 +282,178 @@ TEST(CampaignProgramTest, MergedShardsEqualTheWholeCampaign) {
         {CAMPAIGN, "merge", dir.file("shard0"), dir.file("shard0"), "--out", dir.file("m2")});
     EXPECT_EQ(1, twice.status);
     EXPECT_EQ("drill_campaign merge: run 0 is in two folders\n", twice.err);
+
+    // A merged folder merges again, alone or with what it lacked.
+    const Finished again =
+        runToEnd({CAMPAIGN, "merge", dir.file("merged"), "--out", dir.file("again")});
+    ASSERT_EQ(0, again.status) << again.err;
+    EXPECT_EQ(readFile(dir.file("whole") + "/stats.jsonl"),
+              readFile(dir.file("again/stats.jsonl")));
+    const Finished half =
+        runToEnd({CAMPAIGN, "merge", dir.file("shard1"), "--partial", "--out", dir.file("half")});
+    ASSERT_EQ(0, half.status) << half.err;
+    const Finished completed = runToEnd(
+        {CAMPAIGN, "merge", dir.file("half"), dir.file("shard0"), "--out", dir.file("all")});
+    ASSERT_EQ(0, completed.status) << completed.err;
+    for (const char * result : {"/stats.jsonl", "/summary.txt"}) {
+        SCOPED_TRACE(result);
+        EXPECT_EQ(readFile(dir.file("whole") + result), readFile(dir.file("all") + result));
+    }
+}
+
+// One shard of two is not the campaign: the merge names the missing runs
+// and refuses, unless --partial, when it merges what there is and says
+// what is missing, in its output and its summary.
+TEST(CampaignProgramTest, MergeNamesMissingRunsUnlessPartial) {
+    TempDir dir;
+    const std::string shard = dir.file("shard0");
+    const Finished part = runToEnd(campaignArgs(shard, 4, {"--shard", "0/2"}));
+    ASSERT_EQ(0, part.status) << part.err;
+    const Finished refused = runToEnd({CAMPAIGN, "merge", shard, "--out", dir.file("m")});
+    EXPECT_EQ(1, refused.status);
+    EXPECT_EQ(
+        "drill_campaign merge: missing 2 of 4 runs: 1, 3; merge their folders too, or give "
+        "--partial to merge without them\n",
+        refused.err);
+    struct stat st;
+    EXPECT_NE(0, ::stat(dir.file("m/stats.jsonl").c_str(), &st));
+
+    const Finished partial =
+        runToEnd({CAMPAIGN, "merge", shard, "--out", dir.file("m"), "--partial"});
+    ASSERT_EQ(0, partial.status) << partial.err;
+    EXPECT_EQ("partial merge: missing 2 of 4 runs: 1, 3", splitLines(partial.out).at(0));
+    EXPECT_EQ("campaign: 2 runs, 2 completed, 0 failed, 2 missing (partial merge)",
+              splitLines(readFile(dir.file("m/summary.txt"))).back());
+    EXPECT_EQ(static_cast<std::size_t>(2 * TRIALS), readRecords(dir.file("m/stats.jsonl")).size());
+
+    // Many missing runs: the first ten are named, the rest counted.
+    const std::string few = dir.file("few");
+    const Finished small = runToEnd(campaignArgs(few, 24, {"--shard", "0/12"}));
+    ASSERT_EQ(0, small.status) << small.err;
+    const Finished many = runToEnd({CAMPAIGN, "merge", few, "--out", dir.file("m2")});
+    EXPECT_EQ(1, many.status);
+    EXPECT_EQ(
+        "drill_campaign merge: missing 22 of 24 runs: 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 and 12 "
+        "more; merge their folders too, or give --partial to merge without them\n",
+        many.err);
+}
+
+// Shards of different campaigns are refused, with one line saying how they
+// differ.
+TEST(CampaignProgramTest, MergeRefusesShardsOfDifferentCampaigns) {
+    TempDir dir;
+    const std::string first = dir.file("a");
+    ASSERT_EQ(0, runToEnd(campaignArgs(first, 4, {"--shard", "0/2"})).status);
+    const struct {
+        std::vector<std::string> options;
+        std::string line;
+    } cases[] = {
+        {{"--runs", "8"}, " holds a campaign of --runs 8, " + first + " one of --runs 4\n"},
+        {{"--random_seed", "5"},
+         " holds a campaign of other settings than " + first + " (random_seed 5 against 1)\n"},
+        {{"--trial_cycles", "40"},
+         " holds a campaign of other settings than " + first +
+             " (drill [[\"log_commands\",\"off\"],[\"trial_cycles\",\"40\"]] against "
+             "[[\"log_commands\",\"off\"]])\n"},
+    };
+    int n = 0;
+    for (const auto & c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::string other = dir.file("b" + std::to_string(n++));
+        std::vector<std::string> options = {"--shard", "1/2"};
+        options.insert(options.end(), c.options.begin(), c.options.end());
+        const Finished part = runToEnd(campaignArgs(other, 4, options));
+        ASSERT_EQ(0, part.status) << part.err;
+        const Finished merged = runToEnd({CAMPAIGN, "merge", first, other, "--out", dir.file("m")});
+        EXPECT_EQ(1, merged.status);
+        EXPECT_EQ("drill_campaign merge: " + other + c.line, merged.err);
+    }
+}
+
+// Going on with a campaign under another --shard or fewer --runs would
+// leave its finished runs out unsaid: it is refused, with what differs,
+// unless --force. More runs widen it.
+TEST(CampaignProgramTest, ResumeRefusesAnotherShardOrFewerRuns) {
+    TempDir dir;
+    const std::string out = dir.file("c");
+    ASSERT_EQ(0, runToEnd(campaignArgs(out, 4, {"--shard", "0/2"})).status);
+    const std::string manifest = readFile(out + "/manifest.json");
+    const std::string advice = ": give another --out, or --force to start over\n";
+    const struct {
+        int runs;
+        std::string shard;
+        std::string line;
+    } cases[] = {
+        {4, "1/2", "holds --shard 0/2, now 1/2"},
+        {4, "0/3", "holds --shard 0/2, now 0/3"},
+        {2, "0/2", "holds --runs 4, now 2 (a campaign grows, it does not shrink)"},
+    };
+    for (const auto & c : cases) {
+        SCOPED_TRACE(c.line);
+        const Finished refused = runToEnd(campaignArgs(out, c.runs, {"--shard", c.shard}));
+        EXPECT_EQ(1, refused.status);
+        EXPECT_EQ("drill_campaign: " + out + "/manifest.json " + c.line + advice, refused.err);
+        EXPECT_EQ(manifest, readFile(out + "/manifest.json"));
+    }
+    const Finished wider = runToEnd(campaignArgs(out, 6, {"--shard", "0/2"}));
+    ASSERT_EQ(0, wider.status) << wider.err;
+    EXPECT_EQ(std::string::npos, wider.out.find("run 0 ")) << wider.out;
+    EXPECT_TRUE(endsAsARunLine(runLine(wider.out, 4, 5), "run 4 (seed 5): completed, "))
+        << wider.out;
+    const Finished forced = runToEnd(campaignArgs(out, 2, {"--shard", "1/2", "--force"}));
+    ASSERT_EQ(0, forced.status) << forced.err;
+    const json now = readManifest(out);
+    ASSERT_EQ(1u, now.at("runs").size());
+    EXPECT_EQ(1, now.at("runs").at(0).at("run").get<int>());
+    EXPECT_EQ("1/2", now.at("campaign").at("shard"));
+}
+
+// A campaign killed outright, its journal's last line cut short as a kill
+// amid the write would leave it: the same command says so in a line and
+// keeps every run finished before it.
+TEST(CampaignProgramTest, JournalSurvivesAKillMidWrite) {
+    TempDir dir;
+    const std::string out = dir.file("c");
+    const std::vector<std::string> args =
+        campaignArgs(out, 3, {"--jobs", "1", "--simulator_arg", "server::simulator_step=50"});
+    ChildProcess campaign;
+    ASSERT_TRUE(campaign.start(args));
+    bool second_running = false;
+    for (int waited = 0; !second_running && waited < RUN_LIMIT_MSEC; waited += 10) {
+        ::usleep(10000);
+        std::map<int, std::string> statuses = liveStatuses(out);
+        second_running = statuses[0] == "completed" && statuses[1] == "running";
+    }
+    ASSERT_TRUE(second_running);
+    ASSERT_TRUE(campaign.signal(SIGKILL));
+    ASSERT_TRUE(campaign.wait(RUN_LIMIT_MSEC));
+    // Its children die with it; any still there are stopped here.
+    for (int waited = 0; !processesOf(out).empty() && waited < 5000; waited += 10) ::usleep(10000);
+    for (int pid : processesOf(out)) ::kill(pid, SIGKILL);
+    const std::string journal = out + "/manifest-journal.jsonl";
+    const std::string text = readFile(journal);
+    ASSERT_EQ('\n', text.back());
+    const std::size_t last = text.rfind('\n', text.size() - 2) + 1;
+    ASSERT_NE(std::string::npos, text.find("\"running\"", last)) << text.substr(last);
+    std::ofstream(journal, std::ios::trunc) << text.substr(0, last + (text.size() - last) / 2);
+
+    const Finished again = runToEnd(args);
+    EXPECT_EQ(0, again.status) << again.out << again.err;
+    EXPECT_EQ("drill_campaign: " + journal +
+                  ": its last line is cut short (the campaign was stopped while writing it) and "
+                  "is ignored; the changes before it are kept\n",
+              again.err);
+    EXPECT_EQ(std::string::npos, again.out.find("run 0 ")) << again.out;
+    EXPECT_TRUE(endsAsARunLine(runLine(again.out, 1, 2), "run 1 (seed 2): completed, "))
+        << again.out;
+    const json done = readManifest(out);
+    for (const json & run : done.at("runs")) {
+        EXPECT_EQ("completed", run.at("status"));
+        EXPECT_EQ(1, run.at("attempts").get<int>()) << run.dump();
+    }
+    std::map<long, int> trials_of_seed;
+    for (const TrialRecord & r : readRecords(out + "/stats.jsonl")) ++trials_of_seed[r.seed];
+    EXPECT_EQ((std::map<long, int>{{1, TRIALS}, {2, TRIALS}, {3, TRIALS}}), trials_of_seed);
 }
 
 // With game logs kept, every merged record names its run's log, and that

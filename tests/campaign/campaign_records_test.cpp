@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "tests/campaign/campaign_helper.h"
@@ -213,9 +214,10 @@ TEST(CampaignRecordsTest, InterruptedSummaryNamesInterruptedAndPendingRuns) {
     bool recording = false;
     for (int waited = 0; !recording && waited < RUN_LIMIT_MSEC; waited += 10) {
         ::usleep(10000);
-        const json manifest = readManifest(out);
-        recording = !manifest.is_discarded() &&
-                    manifest.at("runs").at(0).at("status") == "running" &&
+        // The manifest is written whole only at the start and the end; its
+        // journal tells the runs' state meanwhile.
+        std::map<int, std::string> statuses = campaign_test::liveStatuses(out);
+        recording = statuses[0] == "running" &&
                     splitLines(readFile(out + "/run-000/stats.jsonl")).size() >= 1;
     }
     ASSERT_TRUE(recording);
