@@ -99,8 +99,10 @@ bool CampaignOptions::parse(const std::vector<std::string> & args, std::ostream 
             return false;
         }
         if (!set(name, value)) {
-            err << "drill_campaign: option --" << name << ": \"" << value
-                << "\" is not a good value\n";
+            const bool player_error = name == "player" && !M_player_error.empty();
+            err << "drill_campaign: option --" << name << ": "
+                << (player_error ? M_player_error : "\"" + value + "\" is not a good value")
+                << "\n";
             return false;
         }
     }
@@ -179,7 +181,7 @@ bool CampaignOptions::set(const std::string & name, const std::string & value) {
     }
     if (name == "player") {
         players.emplace_back();
-        return PlayerOption::parse(value, &players.back());
+        return PlayerOption::parse(value, &players.back(), &M_player_error);
     }
     if (name == "player_simulator_arg") {
         std::string player_name;

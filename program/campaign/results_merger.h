@@ -33,7 +33,8 @@ class ResultsMerger {
     // Runs without a statistics file count in the last line only.
     bool write(const std::vector<Run> & runs, std::ostream & err) const;
 
-    // Prints the summary written last and the line naming the results.
+    // Prints the summary written last and the line naming the results that
+    // exist ("results: A, B, C").
     void print(std::ostream & out) const;
 
     std::string statsPath() const { return M_out_dir + "/stats.jsonl"; }

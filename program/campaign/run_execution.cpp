@@ -42,10 +42,33 @@ bool saysPortTaken(const std::string & log_path) {
     return logTail(log_path, TAIL_LINES).find("Address already in use") != std::string::npos;
 }
 
+// The line in which a simulator that ended said why ("Waiting too long for
+// clients! Exiting"), from the end of its log: the last one that tells of an
+// end or an error, not its closing words. Empty when there is none.
+std::string simulatorOwnReason(const std::string & log_path) {
+    static const char * const TELLING[] = {"Exiting",  "exiting", "rror",
+                                           "too long", "ailed",   "annot"};
+    std::istringstream tail(logTail(log_path, REASON_SEARCH_LINES));
+    std::string line;
+    std::string reason;
+    while (std::getline(tail, line)) {
+        for (const char * word : TELLING) {
+            if (line.find(word) != std::string::npos) {
+                reason = line.substr(0, line.find_last_not_of(" \t\r") + 1);
+                break;
+            }
+        }
+    }
+    return reason;
+}
+
 // A simulator that ended: failed, or a port clash to try again.
 RunResult simulatorEnded(const std::string & when, const ChildProcessGroup & simulator,
                          const std::string & log_path) {
-    RunResult result = failed("the simulator " + simulator.endDescription() + when, log_path);
+    const std::string own = simulatorOwnReason(log_path);
+    RunResult result = failed(
+        "the simulator " + simulator.endDescription() + when + (own.empty() ? "" : ": " + own),
+        log_path);
     result.port_clash = saysPortTaken(log_path);
     return result;
 }

@@ -247,4 +247,77 @@ TEST(RealCampaignTest, PlayerFailuresAreNamedAndLeaveNoProcess) {
     }
 }
 
+// The `count` lines the campaign printed right after `line`.
+std::vector<std::string> linesAfter(const std::string & out, const std::string & line,
+                                    std::size_t count) {
+    const std::vector<std::string> lines = splitLines(out);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i] != line) continue;
+        const std::size_t end = std::min(lines.size(), i + 1 + count);
+        return std::vector<std::string>(lines.begin() + static_cast<long>(i) + 1,
+                                        lines.begin() + static_cast<long>(end));
+    }
+    return {};
+}
+
+// A player that ends at once says why in his own words: the run's line on
+// the console is followed by the last lines of his log, indented, so that a
+// mistyped path is seen without opening run-000/player.log.
+TEST(RealCampaignTest, FailingPlayersOwnWordsFollowTheRunLine) {
+    VESK_REAL_SIMULATOR_OR_SKIP(simulator);
+    struct Case {
+        std::string player;
+        std::string reason;
+        std::vector<std::string> tail;
+    };
+    const Case cases[] = {
+        {"python3 /nonexistent.py {port}",
+         "the player exited with status 2 before the trainer",
+         {"    python3: can't open file '/nonexistent.py': [Errno 2] No such file or directory"}},
+        {"sh -c 'echo first; echo oops >&2; exit 2' {port}",
+         "the player exited with status 2 before the trainer",
+         {"    first", "    oops"}},
+    };
+    for (const Case & c : cases) {
+        SCOPED_TRACE(c.player);
+        TempDir dir;
+        const std::string out = dir.file("c");
+        const Finished finished =
+            runToEnd(realArgs(simulator, out, 1, {"--player", c.player, "--retries", "0"}));
+        EXPECT_EQ(1, finished.status) << finished.out << finished.err;
+        EXPECT_EQ(c.reason, readManifest(out).at("runs").at(0).at("reason"));
+        const std::string line = runLine(finished.out, 0, 1);
+        EXPECT_TRUE(endsAsARunLine(line, "run 0 (seed 1): failed: " + c.reason + ", "))
+            << finished.out;
+        EXPECT_EQ(c.tail, linesAfter(finished.out, line, c.tail.size())) << finished.out;
+        EXPECT_TRUE(processesOf(out).empty());
+    }
+}
+
+// A player that connects and never answers (think) holds a synchronous game
+// still until the simulator gives up; the run fails with the simulator's own
+// reason, in the manifest and on the console. Long (about 30 s): the real
+// simulator waits that long for its clients, so one run only.
+TEST(RealCampaignTest, PlayerWhoNeverAnswersThinkFailsWithTheSimulatorsReason) {
+    VESK_REAL_SIMULATOR_OR_SKIP(simulator);
+    TempDir dir;
+    const std::string out = dir.file("c");
+    const std::string silent =
+        "python3 -c \"import socket, sys, time; s = socket.socket(socket.AF_INET, "
+        "socket.SOCK_DGRAM); s.sendto(b'(init ORVANE2007 (version 19))', ('127.0.0.1', "
+        "int(sys.argv[1]))); time.sleep(120)\" {port}";
+    const Finished finished = runToEnd(
+        realArgs(simulator, out, 1, {"--player", silent, "--retries", "0", "--run_timeout", "90"}),
+        120000);
+    EXPECT_EQ(1, finished.status) << finished.out << finished.err;
+    const std::string reason =
+        "the simulator exited with status 0 before the trainer: Waiting too long for clients! "
+        "Exiting";
+    EXPECT_EQ(reason, readManifest(out).at("runs").at(0).at("reason"));
+    EXPECT_TRUE(
+        endsAsARunLine(runLine(finished.out, 0, 1), "run 0 (seed 1): failed: " + reason + ", "))
+        << finished.out;
+    EXPECT_TRUE(processesOf(out).empty());
+}
+
 }  // namespace
