@@ -455,8 +455,7 @@ TEST_F(DrillReportTest, DifferingSettingsNameEachFileOnce) {
         "'" + M_dir.file("m.jsonl") + "' '" + M_dir.file("b.jsonl") + "' -o /dev/null", M_dir);
     EXPECT_EQ(0, run.status);
     EXPECT_EQ("drill_report: warning: the runs' settings differ: trial cycles 25 in " +
-                  M_dir.file("m.jsonl") + " versus 40 in " + M_dir.file("b.jsonl") +
-                  " versus 60\n",
+                  M_dir.file("m.jsonl") + " versus 40 in " + M_dir.file("b.jsonl") + " versus 60\n",
               run.err);
 }
 
