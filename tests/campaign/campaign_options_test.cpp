@@ -159,18 +159,18 @@ TEST(CampaignOptionsTest, HelpNamesOptionsItTakes) {
         options.parse({option, "1"}, err);
         EXPECT_EQ(std::string::npos, err.str().find("unknown option")) << option;
     }
-    EXPECT_NE(
-        std::string::npos,
-        text.find("  --player NAME=CMD    a named player (may be repeated): every run is run\n"
-                  "                       once per player with the same seed, in DIR/NAME;\n"
-                  "                       two or more players must each be named; CMD is\n"
-                  "                       empty with the stand-in. The campaign ends by\n"
-                  "                       comparing each player with the first, trial by\n"
-                  "                       trial: DIR/compare-FIRST-NAME.txt and .svg\n"
-                  "  --player_simulator_arg NAME=A\n"
-                  "                       one more argument for the simulators of player\n"
-                  "                       NAME's runs, after every --simulator_arg (may be\n"
-                  "                       repeated)\n"))
+    EXPECT_NE(std::string::npos,
+              text.find("  --player NAME=CMD    a named player (may be repeated; NAME: 1 to 32\n"
+                        "                       letters, digits, - or _): every run is run\n"
+                        "                       once per player with the same seed, in DIR/NAME;\n"
+                        "                       two or more players must each be named; CMD is\n"
+                        "                       empty with the stand-in. The campaign ends by\n"
+                        "                       comparing each player with the first, trial by\n"
+                        "                       trial: DIR/compare-FIRST-NAME.txt and .svg\n"
+                        "  --player_simulator_arg NAME=A\n"
+                        "                       one more argument for the simulators of player\n"
+                        "                       NAME's runs, after every --simulator_arg (may be\n"
+                        "                       repeated)\n"))
         << text;
 }
 
