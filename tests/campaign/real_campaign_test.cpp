@@ -3,9 +3,11 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 #include <future>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -260,6 +262,19 @@ std::vector<std::string> linesAfter(const std::string & out, const std::string &
     return {};
 }
 
+// The first line a shell command prints (the words a program uses for a
+// fault, which name its own path).
+std::string outputOf(const std::string & command) {
+    FILE * pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) return "";
+    char line[512];
+    const bool read = std::fgets(line, sizeof(line), pipe) != nullptr;
+    ::pclose(pipe);
+    std::string text = read ? line : "";
+    if (!text.empty() && text.back() == '\n') text.pop_back();
+    return text;
+}
+
 // A player that ends at once says why in his own words: the run's line on
 // the console is followed by the last lines of his log, indented, so that a
 // mistyped path is seen without opening run-000/player.log.
@@ -273,7 +288,7 @@ TEST(RealCampaignTest, FailingPlayersOwnWordsFollowTheRunLine) {
     const Case cases[] = {
         {"python3 /nonexistent.py {port}",
          "the player exited with status 2 before the trainer",
-         {"    python3: can't open file '/nonexistent.py': [Errno 2] No such file or directory"}},
+         {"    " + outputOf("python3 /nonexistent.py 2>&1")}},
         {"sh -c 'echo first; echo oops >&2; exit 2' {port}",
          "the player exited with status 2 before the trainer",
          {"    first", "    oops"}},
@@ -314,8 +329,12 @@ TEST(RealCampaignTest, PlayerWhoNeverAnswersThinkFailsWithTheSimulatorsReason) {
         "the simulator exited with status 0 before the trainer: Waiting too long for clients! "
         "Exiting";
     EXPECT_EQ(reason, readManifest(out).at("runs").at(0).at("reason"));
-    EXPECT_TRUE(
-        endsAsARunLine(runLine(finished.out, 0, 1), "run 0 (seed 1): failed: " + reason + ", "))
+    const std::string line = runLine(finished.out, 0, 1);
+    EXPECT_TRUE(endsAsARunLine(line, "run 0 (seed 1): failed: " + reason + ", ")) << finished.out;
+    // What led to it, not the results the simulator printed after.
+    const std::vector<std::string> tail = linesAfter(finished.out, line, 1);
+    ASSERT_EQ(1u, tail.size()) << finished.out;
+    EXPECT_TRUE(std::regex_match(tail[0], std::regex("    Someone missed a cycle at [0-9]+")))
         << finished.out;
     EXPECT_TRUE(processesOf(out).empty());
 }
