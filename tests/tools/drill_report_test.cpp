@@ -449,6 +449,7 @@ TEST_F(DrillReportTest, DifferingSettingsNameEachFileOnce) {
     }
     std::vector<vesk::TrialRecord> alone = {trial(1, 2.4, vesk::TRIAL_REACHED, 20, 0)};
     alone.back().trial_cycles = 40;
+    alone.back().seed = 12;
     writeRecords(M_dir.file("m.jsonl"), merged);
     writeRecords(M_dir.file("b.jsonl"), alone);
     const ToolRun run = runReport(
