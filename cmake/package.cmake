@@ -14,12 +14,17 @@ endif()
 set(VESK_DEB_DOC_DIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/vesk)
 set(VESK_CHANGELOG_GZ ${PROJECT_BINARY_DIR}/changelog.Debian.gz)
 find_program(VESK_GZIP gzip REQUIRED)
-add_custom_command(OUTPUT ${VESK_CHANGELOG_GZ}
-                   COMMAND ${VESK_GZIP} -9n -c ${PROJECT_SOURCE_DIR}/packaging/changelog
-                           > ${VESK_CHANGELOG_GZ}
-                   DEPENDS ${PROJECT_SOURCE_DIR}/packaging/changelog
-                   VERBATIM)
-add_custom_target(vesk_changelog ALL DEPENDS ${VESK_CHANGELOG_GZ})
+# Made when the tree is configured, not built: `cmake --install` must work
+# from a tree built for some targets only (`make demo` builds its programs
+# alone).
+execute_process(COMMAND ${VESK_GZIP} -9n -c ${PROJECT_SOURCE_DIR}/packaging/changelog
+                OUTPUT_FILE ${VESK_CHANGELOG_GZ}
+                RESULT_VARIABLE VESK_GZIP_RESULT)
+if(NOT VESK_GZIP_RESULT EQUAL 0)
+  message(FATAL_ERROR "gzip could not compress packaging/changelog: ${VESK_GZIP_RESULT}")
+endif()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             ${PROJECT_SOURCE_DIR}/packaging/changelog)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${VESK_CHANGELOG_GZ}
         DESTINATION ${VESK_DEB_DOC_DIR})
 

@@ -428,6 +428,18 @@ else
   fail "install lacks:$missing"
 fi
 
+# A tree built for some targets only (`make demo` builds its programs alone)
+# installs too: what the install takes besides the programs and the library
+# is made when the tree is configured, not by a target of its own.
+demo_tree="$work/demo-tree"
+if cmake -S "$src" -B "$demo_tree" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESK_BUILD_TESTS=OFF \
+  -DVESK_BUILD_BENCHMARKS=OFF >"$work/demo-tree.log" 2>&1 &&
+  cmp -s "$demo_tree/changelog.Debian.gz" "$package_dir/changelog.Debian.gz"; then
+  pass "a tree only configured already holds the changelog the install takes"
+else
+  fail "a tree only configured lacks changelog.Debian.gz (see $work/demo-tree.log)"
+fi
+
 if check_header_list "$prefix/include"; then
   pass "the installed headers are the public ones"
 else

@@ -99,8 +99,10 @@ bool CampaignOptions::parse(const std::vector<std::string> & args, std::ostream 
             return false;
         }
         if (!set(name, value)) {
-            err << "drill_campaign: option --" << name << ": \"" << value
-                << "\" is not a good value\n";
+            const bool player_error = name == "player" && !M_player_error.empty();
+            err << "drill_campaign: option --" << name << ": "
+                << (player_error ? M_player_error : "\"" + value + "\" is not a good value")
+                << "\n";
             return false;
         }
     }
@@ -179,7 +181,7 @@ bool CampaignOptions::set(const std::string & name, const std::string & value) {
     }
     if (name == "player") {
         players.emplace_back();
-        return PlayerOption::parse(value, &players.back());
+        return PlayerOption::parse(value, &players.back(), &M_player_error);
     }
     if (name == "player_simulator_arg") {
         std::string player_name;
@@ -232,16 +234,19 @@ void CampaignOptions::printHelp(std::ostream & os) {
           "                       server::simulator_step=20 (may be repeated)\n"
           "  --synch on|off       the simulator's synchronous mode (default "
        << DEFAULT_SYNCH
-       << ")\n"
+       << "):\n"
+          "                       on, a player must answer every (think) with (done)\n"
           "  --game_logs on|off   keep each run's game log in its folder, named by every\n"
           "                       merged record (var game_log; default "
        << DEFAULT_GAME_LOGS
        << ")\n"
           "  --player CMD         the player's command line, run without a shell, with\n"
-          "                       {host} {port} {team} {run} {seed} replaced; the real\n"
-          "                       simulator only (default: none; the stand-in has no\n"
-          "                       player port and its own chasers play)\n"
-          "  --player NAME=CMD    a named player (may be repeated): every run is run\n"
+          "                       {host} {port} {team} {run} {seed} replaced (any other\n"
+          "                       {name} is refused); the real simulator only (default:\n"
+          "                       none; the stand-in has no player port and its own\n"
+          "                       chasers play)\n"
+          "  --player NAME=CMD    a named player (may be repeated; NAME: 1 to 32\n"
+          "                       letters, digits, - or _): every run is run\n"
           "                       once per player with the same seed, in DIR/NAME;\n"
           "                       two or more players must each be named; CMD is\n"
           "                       empty with the stand-in. The campaign ends by\n"

@@ -70,6 +70,8 @@ struct CampaignOptions {
 
     // Each --player_simulator_arg as NAME and ARG, until checkPlayers().
     std::vector<std::pair<std::string, std::string>> M_player_simulator_args;
+    // Why the last --player value was refused.
+    std::string M_player_error;
 };
 
 }  // namespace campaign

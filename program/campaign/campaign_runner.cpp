@@ -129,7 +129,7 @@ void CampaignRunner::runOne(const RunUnit & unit) {
     }
     if (!result.interrupted) {
         M_progress.runEnded(unit.player, unit.run, setup.seed, result.ok, result.reason,
-                            result.trials, reached, ended);
+                            result.trials, reached, ended, result.log_tail);
     }
 }
 

@@ -1,5 +1,8 @@
 #include "program/campaign/command_words.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace campaign {
 
 bool splitCommandWords(const std::string & line, std::vector<std::string> * words,
@@ -49,6 +52,24 @@ bool splitCommandWords(const std::string & line, std::vector<std::string> * word
         return false;
     }
     return true;
+}
+
+std::vector<std::string> placeholderNames(const std::vector<std::string> & words) {
+    std::vector<std::string> names;
+    for (const std::string & word : words) {
+        for (std::size_t open = word.find('{'); open != std::string::npos;
+             open = word.find('{', open + 1)) {
+            std::size_t end = open + 1;
+            while (end < word.size() &&
+                   (std::isalnum(static_cast<unsigned char>(word[end])) || word[end] == '_')) {
+                ++end;
+            }
+            if (end == open + 1 || end >= word.size() || word[end] != '}') continue;
+            const std::string name = word.substr(open + 1, end - open - 1);
+            if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+        }
+    }
+    return names;
 }
 
 std::vector<std::string> fillPlaceholders(const std::vector<std::string> & words,

@@ -20,6 +20,11 @@ bool splitCommandWords(const std::string & line, std::vector<std::string> * word
 std::vector<std::string> fillPlaceholders(const std::vector<std::string> & words,
                                           const std::map<std::string, std::string> & values);
 
+// The names of every "{name}" in the words, in order, each once: a name is
+// one or more ASCII letters, digits or '_' (so "{}" or "{\"a\": 1}" are
+// none).
+std::vector<std::string> placeholderNames(const std::vector<std::string> & words);
+
 // The words as one line a shell would read back to the same words (for the
 // manifest and --dry_run).
 std::string quotedCommandLine(const std::vector<std::string> & words);

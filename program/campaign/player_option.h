@@ -18,11 +18,13 @@ struct PlayerOption {
 
     // Reads a --player value: "NAME=COMMAND" when it starts with a name
     // followed by "=", else an unnamed COMMAND. An unnamed command must not
-    // be empty; a named one may.
-    static bool parse(const std::string & value, PlayerOption * player);
+    // be empty; a named one may. A value whose first "=" follows one word
+    // that is no name ("../evil=x") is refused, the reason in `error`.
+    static bool parse(const std::string & value, PlayerOption * player, std::string * error);
 
     // Splits "NAME=REST" into its name and the rest; false when `value`
-    // does not start with a name followed by "=".
+    // does not start with a name followed by "=". A name is 1 to
+    // DEFAULT_NAME_MAX ASCII letters, digits, '-' or '_'.
     static bool splitName(const std::string & value, std::string * name, std::string * rest);
 };
 

@@ -1,6 +1,8 @@
 #include "program/campaign/progress_line.h"
 
 #include <cstdio>
+#include <sstream>
+#include <vector>
 
 namespace campaign {
 
@@ -12,6 +14,11 @@ std::string percent(long part, long whole) {
     std::snprintf(text, sizeof(text), "%.1f %%", 100.0 * part / whole);
     return text;
 }
+
+// Enough of a failing program's own words to see why without opening its log.
+const std::size_t TAIL_SHOWN = 3;
+const std::size_t TAIL_WIDTH = 160;
+const char * const TAIL_INDENT = "    ";
 
 }  // namespace
 
@@ -45,7 +52,8 @@ void CampaignProgress::alreadyDone(int player, long trials, long reached, long e
 }
 
 void CampaignProgress::runEnded(int player, int run, long seed, bool ok, const std::string & reason,
-                                long trials, long reached, long ended) {
+                                long trials, long reached, long ended,
+                                const std::string & log_tail) {
     std::lock_guard<std::mutex> lock(M_mutex);
     Tally & t = M_players.at(player);
     --M_running;
@@ -54,14 +62,34 @@ void CampaignProgress::runEnded(int player, int run, long seed, bool ok, const s
     t.reached += reached;
     t.ended += ended;
     if (M_terminal) {
-        if (!ok) M_os << "\r\033[K" << prefix(t) << "run " << run << " failed: " << reason << "\n";
+        if (!ok) {
+            M_os << "\r\033[K" << prefix(t) << "run " << run << " failed: " << reason << "\n"
+                 << tailLines(reason, log_tail);
+        }
         M_os << "\r\033[K" << line(0) << std::flush;
         return;
     }
     M_os << prefix(t) << "run " << run << " (seed " << seed
          << "): " << (ok ? "completed" : "failed: " + reason) << ", " << trials << " trials, reach "
          << percent(reached, ended) << "; runs " << t.done << " done, " << t.failed << " failed of "
-         << M_runs << std::endl;
+         << M_runs << "\n"
+         << (ok ? "" : tailLines(reason, log_tail)) << std::flush;
+}
+
+std::string CampaignProgress::tailLines(const std::string & reason, const std::string & log_tail) {
+    std::vector<std::string> lines;
+    std::istringstream in(log_tail);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        if (reason.find(line) != std::string::npos) continue;
+        if (line.size() > TAIL_WIDTH) line = line.substr(0, TAIL_WIDTH) + "...";
+        lines.push_back(line);
+    }
+    std::string text;
+    const std::size_t first = lines.size() > TAIL_SHOWN ? lines.size() - TAIL_SHOWN : 0;
+    for (std::size_t i = first; i < lines.size(); ++i) text += TAIL_INDENT + lines[i] + "\n";
+    return text;
 }
 
 void CampaignProgress::refresh(long trials_running) {

@@ -24,10 +24,12 @@ class CampaignProgress {
 
     bool terminal() const { return M_terminal; }
     // A run is under way / has ended (reached and ended trials for the
-    // rate: ended counts the trials that take part in rates).
+    // rate: ended counts the trials that take part in rates). A failed
+    // run's line is followed by the last lines of `log_tail` (the failing
+    // program's log) that the reason does not already hold, indented.
     void runStarted();
     void runEnded(int player, int run, long seed, bool ok, const std::string & reason, long trials,
-                  long reached, long ended);
+                  long reached, long ended, const std::string & log_tail = "");
     // Runs already done before this campaign started (resumed).
     void alreadyDone(int player, long trials, long reached, long ended);
     // Redraws the terminal line with `trials_running` trials of runs under way.
@@ -48,6 +50,7 @@ class CampaignProgress {
     };
 
     std::string line(long trials_running) const;
+    static std::string tailLines(const std::string & reason, const std::string & log_tail);
     std::string reachText() const;
     std::string prefix(const Tally & tally) const;
 

@@ -143,12 +143,18 @@ bool ResultsMerger::write(std::vector<Run> & runs, std::ostream & err, int missi
         err << "drill_campaign: cannot write the results in " << M_out_dir << "\n";
         return false;
     }
+    // A picture left by an earlier campaign in this folder is of other records.
+    if (files.empty()) std::remove(reportPath().c_str());
     return files.empty() || drawReport(files, err);
 }
 
 void ResultsMerger::print(std::ostream & out) const {
     out << std::ifstream(summaryPath()).rdbuf();
-    out << "results: " << statsPath() << ", " << summaryPath() << ", " << reportPath() << std::endl;
+    std::string named;
+    for (const std::string & path : {statsPath(), summaryPath(), reportPath()}) {
+        if (exists(path)) named += (named.empty() ? "" : ", ") + path;
+    }
+    if (!named.empty()) out << "results: " << named << std::endl;
 }
 
 bool ResultsMerger::drawReport(const std::vector<std::string> & files, std::ostream & err) const {

@@ -54,7 +54,8 @@ class ResultsMerger {
     // merge).
     bool write(std::vector<Run> & runs, std::ostream & err, int missing = 0) const;
 
-    // Prints the summary written last and the line naming the results.
+    // Prints the summary written last and the line naming the results that
+    // exist ("results: A, B, C").
     void print(std::ostream & out) const;
 
     std::string statsPath() const { return M_out_dir + "/stats.jsonl"; }

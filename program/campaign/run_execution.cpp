@@ -51,10 +51,53 @@ bool saysPortTaken(const std::string & log_path) {
     return logTail(log_path, TAIL_LINES).find("Address already in use") != std::string::npos;
 }
 
+// The last `count` lines of `text`.
+std::string lastLines(const std::string & text, int count) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) lines.push_back(line);
+    std::string kept;
+    const std::size_t first =
+        lines.size() > static_cast<std::size_t>(count) ? lines.size() - count : 0;
+    for (std::size_t i = first; i < lines.size(); ++i) kept += lines[i] + "\n";
+    return kept;
+}
+
+// The line in which a simulator that ended said why ("Waiting too long for
+// clients! Exiting"), from the end of its log: the last one that tells of an
+// end or an error, not its closing words ("Quit Server. Exiting..." and the
+// game's results after it). Empty when there is none.
+std::string simulatorOwnReason(const std::string & log_path) {
+    static const char * const TELLING[] = {"Exiting",  "exiting", "rror",
+                                           "too long", "ailed",   "annot"};
+    std::istringstream tail(logTail(log_path, REASON_SEARCH_LINES));
+    std::string line;
+    std::string reason;
+    while (std::getline(tail, line)) {
+        if (line.compare(0, 11, "Quit Server") == 0) continue;
+        for (const char * word : TELLING) {
+            if (line.find(word) != std::string::npos) {
+                reason = line.substr(0, line.find_last_not_of(" \t\r") + 1);
+                break;
+            }
+        }
+    }
+    return reason;
+}
+
 // A simulator that ended: failed, or a port clash to try again.
 RunResult simulatorEnded(const std::string & when, const ChildProcessGroup & simulator,
                          const std::string & log_path) {
-    RunResult result = failed("the simulator " + simulator.endDescription() + when, log_path);
+    const std::string own = simulatorOwnReason(log_path);
+    RunResult result = failed(
+        "the simulator " + simulator.endDescription() + when + (own.empty() ? "" : ": " + own),
+        log_path);
+    // What led to its reason tells more than the results it printed after.
+    std::string before = logTail(log_path, REASON_SEARCH_LINES);
+    const std::size_t at = own.empty() ? std::string::npos : before.rfind(own);
+    if (at != std::string::npos)
+        result.log_tail = lastLines(before.erase(at + own.size()), TAIL_LINES);
     result.port_clash = saysPortTaken(log_path);
     return result;
 }

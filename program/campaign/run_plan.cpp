@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +21,8 @@ const char * const DEFAULT_TEAM = "ORVANE2007";
 const char * const STANDIN_CYCLES = "100000000";
 const char * const STANDIN_SILENCE_MSEC = "60000";
 const char * const STEP_PREFIX = "server::simulator_step=";
+// What a player's command line may name in braces.
+const std::string PLACEHOLDERS[] = {"host", "port", "team", "run", "seed"};
 
 bool executable(const std::string & path) {
     return !path.empty() && ::access(path.c_str(), X_OK) == 0;
@@ -146,6 +149,26 @@ bool RunPlan::preparePlayer(const PlayerOption & option, Player * player,
         err << "drill_campaign: the real simulator has no players of its own: give --player"
             << (option.name.empty() ? "" : " " + option.name + "=COMMAND") << "\n";
         return false;
+    }
+    return checkPlaceholders(player->words, "--player" + prefix, err);
+}
+
+bool RunPlan::checkPlaceholders(const std::vector<std::string> & words, const std::string & option,
+                                std::ostream & err) {
+    const std::vector<std::string> names = placeholderNames(words);
+    for (const std::string & name : names) {
+        if (std::find(std::begin(PLACEHOLDERS), std::end(PLACEHOLDERS), name) ==
+            std::end(PLACEHOLDERS)) {
+            err << "drill_campaign: " << option << ": unknown placeholder {" << name
+                << "}; the known ones are {host} {port} {team} {run} {seed}\n";
+            return false;
+        }
+    }
+    // Every run has ports of its own: a player not told his cannot find his
+    // simulator (still allowed, for a wrapper that reads them elsewhere).
+    if (!words.empty() && std::find(names.begin(), names.end(), "port") == names.end()) {
+        err << "drill_campaign: warning: " << option
+            << " has no {port}: the player cannot find his run's simulator\n";
     }
     return true;
 }

@@ -87,6 +87,11 @@ class RunPlan {
     // Reads a player's command line; false, with one line on err, when it
     // cannot be used.
     bool preparePlayer(const PlayerOption & option, Player * player, std::ostream & err) const;
+    // False, with one line on err, for a "{name}" that is none of {host}
+    // {port} {team} {run} {seed}; a warning line on err for a command
+    // without {port}.
+    static bool checkPlaceholders(const std::vector<std::string> & words,
+                                  const std::string & option, std::ostream & err);
     // The stand-in's reading of one --simulator_arg; empty when it has none.
     static std::string standinArg(const std::string & arg);
 

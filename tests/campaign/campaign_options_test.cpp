@@ -26,6 +26,19 @@ const RefusalCase REFUSALS[] = {
     {{"--synch", "maybe"}, "drill_campaign: option --synch: \"maybe\" is not a good value\n"},
     {{"extra"}, "drill_campaign: argument \"extra\": no option takes it\n"},
     {{"--player", ""}, "drill_campaign: option --player: \"\" is not a good value\n"},
+    // One word before the first "=" is a name, never quietly part of a command.
+    {{"--player", "../evil=python3 x.py"},
+     "drill_campaign: option --player: \"../evil\" is not a player name: a name is 1 to 32 "
+     "letters, digits, - or _\n"},
+    {{"--player", "a.b=p"},
+     "drill_campaign: option --player: \"a.b\" is not a player name: a name is 1 to 32 "
+     "letters, digits, - or _\n"},
+    {{"--player", "=p"},
+     "drill_campaign: option --player: \"\" is not a player name: a name is 1 to 32 letters, "
+     "digits, - or _\n"},
+    {{"--player", std::string(33, 'a') + "=p"},
+     "drill_campaign: option --player: \"" + std::string(33, 'a') +
+         "\" is not a player name: a name is 1 to 32 letters, digits, - or _\n"},
     // Two or more players: each named, each name once.
     {{"--player", "A=./a", "--player", "./b"},
      "drill_campaign: with two or more --player, each is named: --player NAME=COMMAND\n"},
@@ -86,18 +99,17 @@ TEST(CampaignOptionsTest, TellsNamedPlayersFromCommands) {
         {"new_build-2=", "new_build-2", ""},
         {"fast=sh -c 'x=1'", "fast", "sh -c 'x=1'"},
         {std::string(32, 'a') + "=p", std::string(32, 'a'), "p"},
-        {std::string(33, 'a') + "=p", "", std::string(33, 'a') + "=p"},
         {"./player {port}", "", "./player {port}"},
         {"sh -c 'A=1 ./p'", "", "sh -c 'A=1 ./p'"},
-        {"2fast=p", "", "2fast=p"},
-        {"_a=p", "", "_a=p"},
-        {"a.b=p", "", "a.b=p"},
-        {"=p", "", "=p"},
+        {"./player --speed=2", "", "./player --speed=2"},
+        {"2fast=p", "2fast", "p"},
+        {"_a=p", "_a", "p"},
     };
     for (const auto & c : cases) {
         SCOPED_TRACE(c.value);
         PlayerOption player;
-        EXPECT_TRUE(PlayerOption::parse(c.value, &player));
+        std::string error;
+        EXPECT_TRUE(PlayerOption::parse(c.value, &player, &error));
         EXPECT_EQ(c.name, player.name);
         EXPECT_EQ(c.command, player.command);
     }
@@ -175,18 +187,18 @@ TEST(CampaignOptionsTest, HelpNamesOptionsItTakes) {
                   "                       are named, and counted in summary.txt); without it a\n"
                   "                       missing run refuses the merge\n"))
         << text;
-    EXPECT_NE(
-        std::string::npos,
-        text.find("  --player NAME=CMD    a named player (may be repeated): every run is run\n"
-                  "                       once per player with the same seed, in DIR/NAME;\n"
-                  "                       two or more players must each be named; CMD is\n"
-                  "                       empty with the stand-in. The campaign ends by\n"
-                  "                       comparing each player with the first, trial by\n"
-                  "                       trial: DIR/compare-FIRST-NAME.txt and .svg\n"
-                  "  --player_simulator_arg NAME=A\n"
-                  "                       one more argument for the simulators of player\n"
-                  "                       NAME's runs, after every --simulator_arg (may be\n"
-                  "                       repeated)\n"))
+    EXPECT_NE(std::string::npos,
+              text.find("  --player NAME=CMD    a named player (may be repeated; NAME: 1 to 32\n"
+                        "                       letters, digits, - or _): every run is run\n"
+                        "                       once per player with the same seed, in DIR/NAME;\n"
+                        "                       two or more players must each be named; CMD is\n"
+                        "                       empty with the stand-in. The campaign ends by\n"
+                        "                       comparing each player with the first, trial by\n"
+                        "                       trial: DIR/compare-FIRST-NAME.txt and .svg\n"
+                        "  --player_simulator_arg NAME=A\n"
+                        "                       one more argument for the simulators of player\n"
+                        "                       NAME's runs, after every --simulator_arg (may be\n"
+                        "                       repeated)\n"))
         << text;
     EXPECT_NE(
         std::string::npos,

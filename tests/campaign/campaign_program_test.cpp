@@ -174,6 +174,7 @@ TEST(CampaignProgramTest, FailedRunsAreNamedAndLeaveNoProcess) {
         std::vector<std::string> options;
         std::string reason;
         std::string tail;
+        bool no_records;  // so no picture, which the results line must not name
     };
     const Case cases[] = {
         // No trained player ever comes: the trainer ends the run and says
@@ -182,10 +183,12 @@ TEST(CampaignProgramTest, FailedRunsAreNamedAndLeaveNoProcess) {
           "--player_wait_seconds", "1"},
          "the trainer exited with status 1: trainer: the trained player ORVANE2007 1 did not "
          "appear within 1 second; the run ends.",
-         ""},
+         "",
+         true},
         {{"--trials", "100000", "--run_timeout", "1"},
          "the run took longer than --run_timeout 1 s",
-         ""},
+         "",
+         false},
     };
     for (const Case & c : cases) {
         SCOPED_TRACE(c.reason);
@@ -211,6 +214,14 @@ TEST(CampaignProgramTest, FailedRunsAreNamedAndLeaveNoProcess) {
                            ? ""
                            : "; " + trials + " of the " + trials + " trials come from failed runs"),
                   splitLines(readFile(out + "/summary.txt")).back());
+        struct stat info;
+        const bool drawn = ::stat((out + "/report.svg").c_str(), &info) == 0;
+        if (c.no_records) {
+            EXPECT_FALSE(drawn);
+        }
+        EXPECT_EQ("results: " + out + "/stats.jsonl, " + out + "/summary.txt" +
+                      (drawn ? ", " + out + "/report.svg" : ""),
+                  splitLines(finished.out).back());
         EXPECT_TRUE(processesOf(out).empty());
     }
 }
@@ -531,6 +542,46 @@ TEST(CampaignProgramTest, DryRunOfTheRealSimulatorFillsThePlayersPlaceholders) {
     EXPECT_NE(std::string::npos, lines[2].find(" server::coach=true ")) << lines[2];
     EXPECT_EQ(0u, lines[3].find("  player: p 127.0.0.1 ")) << lines[3];
     EXPECT_NE(std::string::npos, lines[3].find(" 'A;B' 0 1")) << lines[3];
+}
+
+// A mistyped placeholder is refused with one line naming it, before anything
+// starts; a command without {port} is warned about once (its player cannot
+// find his run's simulator) and runs as given.
+TEST(CampaignProgramTest, PlayersPlaceholdersAreChecked) {
+    TempDir dir;
+    const std::string simulator = dir.file("rcssserver");
+    ASSERT_TRUE(dir.write("rcssserver", "#!/bin/sh\n"));
+    ASSERT_EQ(0, ::chmod(simulator.c_str(), 0755));
+    struct Case {
+        std::string player;
+        int status;
+        std::string err;
+    };
+    const Case cases[] = {
+        {"p --port {prot}", 1,
+         "drill_campaign: --player: unknown placeholder {prot}; the known ones are {host} {port} "
+         "{team} {run} {seed}\n"},
+        {"a=p {port} {Team}", 1,
+         "drill_campaign: --player a: unknown placeholder {Team}; the known ones are {host} "
+         "{port} {team} {run} {seed}\n"},
+        {"p --host {host}", 0,
+         "drill_campaign: warning: --player has no {port}: the player cannot find his run's "
+         "simulator\n"},
+        {"p {host}:{port} '{\"json\": 1}'", 0, ""},
+    };
+    for (const Case & c : cases) {
+        SCOPED_TRACE(c.player);
+        const std::string out = dir.file("c");
+        std::vector<std::string> args = campaignArgs(
+            out, 2, {"--simulator_path", simulator, "--player", c.player, "--dry_run"});
+        args.at(2) = "real";
+        const Finished finished = runToEnd(args);
+        EXPECT_EQ(c.status, finished.status);
+        EXPECT_EQ(c.err, finished.err);
+        if (c.status != 0) {
+            EXPECT_EQ("", finished.out);
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -50,6 +50,15 @@ TEST(CommandWordsTest, PlaceholdersAreFilledAsData) {
     EXPECT_EQ(expected, filled);
 }
 
+// Every "{word}" is a name to check, each once; braces around anything else
+// (JSON, an empty pair) are none.
+TEST(CommandWordsTest, FindsEveryPlaceholderName) {
+    const std::vector<std::string> words = {"p",  "--port={prot}", "{host}:{port}", "{\"a\": 1}",
+                                            "{}", "{run",          "{port}",        "x{seed_2}y"};
+    const std::vector<std::string> expected = {"prot", "host", "port", "seed_2"};
+    EXPECT_EQ(expected, placeholderNames(words));
+}
+
 // What quotedCommandLine writes splits back to the same words.
 TEST(CommandWordsTest, QuotedLineSplitsBack) {
     const std::vector<std::string> words = {"/bin/p", "a b", "it's", "", "x;y", "--k=v", "{x}"};

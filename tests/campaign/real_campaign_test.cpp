@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 #include <future>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -296,7 +298,10 @@ TEST(RealCampaignTest, EmptyConfigurationFilesOfAFailedAttemptDoNotBreakTheNext)
         realArgs(wrapper, out, 1, {"--player", testPlayer("see_chaser"), "--retries", "0"});
     const Finished full = runToEnd(args);
     EXPECT_EQ(1, full.status) << full.out << full.err;
-    const std::string cause = "the simulator exited with status 1 before it listened";
+    // The simulator's own last word follows the reason.
+    const std::string cause =
+        "the simulator exited with status 1 before it listened: cannot write server.conf: No "
+        "space left on device";
     EXPECT_EQ(cause, readManifest(out).at("runs").at(0).at("reason"));
 
     ASSERT_EQ(0, ::unlink(disk_full.c_str()));
@@ -349,6 +354,96 @@ TEST(RealCampaignTest, SigkillLeavesNoPlayerAWrapperScriptStarted) {
     ASSERT_TRUE(campaign.wait(30000));
     EXPECT_TRUE(waitFor([&] { return processesOf(out).empty(); }, 10000))
         << processesOf(out).size() << " processes left";
+}
+
+// The `count` lines the campaign printed right after `line`.
+std::vector<std::string> linesAfter(const std::string & out, const std::string & line,
+                                    std::size_t count) {
+    const std::vector<std::string> lines = splitLines(out);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i] != line) continue;
+        const std::size_t end = std::min(lines.size(), i + 1 + count);
+        return std::vector<std::string>(lines.begin() + static_cast<long>(i) + 1,
+                                        lines.begin() + static_cast<long>(end));
+    }
+    return {};
+}
+
+// The first line a shell command prints (the words a program uses for a
+// fault, which name its own path).
+std::string outputOf(const std::string & command) {
+    FILE * pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) return "";
+    char line[512];
+    const bool read = std::fgets(line, sizeof(line), pipe) != nullptr;
+    ::pclose(pipe);
+    std::string text = read ? line : "";
+    if (!text.empty() && text.back() == '\n') text.pop_back();
+    return text;
+}
+
+// A player that ends at once says why in his own words: the run's line on
+// the console is followed by the last lines of his log, indented, so that a
+// mistyped path is seen without opening run-000/player.log.
+TEST(RealCampaignTest, FailingPlayersOwnWordsFollowTheRunLine) {
+    VESK_REAL_SIMULATOR_OR_SKIP(simulator);
+    struct Case {
+        std::string player;
+        std::string reason;
+        std::vector<std::string> tail;
+    };
+    const Case cases[] = {
+        {"python3 /nonexistent.py {port}",
+         "the player exited with status 2 before the trainer",
+         {"    " + outputOf("python3 /nonexistent.py 2>&1")}},
+        {"sh -c 'echo first; echo oops >&2; exit 2' {port}",
+         "the player exited with status 2 before the trainer",
+         {"    first", "    oops"}},
+    };
+    for (const Case & c : cases) {
+        SCOPED_TRACE(c.player);
+        TempDir dir;
+        const std::string out = dir.file("c");
+        const Finished finished =
+            runToEnd(realArgs(simulator, out, 1, {"--player", c.player, "--retries", "0"}));
+        EXPECT_EQ(1, finished.status) << finished.out << finished.err;
+        EXPECT_EQ(c.reason, readManifest(out).at("runs").at(0).at("reason"));
+        const std::string line = runLine(finished.out, 0, 1);
+        EXPECT_TRUE(endsAsARunLine(line, "run 0 (seed 1): failed: " + c.reason + ", "))
+            << finished.out;
+        EXPECT_EQ(c.tail, linesAfter(finished.out, line, c.tail.size())) << finished.out;
+        EXPECT_TRUE(processesOf(out).empty());
+    }
+}
+
+// A player that connects and never answers (think) holds a synchronous game
+// still until the simulator gives up; the run fails with the simulator's own
+// reason, in the manifest and on the console. Long (about 30 s): the real
+// simulator waits that long for its clients, so one run only.
+TEST(RealCampaignTest, PlayerWhoNeverAnswersThinkFailsWithTheSimulatorsReason) {
+    VESK_REAL_SIMULATOR_OR_SKIP(simulator);
+    TempDir dir;
+    const std::string out = dir.file("c");
+    const std::string silent =
+        "python3 -c \"import socket, sys, time; s = socket.socket(socket.AF_INET, "
+        "socket.SOCK_DGRAM); s.sendto(b'(init ORVANE2007 (version 19))', ('127.0.0.1', "
+        "int(sys.argv[1]))); time.sleep(120)\" {port}";
+    const Finished finished = runToEnd(
+        realArgs(simulator, out, 1, {"--player", silent, "--retries", "0", "--run_timeout", "90"}),
+        120000);
+    EXPECT_EQ(1, finished.status) << finished.out << finished.err;
+    const std::string reason =
+        "the simulator exited with status 0 before the trainer: Waiting too long for clients! "
+        "Exiting";
+    EXPECT_EQ(reason, readManifest(out).at("runs").at(0).at("reason"));
+    const std::string line = runLine(finished.out, 0, 1);
+    EXPECT_TRUE(endsAsARunLine(line, "run 0 (seed 1): failed: " + reason + ", ")) << finished.out;
+    // What led to it, not the results the simulator printed after.
+    const std::vector<std::string> tail = linesAfter(finished.out, line, 1);
+    ASSERT_EQ(1u, tail.size()) << finished.out;
+    EXPECT_TRUE(std::regex_match(tail[0], std::regex("    Someone missed a cycle at [0-9]+")))
+        << finished.out;
+    EXPECT_TRUE(processesOf(out).empty());
 }
 
 }  // namespace

@@ -438,6 +438,28 @@ INSTANTIATE_TEST_SUITE_P(
                      "kickable area 1.139 m) in a.jsonl versus 3 (set, kickable area 1.029 m) in "
                      "b.jsonl"}));
 
+// One merged file holding runs of different settings, beside a file of one
+// setting: each file is named once, with the first value it holds, never
+// again with every other value.
+TEST_F(DrillReportTest, DifferingSettingsNameEachFileOnce) {
+    std::vector<vesk::TrialRecord> merged;
+    for (const int cycles : {25, 40, 60}) {
+        merged.push_back(trial(merged.size() + 1, 2.2, vesk::TRIAL_REACHED, 20, 0));
+        merged.back().trial_cycles = cycles;
+    }
+    std::vector<vesk::TrialRecord> alone = {trial(1, 2.4, vesk::TRIAL_REACHED, 20, 0)};
+    alone.back().trial_cycles = 40;
+    alone.back().seed = 12;
+    writeRecords(M_dir.file("m.jsonl"), merged);
+    writeRecords(M_dir.file("b.jsonl"), alone);
+    const ToolRun run = runReport(
+        "'" + M_dir.file("m.jsonl") + "' '" + M_dir.file("b.jsonl") + "' -o /dev/null", M_dir);
+    EXPECT_EQ(0, run.status);
+    EXPECT_EQ("drill_report: warning: the runs' settings differ: trial cycles 25 in " +
+                  M_dir.file("m.jsonl") + " versus 40 in " + M_dir.file("b.jsonl") + " versus 60\n",
+              run.err);
+}
+
 TEST_F(DrillReportTest, FittedCurveSpansTheTestedSpeedsOnly) {
     // Speeds tested from 2.25 to 2.65 of the range 2.0 to 3.0.
     const double speeds[] = {2.45, 2.25, 2.65, 2.35, 2.55, 2.4, 2.5, 2.3};

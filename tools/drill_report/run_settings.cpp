@@ -123,10 +123,19 @@ std::string RunSettings::warning() const {
     for (const Setting & setting : M_settings) {
         if (!setting.compared || setting.values.size() < 2) continue;
         differences += (differences.empty() ? "" : "; ") + setting.name + ' ';
+        // A merged file holds many values: it is named once, with the first.
+        std::vector<std::string> named;
         for (std::size_t v = 0; v < setting.values.size(); ++v) {
             const Value & value = setting.values[v];
-            differences +=
-                (v == 0 ? "" : " versus ") + value.text + " in " + joined(value.files, MAX_FILES);
+            std::vector<std::string> files;
+            for (const std::string & file : value.files) {
+                if (std::find(named.begin(), named.end(), file) == named.end()) {
+                    files.push_back(file);
+                    named.push_back(file);
+                }
+            }
+            differences += (v == 0 ? "" : " versus ") + value.text +
+                           (files.empty() ? "" : " in " + joined(files, MAX_FILES));
         }
     }
     return differences.empty() ? "" : "warning: the runs' settings differ: " + differences;

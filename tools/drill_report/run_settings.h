@@ -24,7 +24,9 @@ class RunSettings {
     // Empty when the runs agree; otherwise one line naming each setting whose
     // recorded values differ (seeds differ by design and are not compared)
     // and the files that hold each value, for example "warning: the runs'
-    // settings differ: trial cycles 25 in a.jsonl versus 40 in b.jsonl".
+    // settings differ: trial cycles 25 in a.jsonl versus 40 in b.jsonl";
+    // each file is named once, with the first value it holds ("... 25 in
+    // stats.jsonl versus 40" for one merged file).
     // A value that was not recorded (older files) differs from none.
     std::string warning() const;
 
