@@ -1061,7 +1061,9 @@ TEST(CampaignProgramTest, SecondCampaignOnAFolderIsRefusedAndTheFirstKeepsEveryR
 
     ASSERT_TRUE(first.wait(RUN_LIMIT_MSEC));
     EXPECT_EQ(0, first.exitCode()) << first.out() << first.err();
-    for (const json & run : readManifest(out).at("runs")) {
+    // Kept whole: the loop runs over a part of it.
+    const json whole = readManifest(out);
+    for (const json & run : whole.at("runs")) {
         EXPECT_EQ("completed", run.at("status")) << run.dump();
         EXPECT_EQ(1, run.at("attempts").get<int>()) << run.dump();
         EXPECT_EQ(trials, run.at("trials").get<int>()) << run.dump();

@@ -216,7 +216,9 @@ TEST(RealCampaignTest, SigintAndSigkillLeaveNothingBehind) {
         EXPECT_TRUE(waitFor([&] { return processesOf(out).empty(); }, 10000));
         if (signum == SIGINT) {
             EXPECT_EQ(130, campaign.exitCode()) << campaign.err();
-            for (const json & run : readManifest(out).at("runs")) {
+            // Kept whole: the loop runs over a part of it.
+            const json whole = readManifest(out);
+            for (const json & run : whole.at("runs")) {
                 EXPECT_EQ("pending", run.at("status")) << run.dump();
             }
         }
