@@ -18,6 +18,7 @@
 #include "tests/common/temp_dir.h"
 #include "tests/tools/drill_report_helper.h"
 #include "tests/trial/simulated_player.h"
+#include "tools/drill_report/svg_canvas.h"
 #include "vesk/trial/psi_estimator.h"
 #include "vesk/trial/threshold_fit.h"
 #include "vesk/trial/trial_record.h"
@@ -158,6 +159,20 @@ FirstChart firstChartOf(const std::vector<Element> & elements, double inset) {
         chart.dots[e.title.substr(0, 7)] = e;
     }
     return chart;
+}
+
+// The warning lines of a picture (bold, in the warning colour), joined by
+// single spaces as they were broken.
+std::string warningOf(const std::vector<Element> & elements) {
+    std::string joined;
+    for (const Element & e : elements) {
+        if (e.name != "text" || e.attributes.count("font-weight") == 0 ||
+            e.attributes.count("fill") == 0 || e.attributes.at("fill") != "#b00000") {
+            continue;
+        }
+        joined += (joined.empty() ? "" : " ") + e.text;
+    }
+    return joined;
 }
 
 TEST_F(DrillReportTest, TwoFilesMergeIntoOneSummary) {
@@ -414,7 +429,7 @@ TEST_P(DrillReportSettingsTest, SettingsAreOnThePictureAndDifferencesNamed) {
     } else {
         warning = "warning: the runs' settings differ: " + warning;
         EXPECT_EQ("drill_report: " + warning + "\n", run.err);
-        EXPECT_NE(std::string::npos, svg.find(">" + warning + "<")) << svg;
+        EXPECT_EQ(warning, warningOf(elementsOf(svg))) << svg;
     }
 }
 
@@ -458,6 +473,120 @@ TEST_F(DrillReportTest, DifferingSettingsNameEachFileOnce) {
     EXPECT_EQ("drill_report: warning: the runs' settings differ: trial cycles 25 in " +
                   M_dir.file("m.jsonl") + " versus 40 in " + M_dir.file("b.jsonl") + " versus 60\n",
               run.err);
+}
+
+// Runs of many long-named files: the warning is drawn at the body's size in
+// lines each inside the picture by the canvas's own estimate of their width,
+// whole or, when too long for its lines, cut with "...", and the charts move
+// down below it.
+TEST_F(DrillReportTest, LongWarningIsWrappedInsideThePicture) {
+    for (const int files : {3, 9}) {
+        std::string args;
+        for (int k = 0; k < files; ++k) {
+            const std::string name =
+                M_dir.file("a_run_with_a_rather_long_name_" + std::to_string(k) + ".jsonl");
+            vesk::TrialRecord r = trial(1, 2.3, vesk::TRIAL_REACHED, 20, 0);
+            r.seed = 20 + k;
+            r.trial_cycles = 25 + k;
+            writeRecords(name, {r});
+            args += "'" + name + "' ";
+        }
+        const ToolRun run = runReport(args + "-o '" + M_dir.file("r.svg") + "'", M_dir);
+        EXPECT_EQ(0, run.status);
+        const std::string prefix = "drill_report: ";
+        ASSERT_EQ(0u, run.err.find(prefix)) << run.err;
+        const std::string warning =
+            run.err.substr(prefix.size(), run.err.size() - prefix.size() - 1);
+        const std::vector<Element> elements = elementsOf(readFile(M_dir.file("r.svg")));
+        double lowest = 0.0;
+        for (const Element & e : elements) {
+            if (e.name != "text" || !e.attributes.count("fill") ||
+                e.attributes.at("fill") != "#b00000") {
+                continue;
+            }
+            const double half =
+                drill_report::SvgCanvas::estimatedWidth(e.text, e.at("font-size")) / 2;
+            EXPECT_GE(e.at("x") - half, 0.0) << e.text;
+            EXPECT_LE(e.at("x") + half, 1000.0) << e.text;
+            EXPECT_GE(e.at("font-size"), drill_report::SvgCanvas::BODY_SIZE) << e.text;
+            lowest = std::max(lowest, e.at("y"));
+        }
+        const std::string drawn = warningOf(elements);
+        if (files == 3) {
+            EXPECT_EQ(warning, drawn);
+        } else {
+            ASSERT_GE(drawn.size(), 3u);
+            EXPECT_EQ("...", drawn.substr(drawn.size() - 3));
+            EXPECT_EQ(0u, warning.find(drawn.substr(0, drawn.size() - 3))) << drawn;
+        }
+        // Every chart's title lies below the warning.
+        for (const Element & frame : framesOf(elements)) {
+            EXPECT_GT(frame.at("y") - 30, lowest) << files;
+        }
+    }
+}
+
+// Runs that each got a player type at random: no warning, but each type's
+// trials and reach rate in the summary and on the picture. A type recorded
+// otherwise than set by the trainer still warns.
+TEST_F(DrillReportTest, RandomPlayerTypesGetATableNotAWarning) {
+    std::vector<vesk::TrialRecord> second = {trial(1, 2.2, vesk::TRIAL_REACHED, 20, 0),
+                                             trial(2, 2.6, vesk::TRIAL_TIMEOUT, 0, 20)};
+    for (vesk::TrialRecord & r : second) {
+        r.seed = 12;
+        r.player_type = 5;
+        r.kickable_area = 1.021;
+    }
+    writeRecords(M_dir.file("a.jsonl"), {trial(1, 2.3, vesk::TRIAL_REACHED, 20, 0)});
+    writeRecords(M_dir.file("b.jsonl"), second);
+    const std::string args = "'" + M_dir.file("a.jsonl") + "' '" + M_dir.file("b.jsonl") +
+                             "' -o '" + M_dir.file("r.svg") + "'";
+    const ToolRun run = runReport(args, M_dir);
+    EXPECT_EQ(0, run.status);
+    EXPECT_EQ("", run.err);
+    const std::string type3 =
+        "player type 3: 1 trial, reach rate 100.0 % (95 % Wilson interval 20.7 % to 100.0 %), "
+        "kickable area 1.139 m";
+    const std::string type5 =
+        "player type 5: 2 trials, reach rate 50.0 % (95 % Wilson interval 9.5 % to 90.5 %), "
+        "kickable area 1.021 m";
+    EXPECT_EQ(
+        "drill summary:\n"
+        "  trials ended: 3\n"
+        "  reached: 2 (66.7 %)\n"
+        "  intercepted: 0 (0.0 %)\n"
+        "  timeout: 1 (33.3 %)\n"
+        "  out: 0 (0.0 %)\n"
+        "  reach rate of player 1: 66.7 % (95 % Wilson interval 20.8 % to 93.9 %)\n"
+        "  cycles to reach: median 25.0, mean 25.0\n"
+        "  by player type (chosen at random for each run):\n"
+        "    " +
+            type3 +
+            "\n"
+            "    " +
+            type5 +
+            "\n"
+            "report: " +
+            M_dir.file("r.svg") + "\n",
+        run.out);
+    const std::string svg = readFile(M_dir.file("r.svg"));
+    EXPECT_EQ(std::string::npos, svg.find("warning")) << svg;
+    for (const std::string & line : {type3, type5}) {
+        EXPECT_NE(std::string::npos, svg.find(">" + line + "</text>")) << line;
+    }
+
+    for (vesk::TrialRecord & r : second) r.player_type_source = "estimated";
+    writeRecords(M_dir.file("b.jsonl"), second);
+    const ToolRun estimated = runReport(args, M_dir);
+    EXPECT_EQ(
+        "drill_report: warning: the runs' settings differ: player type 3 (set, kickable "
+        "area 1.139 m) in " +
+            M_dir.file("a.jsonl") +
+            " versus 5 (estimated, kickable area "
+            "1.021 m) in " +
+            M_dir.file("b.jsonl") + "\n",
+        estimated.err);
+    EXPECT_EQ(std::string::npos, estimated.out.find("by player type"));
 }
 
 TEST_F(DrillReportTest, FittedCurveSpansTheTestedSpeedsOnly) {

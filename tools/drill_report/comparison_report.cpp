@@ -23,6 +23,11 @@ const double SECOND_ROW_TOP = 630;
 const char * const A_COLOUR = "#1f77b4";
 const char * const B_COLOUR = "#ff7f0e";
 const char * const WARNING_COLOUR = "#b00000";
+// Four one-line warnings fit above the charts; more lines move them down.
+const double WARNING_TOP = 142;
+const double HEADER_BOTTOM = 206;
+const double WARNING_STEP = 16;
+const std::size_t WARNING_LINES = 3;
 // Pairs both or neither reached lie under the discordant ones, faint.
 const double CONCORDANT_OPACITY = 0.3;
 const double DISCORDANT_OPACITY = 0.9;
@@ -75,7 +80,7 @@ ComparisonReport::ComparisonReport(const RecordSet & a, const RecordSet & b,
 
 std::string ComparisonReport::svg() const {
     SvgCanvas canvas(WIDTH, HEIGHT);
-    drawHeader(canvas);
+    canvas.moveRestDown(drawHeader(canvas) - HEADER_BOTTOM);
     const std::vector<RateSeries> series = {{&M_rated_a, A_COLOUR, M_names.a},
                                             {&M_rated_b, B_COLOUR, M_names.b}};
     bool shots = false;
@@ -91,7 +96,7 @@ std::string ComparisonReport::svg() const {
     return canvas.str();
 }
 
-void ComparisonReport::drawHeader(SvgCanvas & canvas) const {
+double ComparisonReport::drawHeader(SvgCanvas & canvas) const {
     canvas.text(WIDTH / 2, 30, "Comparison: " + M_names.a + " against " + M_names.b, 20, "middle",
                 0.0, true);
     canvas.text(WIDTH / 2, 52,
@@ -105,16 +110,18 @@ void ComparisonReport::drawHeader(SvgCanvas & canvas) const {
     canvas.text(x + 18, 119, M_names.a, 12);
     canvas.rect(x + 140, 108, 12, 12, B_COLOUR);
     canvas.text(x + 158, 119, M_names.b, 12);
-    double y = 142;
+    double y = WARNING_TOP;
     for (const RecordSet * set : {&M_a, &M_b}) {
         const std::string & name = set == &M_a ? M_names.a : M_names.b;
         for (const std::string & warning : {RunSettings(*set).warning(), set->duplicateWarning()}) {
             if (warning.empty()) continue;
-            canvas.text(WIDTH / 2, y, name + ": " + warning, 11, "middle", 0.0, true,
-                        WARNING_COLOUR, WIDTH - 20);
-            y += 16;
+            const std::size_t lines = canvas.wrappedText(WIDTH / 2, y, name + ": " + warning,
+                                                         WIDTH - 20, SvgCanvas::BODY_SIZE, "middle",
+                                                         true, WARNING_COLOUR, WARNING_LINES);
+            y += WARNING_STEP * static_cast<double>(lines);
         }
     }
+    return y;
 }
 
 std::string ComparisonReport::pairTitle(const PairedTrials::Pair & pair) const {

@@ -42,7 +42,8 @@ class ComparisonReport {
     std::string svg() const;
 
   private:
-    void drawHeader(SvgCanvas & canvas) const;
+    // Returns the baseline below the header's last line.
+    double drawHeader(SvgCanvas & canvas) const;
     void drawPairs(SvgCanvas & canvas, double left, double top) const;
     void drawCounts(SvgCanvas & canvas, double left, double top) const;
     void drawCurves(SvgCanvas & canvas, double left, double top) const;

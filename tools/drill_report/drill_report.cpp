@@ -13,6 +13,7 @@
 #include "tools/drill_report/rate_chart.h"
 #include "tools/drill_report/run_settings.h"
 #include "tools/drill_report/svg_canvas.h"
+#include "tools/drill_report/type_table.h"
 #include "vesk/trial/trial_summary.h"
 #include "vesk/trial/wilson_interval.h"
 
@@ -30,6 +31,13 @@ const double ADAPTIVE_TOP = 950;
 // The dots let those under them show through.
 const double DOT_OPACITY = 0.75;
 const char * const WARNING_COLOUR = "#b00000";
+// The header's room below the settings line: the charts move down when its
+// lines reach lower than this baseline.
+const double WARNING_TOP = 122;
+const double HEADER_BOTTOM = 154;
+const double WARNING_STEP = 16;
+// A warning naming many files is cut after this many lines.
+const std::size_t WARNING_LINES = 3;
 const char * const REACHED_BAR_COLOUR = "#2ca02c";
 // The most of a tooltip the drill's own values take, in bytes.
 const std::size_t MAX_TOOLTIP_VARS = 200;
@@ -126,7 +134,7 @@ bool DrillReport::anyShot() const {
 std::string DrillReport::svg() const {
     const AdaptivePanels adaptive(M_set);
     SvgCanvas canvas(WIDTH, adaptive.empty() ? HEIGHT : ADAPTIVE_HEIGHT);
-    drawHeader(canvas);
+    canvas.moveRestDown(drawHeader(canvas) - HEADER_BOTTOM);
     drawPlacements(canvas);
     const std::vector<RateSeries> series = {{&M_set.records(), REACHED_BAR_COLOUR, ""}};
     RateChart(M_axes.x, series).draw(canvas, 590, FIRST_ROW_TOP);
@@ -136,7 +144,7 @@ std::string DrillReport::svg() const {
     return canvas.str();
 }
 
-void DrillReport::drawHeader(SvgCanvas & canvas) const {
+double DrillReport::drawHeader(SvgCanvas & canvas) const {
     vesk::TrialSummary summary;
     for (const vesk::TrialRecord & r : M_set.records()) summary.add(r);
     const vesk::WilsonInterval ci = summary.reachInterval();
@@ -167,12 +175,15 @@ void DrillReport::drawHeader(SvgCanvas & canvas) const {
 
     const RunSettings settings(M_set);
     canvas.text(WIDTH / 2, 106, settings.line(), 11, "middle");
-    double y = 122;
+    double y = WARNING_TOP;
     for (const std::string & warning : {settings.warning(), M_set.duplicateWarning()}) {
         if (warning.empty()) continue;
-        canvas.text(WIDTH / 2, y, warning, 11, "middle", 0.0, true, WARNING_COLOUR, WIDTH - 20);
-        y += 16;
+        const std::size_t lines =
+            canvas.wrappedText(WIDTH / 2, y, warning, WIDTH - 20, SvgCanvas::BODY_SIZE, "middle",
+                               true, WARNING_COLOUR, WARNING_LINES);
+        y += WARNING_STEP * static_cast<double>(lines);
     }
+    return TypeTable(M_set).draw(canvas, WIDTH / 2, y);
 }
 
 void DrillReport::drawPlacements(SvgCanvas & canvas) const {

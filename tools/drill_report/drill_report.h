@@ -50,7 +50,8 @@ class DrillReport {
     std::string svg() const;
 
   private:
-    void drawHeader(SvgCanvas & canvas) const;
+    // Returns the baseline below the header's last line.
+    double drawHeader(SvgCanvas & canvas) const;
     void drawPlacements(SvgCanvas & canvas) const;
     void drawPairPlacements(SvgCanvas & canvas) const;
     void drawDots(SvgCanvas & canvas, const std::vector<std::size_t> & shown,

@@ -11,11 +11,11 @@
 // players' files, A's before "--" and B's after it (compare_command.h).
 //
 // Runs whose settings differ are named in one warning line on standard error
-// and on the picture; so are records that repeat a trial already read (each
-// trial counts once). The output is never one of the inputs, and it is
-// replaced whole or not at all. Exit status: 0 when every line was good, 2
-// when bad lines were skipped but the rest was reported, 1 when nothing
-// could be reported or the picture could not be written.
+// and on the picture, except runs that each got a player type at random:
+// they get a table of each type's reach rate instead. So are records that repeat a trial already
+// read (each trial counts once). The output is never one of the inputs, and it is replaced whole or
+// not at all. Exit status: 0 when every line was good, 2 when bad lines were skipped but the rest
+// was reported, 1 when nothing could be reported or the picture could not be written.
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -27,6 +27,7 @@
 #include "tools/drill_report/record_set.h"
 #include "tools/drill_report/record_value.h"
 #include "tools/drill_report/run_settings.h"
+#include "tools/drill_report/type_table.h"
 #include "vesk/trial/trial_record_reader.h"
 #include "vesk/trial/trial_summary.h"
 
@@ -213,6 +214,9 @@ int main(int argc, char ** argv) {
         summary.add(r);
     }
     summary.print(std::cout);
+    const std::vector<std::string> by_type = drill_report::TypeTable(set).lines();
+    if (!by_type.empty()) std::cout << "  by player type (chosen at random for each run):\n";
+    for (const std::string & line : by_type) std::cout << "    " << line << "\n";
 
     std::string error;
     if (!drill_report::writeWhole(output, drill_report::DrillReport(set, axes).svg(), &error)) {

@@ -4,6 +4,8 @@
 #include <iomanip>
 #include <sstream>
 
+#include "tools/drill_report/type_table.h"
+
 namespace drill_report {
 
 namespace {
@@ -75,11 +77,13 @@ RunSettings::RunSettings(const RecordSet & set) {
     // A drill that shoots no ball has no speed range to name.
     const bool shots = std::any_of(set.records().begin(), set.records().end(),
                                    [](const vesk::TrialRecord & r) { return r.shot; });
+    // Runs that each got a type at random differ in type by design.
+    const bool random_types = TypeTable(set).byDesign();
     for (const auto & kind : kinds) {
         if (!shots && kind.text == &speedText) continue;
         Setting setting;
         setting.name = kind.name;
-        setting.compared = kind.compared;
+        setting.compared = kind.compared && !(random_types && kind.text == &typeText);
         collect(set, &setting, kind.text);
         M_settings.push_back(setting);
     }

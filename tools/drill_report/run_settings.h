@@ -22,7 +22,8 @@ class RunSettings {
     // player type 0 (start, kickable area 1.085 m); protocol 19".
     std::string line() const;
     // Empty when the runs agree; otherwise one line naming each setting whose
-    // recorded values differ (seeds differ by design and are not compared)
+    // recorded values differ (seeds differ by design and are not compared,
+    // nor are player types when each run got one at random: TypeTable)
     // and the files that hold each value, for example "warning: the runs'
     // settings differ: trial cycles 25 in a.jsonl versus 40 in b.jsonl";
     // each file is named once, with the first value it holds ("... 25 in

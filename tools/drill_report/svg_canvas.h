@@ -14,6 +14,9 @@ class SvgCanvas {
   public:
     SvgCanvas(int width, int height);
 
+    // The size of the picture's body text: a warning is drawn no smaller.
+    static const int BODY_SIZE = 12;
+
     // A non-empty `title` becomes the shape's tooltip in a browser.
     void rect(double x, double y, double w, double h, const std::string & fill,
               const std::string & stroke = "none", const std::string & title = "");
@@ -40,6 +43,27 @@ class SvgCanvas {
               const std::string & anchor = "start", double rotate = 0.0, bool bold = false,
               const std::string & fill = "", double fit_width = 0.0);
 
+    // About how wide `content` is drawn at font `size`: a sans-serif glyph
+    // is at most about 0.6 of the size wide on average.
+    static double estimatedWidth(const std::string & content, double size);
+    // `content` broken at spaces into lines each estimated no wider than
+    // `width` (a word longer than a line is cut), joined by single spaces
+    // they give `content` back. When more than `most_lines` are needed the
+    // last one kept ends in "..." instead: a picture has no room for a
+    // warning of a hundred files.
+    static std::vector<std::string> wrapped(const std::string & content, double width, int size,
+                                            std::size_t most_lines);
+    // Draws `content` wrapped as above, a line every LINE_SHARE * size below
+    // the first at `y`; returns how many lines were drawn.
+    std::size_t wrappedText(double x, double y, const std::string & content, double width, int size,
+                            const std::string & anchor, bool bold, const std::string & fill,
+                            std::size_t most_lines);
+    static constexpr double LINE_SHARE = 1.3;
+    // Everything drawn after this call is moved down by a positive `dy` and
+    // the picture grows by as much, so that a header grown by wrapped lines pushes the
+    // charts down instead of writing over them.
+    void moveRestDown(double dy);
+
     // The whole document.
     std::string str() const;
 
@@ -54,6 +78,7 @@ class SvgCanvas {
 
     int M_width;
     int M_height;
+    double M_dy = 0.0;  // how far what is drawn now is moved down
     std::ostringstream M_body;
 };
 
