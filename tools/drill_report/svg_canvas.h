@@ -15,7 +15,7 @@ class SvgCanvas {
     SvgCanvas(int width, int height);
 
     // The size of the picture's body text: a warning is drawn no smaller.
-    static const int BODY_SIZE = 12;
+    static constexpr int BODY_SIZE = 12;
 
     // A non-empty `title` becomes the shape's tooltip in a browser.
     void rect(double x, double y, double w, double h, const std::string & fill,
