@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include "tests/common/temp_dir.h"
 #include "tests/tools/drill_report_helper.h"
 #include "tests/trial/simulated_player.h"
+#include "tools/drill_report/svg_canvas.h"
 #include "vesk/trial/psi_estimator.h"
 #include "vesk/trial/threshold_fit.h"
 #include "vesk/trial/trial_record.h"
@@ -497,6 +499,52 @@ TEST_F(CompareReportTest, PictureDrawsBothPlayersSideBySide) {
     EXPECT_EQ(1, countStarting(elements, "circle",
                                "seed 3, trial 7: only old<1> reached; old<1>: reached after 20 "
                                "cycles; new&\"2\": timeout after 25 cycles"));
+}
+
+// B's runs differ in their cycle limit and have long file names: the
+// warning, as on standard error after B's name, is drawn at the body's size
+// in lines inside the picture, above the charts.
+TEST_F(CompareReportTest, ALongWarningIsWrappedAboveTheCharts) {
+    TwoPlayers p = pairsOf(6, 2, 5, 4);
+    const std::string first =
+        "b_the_first_half_of_the_runs_of_the_new_player_with_a_long_name.jsonl";
+    const std::string second =
+        "b_the_second_half_of_the_runs_of_the_new_player_with_a_long_name.jsonl";
+    const std::size_t half = p.b.size() / 2;
+    for (std::size_t i = half; i < p.b.size(); ++i) p.b[i].trial_cycles = 40;
+    writeRecords(path("a.jsonl"), p.a);
+    writeRecords(path(first), {p.b.begin(), p.b.begin() + half});
+    writeRecords(path(second), {p.b.begin() + half, p.b.end()});
+    const ToolRun r = run("--compare a.jsonl -- " + first + " " + second + " -o c.svg");
+    ASSERT_EQ(0, r.status) << r.err;
+    const std::string warning = lineStarting(r.err, "drill_report: B: warning: ");
+    ASSERT_FALSE(warning.empty()) << r.err;
+    const std::vector<Element> elements = elementsOf(readFile(path("c.svg")));
+    std::string drawn;
+    double lowest = 0.0;
+    std::size_t lines = 0;
+    for (const Element & e : elements) {
+        if (e.name != "text" || !e.attributes.count("fill") ||
+            e.attributes.at("fill") != "#b00000" || !e.attributes.count("font-weight")) {
+            continue;
+        }
+        const double half_width =
+            drill_report::SvgCanvas::estimatedWidth(e.text, e.at("font-size")) / 2;
+        EXPECT_GE(e.at("x") - half_width, 0.0) << e.text;
+        EXPECT_LE(e.at("x") + half_width, 1000.0) << e.text;
+        EXPECT_GE(e.at("font-size"), drill_report::SvgCanvas::BODY_SIZE) << e.text;
+        drawn += (drawn.empty() ? "" : " ") + e.text;
+        lowest = std::max(lowest, e.at("y"));
+        ++lines;
+    }
+    EXPECT_LE(2u, lines);
+    EXPECT_EQ(warning.substr(std::string("drill_report: ").size()), drawn);
+    for (const Element & e : elements) {
+        if (e.name == "rect" && e.attributes.count("stroke") &&
+            e.attributes.at("stroke") == "#333333") {
+            EXPECT_GT(e.at("y") - 30, lowest);
+        }
+    }
 }
 
 TEST_F(CompareReportTest, AdaptivePictureDrawsBothFittedCurves) {

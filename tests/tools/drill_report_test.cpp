@@ -557,8 +557,12 @@ TEST_F(DrillReportTest, RandomPlayerTypesGetATableNotAWarning) {
         "  intercepted: 0 (0.0 %)\n"
         "  timeout: 1 (33.3 %)\n"
         "  out: 0 (0.0 %)\n"
+        "  unfinished: 0 (in no rate)\n"
         "  reach rate of player 1: 66.7 % (95 % Wilson interval 20.8 % to 93.9 %)\n"
         "  cycles to reach: median 25.0, mean 25.0\n"
+        "  player type of player 1: 5 (set), kickable area 1.021 m; other types in earlier "
+        "trials\n"
+        "  shot speed range: 2.00 to 3.00 m/cycle\n"
         "  by player type (chosen at random for each run):\n"
         "    " +
             type3 +

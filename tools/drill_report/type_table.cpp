@@ -63,7 +63,8 @@ double TypeTable::draw(SvgCanvas & canvas, double x, double y) const {
     canvas.text(x, y, "each run's player type was chosen at random; reach rate by type:", ROW_SIZE,
                 "middle", 0.0, true);
     // The bars stand left of the lines, so that the rates compare at a glance.
-    const double text_left = x - SvgCanvas::estimatedWidth(rows.front(), ROW_SIZE) / 2;
+    const double text_left =
+        std::max(BAR_WIDTH + 20, x - SvgCanvas::estimatedWidth(rows.front(), ROW_SIZE) / 2);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         y += ROW_STEP;
         const double rate = M_rows[i].summary.reachRate();
