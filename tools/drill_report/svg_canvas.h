@@ -37,8 +37,8 @@ class SvgCanvas {
     // anchor: "start", "middle" or "end"; rotate in degrees about (x, y);
     // an empty fill is black. A text likely wider than a positive
     // `fit_width` is drawn in a smaller font that fits (down to a size still
-    // read), so that a long line (a warning naming files) stays whole
-    // inside the picture.
+    // read), so that a long line (a comparison's verdict) stays whole
+    // inside the picture; a warning is wrapped instead (wrappedText).
     void text(double x, double y, const std::string & content, int size = 12,
               const std::string & anchor = "start", double rotate = 0.0, bool bold = false,
               const std::string & fill = "", double fit_width = 0.0);
