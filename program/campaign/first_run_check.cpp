@@ -14,6 +14,9 @@ namespace {
 const char * const SEEN_MARK = "] team name = ";
 const char * const STRANGER_MARK = "] team on the left: ";
 const std::size_t READ_CHUNK = 4096;
+// The run's own loop polls far more often: the records need not be read as
+// often.
+const double LOOK_INTERVAL_SECONDS = 0.2;
 
 std::string within(double limit, bool over) {
     return over ? "" : " within " + std::to_string(static_cast<int>(limit)) + " s";
@@ -31,10 +34,12 @@ void FirstRunCheck::attempt(const std::string & trainer_log, const std::string &
     M_partial.clear();
     M_seen = false;
     M_stranger.clear();
+    M_next_look = 0.0;
 }
 
 void FirstRunCheck::look(double seconds, bool over) {
-    if (M_said) return;
+    if (M_said || (!over && seconds < M_next_look)) return;
+    M_next_look = seconds + LOOK_INTERVAL_SECONDS;
     readNewLines();
     const std::string line = verdict(seconds, over);
     if (line.empty()) return;

@@ -44,6 +44,7 @@ class FirstRunCheck {
     bool M_seen = false;
     std::string M_stranger;  // another team on the left, if any
     bool M_said = false;
+    double M_next_look = 0.0;  // seconds
 };
 
 }  // namespace campaign

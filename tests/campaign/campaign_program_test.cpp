@@ -240,8 +240,10 @@ TEST(CampaignProgramTest, FirstRunSaysWhetherThePlayerCameAndPlayBegan) {
         {{"--simulator_arg", "--left-team=Alpha", "--player_wait_seconds", "1"},
          1,
          "first run: the team that connected is Alpha, not ORVANE2007: give --team_name Alpha"},
-        {{"--simulator_arg", "--left-count=0", "--simulator_arg", "--chasers=none",
-          "--player_wait_seconds", "1"},
+        // No one at all: the stand-in's opponents, alone on the field, would
+        // be taken for the team that came.
+        {{"--simulator_arg", "--left-count=0", "--simulator_arg", "--right-count=0",
+          "--simulator_arg", "--chasers=none", "--player_wait_seconds", "1"},
          1,
          "first run: no player connected as ORVANE2007 1"},
     };
