@@ -131,6 +131,7 @@ bool ShotDrill::playerPresent(const vesk::GlobalWorldModel & world) {
         M_player_seen = true;
         return true;
     }
+    reportStranger(world);
     const long long limit_msec = static_cast<long long>(M_options.playerWaitSeconds()) * 1000LL;
     if (limit_msec > 0 && nowMSec() - M_wait_start_msec >= limit_msec) {
         endWithoutPlayer();
@@ -147,6 +148,19 @@ bool ShotDrill::trainedPlayerSeen(const vesk::GlobalWorldModel & world) const {
     };
     return (world.teamNameLeft() == M_setup.team_name && has_trained(world.playersLeft())) ||
            (world.teamNameRight() == M_setup.team_name && has_trained(world.playersRight()));
+}
+
+// A newcomer's player often connects under another team name: a campaign
+// reads this line to name the team that came instead. Said each time
+// another name than the trained team's takes the left side.
+void ShotDrill::reportStranger(const vesk::GlobalWorldModel & world) {
+    const std::string & left = world.teamNameLeft();
+    if (left.empty() || left == M_setup.team_name || left == M_stranger_reported) {
+        return;
+    }
+    M_stranger_reported = left;
+    M_err << "trainer " << world.time() << " team on the left: " << left
+          << " (awaited: " << M_setup.team_name << ' ' << TRAINED_UNUM << ")" << std::endl;
 }
 
 void ShotDrill::endWithoutPlayer() {

@@ -114,6 +114,8 @@ class ShotDrill {
     // over.
     bool playerPresent(const vesk::GlobalWorldModel & world);
     bool trainedPlayerSeen(const vesk::GlobalWorldModel & world) const;
+    // Names another team on the left while the player is awaited.
+    void reportStranger(const vesk::GlobalWorldModel & world);
     void endWithoutPlayer();
     long long nowMSec() const;
     // A measured run sends the type change once its moment has come and waits
@@ -159,6 +161,7 @@ class ShotDrill {
     bool M_player_seen;
     bool M_player_missing;
     long long M_wait_start_msec;
+    std::string M_stranger_reported;  // the other team last named, if any
     TypeChange M_type_change;
     std::string M_type_team;
     int M_type_sent;

@@ -24,7 +24,13 @@ const int MAX_PORT_CLASHES = 20;
 CampaignRunner::CampaignRunner(const CampaignOptions & options, const RunPlan & plan,
                                Manifest & manifest, CampaignProgress & progress,
                                const std::atomic<bool> & stop)
-    : M_options(options), M_plan(plan), M_manifest(manifest), M_progress(progress), M_stop(stop) {
+    : M_options(options),
+      M_plan(plan),
+      M_manifest(manifest),
+      M_progress(progress),
+      M_stop(stop),
+      M_first_check(plan.teamName(),
+                    [&progress](const std::string & line) { progress.note(line); }) {
     for (const auto & entry : manifest.entries()) {
         if (!entry.second.completed()) M_queue.push_back(entry.first);
     }
@@ -63,6 +69,7 @@ bool CampaignRunner::nextRun(RunUnit * unit) {
 
 void CampaignRunner::runOne(const RunUnit & unit) {
     M_progress.runStarted();
+    FirstRunCheck * const check = claimFirstCheck();
     RunResult result;
     std::vector<vesk::TrialRecord> records;
     int clashes = 0;
@@ -92,7 +99,9 @@ void CampaignRunner::runOne(const RunUnit & unit) {
             recordLocked(unit);
         }
         if (emptyFolder(setup.dir, previous, discard, &result)) {
-            result = RunExecution(setup, M_options.run_timeout, M_stop).execute();
+            RunExecution execution(setup, M_options.run_timeout, M_stop);
+            if (check && !check->said()) execution.watch(check);
+            result = execution.execute();
             if (!result.interrupted) checkRecords(setup.stats_file, &result, &records);
         }
         discard = false;
@@ -176,6 +185,13 @@ void CampaignRunner::recordLocked(const RunUnit & unit) {
         std::cerr << "drill_campaign: " << error << std::endl;
         M_saved = false;
     }
+}
+
+FirstRunCheck * CampaignRunner::claimFirstCheck() {
+    std::lock_guard<std::mutex> lock(M_mutex);
+    if (M_first_claimed) return nullptr;
+    M_first_claimed = true;
+    return &M_first_check;
 }
 
 long CampaignRunner::trialsRunning() {

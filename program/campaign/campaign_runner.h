@@ -51,6 +51,8 @@ class CampaignRunner {
     // Records the state of `unit`; the caller holds M_mutex.
     void recordLocked(const RunUnit & unit);
     long trialsRunning();
+    // The first run started carries the first-run check.
+    FirstRunCheck * claimFirstCheck();
 
     const CampaignOptions & M_options;
     const RunPlan & M_plan;
@@ -62,6 +64,8 @@ class CampaignRunner {
     std::vector<RunUnit> M_queue;
     std::size_t M_next = 0;
     bool M_saved = true;
+    FirstRunCheck M_first_check;
+    bool M_first_claimed = false;
 };
 
 }  // namespace campaign

@@ -92,6 +92,15 @@ std::string CampaignProgress::tailLines(const std::string & reason, const std::s
     return text;
 }
 
+void CampaignProgress::note(const std::string & text) {
+    std::lock_guard<std::mutex> lock(M_mutex);
+    if (M_terminal) {
+        M_os << "\r\033[K" << text << "\n" << line(0) << std::flush;
+        return;
+    }
+    M_os << text << "\n" << std::flush;
+}
+
 void CampaignProgress::refresh(long trials_running) {
     std::lock_guard<std::mutex> lock(M_mutex);
     if (M_terminal) M_os << "\r\033[K" << line(trials_running) << std::flush;

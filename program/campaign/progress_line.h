@@ -32,6 +32,8 @@ class CampaignProgress {
                   long reached, long ended, const std::string & log_tail = "");
     // Runs already done before this campaign started (resumed).
     void alreadyDone(int player, long trials, long reached, long ended);
+    // One line of its own, printed above the terminal line.
+    void note(const std::string & text);
     // Redraws the terminal line with `trials_running` trials of runs under way.
     void refresh(long trials_running);
     // Ends the terminal line.

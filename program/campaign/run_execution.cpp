@@ -29,6 +29,10 @@ void pause() {
     std::this_thread::sleep_for(std::chrono::milliseconds(POLL_MSEC));
 }
 
+double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
 RunResult failed(const std::string & reason, const std::string & log_path) {
     RunResult result;
     result.reason = reason;
@@ -208,9 +212,12 @@ RunResult RunExecution::execute() {
     if (!trainer.start({M_setup.trainer, M_setup.dir, logPath("trainer"), {mark}}, &error)) {
         return failed("the trainer did not start: " + error, logPath("trainer"));
     }
+    if (M_check) M_check->attempt(logPath("trainer"), M_setup.stats_file);
+    const Clock::time_point trainer_start = Clock::now();
     RunResult result;
     while (trainer.running()) {
         if (M_stop) return interrupted();
+        if (M_check) M_check->look(secondsSince(trainer_start), false);
         if (!simulator.running()) {
             result = simulatorEnded(" before the trainer", simulator, logPath("simulator"));
             break;
@@ -242,6 +249,7 @@ RunResult RunExecution::execute() {
                        logPath("trainer"));
         }
     }
+    if (M_check && !trainer.running()) M_check->look(secondsSince(trainer_start), true);
     trainer.stop(DEFAULT_STOP_GRACE_MSEC);
     player.stop(DEFAULT_STOP_GRACE_MSEC);
     simulator.stop(DEFAULT_STOP_GRACE_MSEC);

@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 
+#include "program/campaign/first_run_check.h"
 #include "program/campaign/run_plan.h"
 
 namespace campaign {
@@ -37,6 +38,9 @@ class RunExecution {
     // `stop` is watched throughout: once it is true the run is cut short.
     RunExecution(const RunSetup & setup, int timeout_seconds, const std::atomic<bool> & stop);
 
+    // The check looks at this attempt while its trainer runs.
+    void watch(FirstRunCheck * check) { M_check = check; }
+
     RunResult execute();
 
   private:
@@ -45,6 +49,7 @@ class RunExecution {
     const RunSetup & M_setup;
     const int M_timeout_seconds;
     const std::atomic<bool> & M_stop;
+    FirstRunCheck * M_check = nullptr;
 };
 
 // The good records of a statistics file that a trainer may be writing: a

@@ -53,6 +53,8 @@ class RunPlan {
     // kind was given.
     const std::string & simulatorChoice() const { return M_simulator_choice; }
     const std::string & programDir() const { return M_program_dir; }
+    // The trained team's name (--team_name), as the trainer awaits it.
+    const std::string & teamName() const { return M_team; }
     // The runs of this shard, in order.
     std::vector<int> runs() const;
     // The runs of this shard for every player, run by run.

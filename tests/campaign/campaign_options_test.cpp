@@ -206,6 +206,11 @@ TEST(CampaignOptionsTest, HelpNamesOptionsItTakes) {
                   "one readable record per trial (fewer when --adapt speed with\n"
                   "--adapt_precision ended it). The same command again runs anew a completed\n"
                   "run whose records went missing, short or torn since; merge counts it failed.\n"
+                  "\n"
+                  "The first run says in one line, within seconds, whether the trained player\n"
+                  "(--team_name, number 1) came and play began, or what went wrong: \"first\n"
+                  "run: the team that connected is Alpha, not ORVANE2007: give --team_name\n"
+                  "Alpha\", no player connected, or play did not begin.\n"
                   "\n"))
         << text;
     EXPECT_NE(

@@ -226,6 +226,41 @@ TEST(CampaignProgramTest, FailedRunsAreNamedAndLeaveNoProcess) {
     }
 }
 
+// The campaign's first run says what it shows of the trained player in one
+// line, once, before the run's own end: a newcomer's player that connects
+// under another name, or not at all, is named long before the runs fail.
+TEST(CampaignProgramTest, FirstRunSaysWhetherThePlayerCameAndPlayBegan) {
+    struct Case {
+        std::vector<std::string> options;
+        int status;
+        std::string line;
+    };
+    const Case cases[] = {
+        {{}, 0, "first run: the trained player ORVANE2007 1 is on the field and play began"},
+        {{"--simulator_arg", "--left-team=Alpha", "--player_wait_seconds", "1"},
+         1,
+         "first run: the team that connected is Alpha, not ORVANE2007: give --team_name Alpha"},
+        // No one at all: the stand-in's opponents, alone on the field, would
+        // be taken for the team that came.
+        {{"--simulator_arg", "--left-count=0", "--simulator_arg", "--right-count=0",
+          "--simulator_arg", "--chasers=none", "--player_wait_seconds", "1"},
+         1,
+         "first run: no player connected as ORVANE2007 1"},
+    };
+    for (const Case & c : cases) {
+        SCOPED_TRACE(c.line);
+        TempDir dir;
+        const Finished finished = runToEnd(campaignArgs(dir.file("c"), 3, c.options));
+        EXPECT_EQ(c.status, finished.status) << finished.out << finished.err;
+        std::vector<std::string> said;
+        for (const std::string & line : splitLines(finished.out)) {
+            if (line.compare(0, 11, "first run: ") == 0) said.push_back(line);
+        }
+        EXPECT_EQ(std::vector<std::string>{c.line}, said) << finished.out;
+        EXPECT_TRUE(processesOf(dir.file("c")).empty());
+    }
+}
+
 // Interrupted mid-way, the campaign stops every program it started; the
 // same command then runs only the runs that had not completed.
 TEST(CampaignProgramTest, InterruptStopsEverythingAndResumeFinishes) {

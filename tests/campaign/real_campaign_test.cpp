@@ -114,6 +114,29 @@ TEST(RealCampaignTest, OnePlayerCompletes) {
     EXPECT_TRUE(processesOf(out).empty());
 }
 
+// A player who connects under another team name than the trained one is
+// named by the first run, with the option that fixes it.
+TEST(RealCampaignTest, FirstRunNamesTheTeamThatConnectedInstead) {
+    VESK_REAL_SIMULATOR_OR_SKIP(simulator);
+    TempDir dir;
+    const std::string out = dir.file("c");
+    const std::string player = vesk::test_support::testPlayerPath() +
+                               " --host {host} --port {port} --team Alpha --silence_seconds 5 "
+                               "--role passive";
+    const Finished finished = runToEnd(realArgs(
+        simulator, out, 1, {"--player", player, "--player_wait_seconds", "3", "--retries", "0"}));
+    EXPECT_EQ(1, finished.status) << finished.out << finished.err;
+    std::vector<std::string> said;
+    for (const std::string & line : splitLines(finished.out)) {
+        if (line.compare(0, 11, "first run: ") == 0) said.push_back(line);
+    }
+    EXPECT_EQ(std::vector<std::string>{"first run: the team that connected is Alpha, not "
+                                       "ORVANE2007: give --team_name Alpha"},
+              said)
+        << finished.out;
+    EXPECT_TRUE(processesOf(out).empty());
+}
+
 // auto takes the real simulator it finds on PATH and says so first.
 TEST(RealCampaignTest, AutoSaysItTookTheRealSimulator) {
     VESK_REAL_SIMULATOR_OR_SKIP(simulator);
