@@ -11,6 +11,7 @@
 #include "program/campaign/run_plan.h"
 #include "vesk/trial/trial_record_json.h"
 #include "vesk/trial/trial_summary.h"
+#include "vesk/trial/trial_type_breakdown.h"
 
 namespace campaign {
 
@@ -122,6 +123,7 @@ std::string ResultsMerger::countLine(const std::vector<Run> & runs,
 bool ResultsMerger::write(std::vector<Run> & runs, std::ostream & err, int missing) const {
     std::ostringstream merged;
     vesk::TrialSummary summary;
+    std::vector<vesk::TrialRecord> all;
     std::vector<std::string> files;
     std::vector<long> trials(STATE_COUNT, 0);
     for (Run & run : runs) {
@@ -131,13 +133,18 @@ bool ResultsMerger::write(std::vector<Run> & runs, std::ostream & err, int missi
         trials[static_cast<int>(run.state)] += static_cast<long>(records.size());
         for (vesk::TrialRecord & record : records) {
             summary.add(record);
+            all.push_back(record);
             record.vars.set(RUN_VAR, run.run);
             if (!run.game_log.empty()) record.vars.set(GAME_LOG_VAR, relative(run.game_log));
             merged << vesk::trialRecordToJson(record) << '\n';
         }
     }
     std::ostringstream text;
-    if (!files.empty()) summary.print(text);
+    if (!files.empty()) {
+        summary.print(text);
+        // drill_report's own summary of the same records ends the same way.
+        vesk::TrialTypeBreakdown(all).print(text);
+    }
     text << countLine(runs, trials, missing) << "\n";
     if (!writeWhole(statsPath(), merged.str()) || !writeWhole(summaryPath(), text.str())) {
         err << "drill_campaign: cannot write the results in " << M_out_dir << "\n";

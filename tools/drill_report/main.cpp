@@ -30,6 +30,7 @@
 #include "tools/drill_report/type_table.h"
 #include "vesk/trial/trial_record_reader.h"
 #include "vesk/trial/trial_summary.h"
+#include "vesk/trial/trial_type_breakdown.h"
 
 namespace {
 
@@ -214,9 +215,7 @@ int main(int argc, char ** argv) {
         summary.add(r);
     }
     summary.print(std::cout);
-    const std::vector<std::string> by_type = drill_report::TypeTable(set).lines();
-    if (!by_type.empty()) std::cout << "  by player type (chosen at random for each run):\n";
-    for (const std::string & line : by_type) std::cout << "    " << line << "\n";
+    vesk::TrialTypeBreakdown(set.records()).print(std::cout);
 
     std::string error;
     if (!drill_report::writeWhole(output, drill_report::DrillReport(set, axes).svg(), &error)) {
