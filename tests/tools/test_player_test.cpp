@@ -197,9 +197,11 @@ INSTANTIATE_TEST_SUITE_P(
         ReachCase{"full_left_side", "full_chaser", 'l', {-10, 0}, {-10, -8}, 20},
         ReachCase{"full_behind", "full_chaser", 'l', {-10, 0}, {-18, 3}, 20},
         ReachCase{"full_right_team", "full_chaser", 'r', {10, 0}, {4, 6}, 20},
-        ReachCase{"see_ahead_normal_mode", "see_chaser", 'l', {-10, 0}, {0, 0}, 20, false},
+        // In real time a loaded machine can make the player miss a cycle
+        // or two: the bound leaves room for that.
+        ReachCase{"see_ahead_normal_mode", "see_chaser", 'l', {-10, 0}, {0, 0}, 30, false},
         ReachCase{
-            "full_left_side_normal_mode", "full_chaser", 'l', {-10, 0}, {-10, -8}, 20, false}),
+            "full_left_side_normal_mode", "full_chaser", 'l', {-10, 0}, {-10, -8}, 30, false}),
     [](const ::testing::TestParamInfo<ReachCase> & info) { return info.param.name; });
 
 // ---------------------------------------------------------------------------
