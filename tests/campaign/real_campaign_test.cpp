@@ -194,6 +194,39 @@ TEST(RealCampaignTest, ThreeCampaignsAtOnceComplete) {
     }
 }
 
+// A second campaign on the folder of one under way is refused at once with
+// one line naming the first, which keeps every record it made.
+TEST(RealCampaignTest, SecondCampaignOnTheSameFolderIsRefused) {
+    VESK_REAL_SIMULATOR_OR_SKIP(simulator);
+    TempDir dir;
+    const std::string out = dir.file("c");
+    const std::vector<std::string> args =
+        realArgs(simulator, out, 1, {"--player", testPlayer("see_chaser"), "--trials", "100000"});
+    ChildProcess first;
+    ASSERT_TRUE(first.start(args));
+    ASSERT_TRUE(waitFor(
+        [&] {
+            const std::string lock = readFile(out + "/campaign.lock");
+            return lock.find("(pid " + std::to_string(first.pid()) + " ") != std::string::npos &&
+                   !readFile(out + "/run-000/stats.jsonl").empty();
+        },
+        30000));
+    const std::string holder = readFile(out + "/campaign.lock");
+    const Finished second = runToEnd(args);
+    EXPECT_EQ(1, second.status);
+    EXPECT_EQ("", second.out);
+    EXPECT_EQ("drill_campaign: " + out + " is in use by " + holder.substr(0, holder.size() - 1) +
+                  "; wait for it to end, or give another folder\n",
+              second.err);
+    EXPECT_TRUE(first.running());
+    ASSERT_TRUE(first.signal(SIGINT));
+    ASSERT_TRUE(first.wait(30000));
+    EXPECT_EQ(130, first.exitCode()) << first.err();
+    // The refused campaign touched nothing of the first one's run.
+    EXPECT_FALSE(readFile(out + "/run-000/stats.jsonl").empty());
+    EXPECT_TRUE(waitFor([&] { return processesOf(out).empty(); }, 10000));
+}
+
 // The simulator killed mid-run fails the run with its end; nothing is left.
 TEST(RealCampaignTest, SimulatorKilledMidRunFailsTheRun) {
     VESK_REAL_SIMULATOR_OR_SKIP(simulator);
