@@ -57,7 +57,8 @@ void FirstRunCheck::readNewLines() {
         M_offset += static_cast<long>(got);
         for (std::streamsize i = 0; i < got; ++i) {
             if (buffer[i] != '\n') {
-                M_partial += buffer[i];
+                // The lines looked for are short: a longer one is kept in part.
+                if (M_partial.size() < READ_CHUNK) M_partial += buffer[i];
                 continue;
             }
             takeLine(M_partial);
