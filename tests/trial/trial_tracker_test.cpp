@@ -134,9 +134,9 @@ TEST_F(TrialTrackerTest, DropBallFollowedByPlayOnInTheSameStepEndsTheTrialAsOut)
 }
 
 // With the ear off nothing is heard, but a ball in flight does not stop
-// dead by itself: seen at rest, it was put there by the referee. A ball
-// that has not moved yet since the shot, or still rolls ever so slowly, is
-// no such stop.
+// dead by itself: seen at rest on a line, it was put there by the referee. A
+// ball that has not moved yet since the shot, still rolls ever so slowly, or
+// rests off the lines, is no such stop.
 TEST_F(TrialTrackerTest, BallInFlightSeenAtRestEndsTheTrialAsOut) {
     Scene scene;
     scene.tracker.setTrialCycles(400);
@@ -149,10 +149,16 @@ TEST_F(TrialTrackerTest, BallInFlightSeenAtRestEndsTheTrialAsOut) {
     scene.see(200, 30, 10, 1e-12, 0, 19.5, 1.5);
     scene.tracker.observe(scene.world);
     EXPECT_EQ(TRIAL_NONE, scene.tracker.check(scene.world));
-    scene.see(201, 47, 9.16, 0, 0, 19.5, 1.5);
+    // At rest off the lines (against a player, say) is no referee's doing.
+    scene.see(201, 30, 10, 0, 0, 19.5, 1.5);
+    scene.tracker.observe(scene.world);
+    EXPECT_EQ(TRIAL_NONE, scene.tracker.check(scene.world));
+    scene.see(202, 30.5, 10, 0.5, 0, 19.5, 1.5);
+    scene.tracker.observe(scene.world);
+    scene.see(203, 31, 34, 0, 0, 19.5, 1.5);
     scene.tracker.observe(scene.world);
     ASSERT_EQ(TRIAL_OUT, scene.tracker.check(scene.world));
-    EXPECT_EQ(191, scene.tracker.finish(TRIAL_OUT, scene.world).cycles);
+    EXPECT_EQ(193, scene.tracker.finish(TRIAL_OUT, scene.world).cycles);
 
     // The next trial starts afresh: the last trial's stop is forgotten.
     scene.see(210, 0, 0, 0, 0, 19.5, 1.5);

@@ -10,6 +10,8 @@ namespace vesk {
 
 namespace {
 
+const double LINE_TOLERANCE = 1e-6;
+
 // Out where the simulator itself says so (its check_ball): the ball's centre
 // more than a ball's size beyond a line. The world model's own pitch, half a
 // ball's size wide, would end trials the simulator still plays.
@@ -17,6 +19,14 @@ bool beyondTheLines(const Vector2D & ball, const ServerParam & param) {
     const double b = param.ballSize();
     return std::fabs(ball.x) > ServerParam::DEFAULT_PITCH_LENGTH * 0.5 + b ||
            std::fabs(ball.y) > ServerParam::DEFAULT_PITCH_WIDTH * 0.5 + b;
+}
+
+// On or beyond a side or goal line, where the referee puts a ball that left
+// the pitch (the simulator prints it there exactly).
+bool onALine(const Vector2D & ball) {
+    const double half_length = ServerParam::DEFAULT_PITCH_LENGTH * 0.5 - LINE_TOLERANCE;
+    const double half_width = ServerParam::DEFAULT_PITCH_WIDTH * 0.5 - LINE_TOLERANCE;
+    return std::fabs(ball.x) >= half_length || std::fabs(ball.y) >= half_width;
 }
 
 // The later of two time stamps: by cycle, then by the stopped count.
@@ -129,12 +139,13 @@ void TrialTracker::observe(const GlobalWorldModel & world) {
 }
 
 // Decay and noise never bring a flying ball to exactly nothing: a ball in
-// flight that is seen at rest was put there by the referee (a drop ball, a
-// kick-in, a corner or a goal kick), which is all a trainer whose ear is off
-// can know of it.
+// flight that is seen at rest on a line was put there by the referee (a drop
+// ball or a kick-in), which is all a trainer whose ear is off can know of it.
+// Elsewhere a ball may come to rest against a player, so only the lines
+// count.
 void TrialTracker::noteStopDead(const GlobalBallObject & ball) {
     const bool at_rest = ball.vel().x == 0.0 && ball.vel().y == 0.0;
-    if (M_ball_in_flight && at_rest) {
+    if (M_ball_in_flight && at_rest && onALine(ball.pos())) {
         M_stopped_dead = true;
     }
     M_ball_in_flight = !at_rest;
