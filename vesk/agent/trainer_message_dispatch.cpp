@@ -153,12 +153,14 @@ void TrainerMessageDispatch::analyzeHearReferee(const char * msg) {
     }
 
     M_agent.updateServerStatus();
-    M_agent.world().addRefereeDecision(text, M_agent.M_game_mode);
 
+    // The end of the game ends the run, not the trial under way: that one
+    // stays unfinished.
     if (M_agent.M_game_mode.isGameEndMode()) {
         M_agent.sendByeCommand();
     } else {
         M_agent.world().updatePlayMode(M_agent.M_game_mode, currentTime());
+        M_agent.world().addRefereeDecision(text, M_agent.M_game_mode);
     }
 }
 
