@@ -24,6 +24,27 @@ std::string campaignPath() {
     return std::string(VESK_BINARY_DIR) + "/drill_campaign";
 }
 
+std::vector<std::string> standinArgs(const std::string & out, int runs,
+                                     const std::vector<std::string> & more) {
+    std::vector<std::string> args = {campaignPath(),
+                                     "--simulator",
+                                     "standin",
+                                     "--runs",
+                                     std::to_string(runs),
+                                     "--trials",
+                                     std::to_string(STANDIN_TRIALS),
+                                     "--jobs",
+                                     "2",
+                                     "--out",
+                                     out,
+                                     "--simulator_arg",
+                                     "server::simulator_step=10",
+                                     "--log_commands",
+                                     "off"};
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
 Finished runToEnd(const std::vector<std::string> & args, int limit_msec) {
     ChildProcess campaign;
     Finished finished;

@@ -22,6 +22,13 @@ struct Finished {
 };
 
 const int DEFAULT_RUN_LIMIT_MSEC = 60000;
+// The trials of each run of standinArgs().
+const int STANDIN_TRIALS = 3;
+
+// The options of a small, fast campaign on the stand-in into `out`, then
+// `more`.
+std::vector<std::string> standinArgs(const std::string & out, int runs,
+                                     const std::vector<std::string> & more = {});
 
 // Runs the program at args[0] to its end, at most `limit_msec`.
 Finished runToEnd(const std::vector<std::string> & args, int limit_msec = DEFAULT_RUN_LIMIT_MSEC);

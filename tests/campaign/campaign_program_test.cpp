@@ -41,29 +41,12 @@ using vesk::test_support::TempDir;
 const std::string CAMPAIGN = campaign_test::campaignPath();
 const std::string DRILL_REPORT = std::string(VESK_BINARY_DIR) + "/drill_report";
 const int RUN_LIMIT_MSEC = campaign_test::DEFAULT_RUN_LIMIT_MSEC;
-const int TRIALS = 3;
-const char * const FAST_STEP = "server::simulator_step=10";
+const int TRIALS = campaign_test::STANDIN_TRIALS;
 
 // The options of a small, fast campaign into `out`.
 std::vector<std::string> campaignArgs(const std::string & out, int runs,
                                       const std::vector<std::string> & more = {}) {
-    std::vector<std::string> args = {CAMPAIGN,
-                                     "--simulator",
-                                     "standin",
-                                     "--runs",
-                                     std::to_string(runs),
-                                     "--trials",
-                                     std::to_string(TRIALS),
-                                     "--jobs",
-                                     "2",
-                                     "--out",
-                                     out,
-                                     "--simulator_arg",
-                                     FAST_STEP,
-                                     "--log_commands",
-                                     "off"};
-    args.insert(args.end(), more.begin(), more.end());
-    return args;
+    return campaign_test::standinArgs(out, runs, more);
 }
 
 // One trainer run against the stand-in as the campaign starts it, with the

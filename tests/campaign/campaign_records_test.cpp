@@ -34,28 +34,12 @@ using vesk::test_support::TempDir;
 
 const std::string CAMPAIGN = campaign_test::campaignPath();
 const int RUN_LIMIT_MSEC = campaign_test::DEFAULT_RUN_LIMIT_MSEC;
-const int TRIALS = 3;
+const int TRIALS = campaign_test::STANDIN_TRIALS;
 
 // The options of a small, fast campaign on the stand-in into `out`.
 std::vector<std::string> campaignArgs(const std::string & out, int runs,
                                       const std::vector<std::string> & more = {}) {
-    std::vector<std::string> args = {CAMPAIGN,
-                                     "--simulator",
-                                     "standin",
-                                     "--runs",
-                                     std::to_string(runs),
-                                     "--trials",
-                                     std::to_string(TRIALS),
-                                     "--jobs",
-                                     "2",
-                                     "--out",
-                                     out,
-                                     "--simulator_arg",
-                                     "server::simulator_step=10",
-                                     "--log_commands",
-                                     "off"};
-    args.insert(args.end(), more.begin(), more.end());
-    return args;
+    return campaign_test::standinArgs(out, runs, more);
 }
 
 // The line a record reader gives for line `line` of `path`, which holds
